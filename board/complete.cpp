@@ -1,0 +1,8 @@
+// Placeholder until this subsystem is built.
+#include "game/game.h"
+
+namespace quorila {
+
+void Game::LevelOk() {}
+
+}  // namespace quorila

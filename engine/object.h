@@ -1,0 +1,169 @@
+// Scene objects and their components. An object has a name, a parent, a shown/hidden state, a
+// world position and a rotation about z, optional UI placement, and components that the player
+// calls at fixed moments. Objects are found by name and by path, also while hidden.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/math.h"
+
+namespace engine {
+
+class Object;
+class Player;
+
+class Component {
+ public:
+  virtual ~Component() = default;
+  // The moments at which the player calls a component: Awake when it comes into being (all
+  // components of the initial scene before any Start), Start before its first Update, Update
+  // every frame while its object is active, OnGUI on every GUI pass, and OnApplicationPause when
+  // the application goes to the background (true) or comes back (false).
+  virtual void Awake() {}
+  virtual void Start() {}
+  virtual void Update() {}
+  virtual void OnGUI() {}
+  virtual void OnApplicationPause(bool /*paused*/) {}
+  // A copy for template instantiation (see ComponentOf).
+  virtual std::unique_ptr<Component> Clone() const = 0;
+
+  Object& object() const { return *object_; }
+  Player& player() const;
+  bool destroyed() const { return destroyed_; }
+
+ private:
+  friend class Object;
+  friend class Player;
+  Object* object_ = nullptr;
+  bool awoken_ = false;
+  bool started_ = false;
+  bool destroyed_ = false;
+};
+
+// Derive components from ComponentOf<T> to get copying for templates for free.
+template <class T>
+class ComponentOf : public Component {
+ public:
+  std::unique_ptr<Component> Clone() const override {
+    return std::make_unique<T>(static_cast<const T&>(*this));
+  }
+};
+
+// UI placement, for objects under the canvas. Anchors are fractions of the parent's rectangle;
+// offsets are pixels from the anchor points to the rectangle's corners; the pivot is the point
+// of the rectangle, as a fraction of its size, that the object's position names.
+struct RectTransform {
+  Vec2 anchorMin{0.5f, 0.5f};
+  Vec2 anchorMax{0.5f, 0.5f};
+  Vec2 offsetMin{0, 0};
+  Vec2 offsetMax{0, 0};
+  Vec2 pivot{0.5f, 0.5f};
+
+  // Stretched over the whole parent, with no margins: a label inside its button.
+  static RectTransform Stretch() { return {{0, 0}, {1, 1}, {0, 0}, {0, 0}, {0.5f, 0.5f}}; }
+};
+
+class Object {
+ public:
+  Object(Player& player, std::string name);
+  ~Object();
+  Object(const Object&) = delete;
+  Object& operator=(const Object&) = delete;
+
+  Player& player() const { return *player_; }
+  const std::string& name() const { return name_; }
+  void SetName(std::string name) { name_ = std::move(name); }
+  Object* parent() const { return parent_; }
+  // The path from the top-level object, names joined by "/".
+  std::string Path() const;
+
+  // --- hierarchy ---
+  size_t childCount() const { return children_.size(); }
+  Object& child(size_t i) const { return *children_[i]; }
+  // Creates an empty child object.
+  Object& AddChild(std::string name);
+  // The first direct child of that name, or null.
+  Object* FindChild(std::string_view name) const;
+  // The object at a path of child names below this one ("mPause/Resume"), or null.
+  Object* Find(std::string_view path) const;
+  // Moves this object under a new parent, keeping its world position.
+  void SetParent(Object& parent);
+  bool destroyed() const { return destroyed_; }
+
+  // --- shown / hidden ---
+  bool activeSelf() const { return active_; }
+  bool activeInHierarchy() const;
+  void SetActive(bool active) { active_ = active; }
+
+  // --- world transform (y up, z into the screen) ---
+  Vec3 position() const;
+  void SetPosition(Vec3 world);
+  Vec3 localPosition() const { return localPosition_; }
+  void SetLocalPosition(Vec3 local) { localPosition_ = local; }
+  Quat rotation() const;
+  void SetRotation(Quat world);
+
+  // --- UI placement (screen pixels, origin bottom-left) ---
+  bool hasRect() const { return rect_.has_value(); }
+  RectTransform& rectTransform();
+  const RectTransform& rectTransform() const { return *rect_; }
+  void SetRectTransform(const RectTransform& rt) { rect_ = rt; }
+  // The placed rectangle on the screen.
+  Rect ScreenRect() const;
+  // The screen point of the pivot, and moving it there (the size is kept).
+  Vec2 ScreenPosition() const;
+  void SetScreenPosition(Vec2 p);
+  // The size in pixels, and resizing about the pivot (the pivot point stays put).
+  Vec2 Size() const;
+  void SetSize(Vec2 size);
+  // Changes the pivot without moving the rectangle.
+  void SetPivot(Vec2 pivot);
+
+  // --- components ---
+  template <class T, class... Args>
+  T& Add(Args&&... args) {
+    auto c = std::make_unique<T>(std::forward<Args>(args)...);
+    T& ref = *c;
+    Attach(std::move(c));
+    return ref;
+  }
+  // The first live component of type T on this object, or null.
+  template <class T>
+  T* Get() const {
+    for (auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed()) return t;
+    return nullptr;
+  }
+  // The first live component of type T on this object or below it, depth first, hidden too.
+  template <class T>
+  T* GetInChildren() const {
+    if (auto* t = Get<T>()) return t;
+    for (auto& ch : children_)
+      if (auto* t = ch->GetInChildren<T>()) return t;
+    return nullptr;
+  }
+  size_t componentCount() const { return components_.size(); }
+  Component& component(size_t i) const { return *components_[i]; }
+
+ private:
+  friend class Player;
+  void Attach(std::unique_ptr<Component> c);
+  Rect ParentRect() const;
+
+  Player* player_;
+  std::string name_;
+  Object* parent_ = nullptr;
+  std::vector<std::unique_ptr<Object>> children_;
+  std::vector<std::unique_ptr<Component>> components_;
+  bool active_ = true;
+  bool destroyed_ = false;
+  Vec3 localPosition_;
+  Quat localRotation_;
+  std::optional<RectTransform> rect_;
+};
+
+}  // namespace engine

@@ -1,0 +1,64 @@
+// The one source of random integers. The platform seeds it (from entropy in the game, from
+// --seed in the headless runner); the game only draws from it.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace engine {
+
+class Random {
+ public:
+  virtual ~Random() = default;
+  // A random integer in [a, b): a included, b excluded. Returns a when b <= a.
+  virtual int Range(int a, int b) = 0;
+};
+
+// PCG32 with Lemire's unbiased bounded draw: the same seed gives the same draws on every
+// compiler and standard library, which the committed board catalogue relies on.
+class Pcg32Random : public Random {
+ public:
+  explicit Pcg32Random(uint64_t seed);
+  int Range(int a, int b) override;
+  uint32_t Next();
+
+ private:
+  uint64_t state_ = 0;
+  uint64_t inc_ = 0;
+};
+
+// Wraps another generator and remembers every draw as (a, b, result), so that a run can be
+// checked draw by draw.
+class RecordingRandom : public Random {
+ public:
+  struct Draw {
+    int a, b, result;
+  };
+  explicit RecordingRandom(Random& source) : source_(source) {}
+  int Range(int a, int b) override;
+  const std::vector<Draw>& draws() const { return draws_; }
+
+ private:
+  Random& source_;
+  std::vector<Draw> draws_;
+};
+
+// Hands out prepared results in order, for tests whose outcome depends on the order of draws.
+// Once the script is used up it falls back to the lower bound. Each result is clamped into
+// its range so a mistaken script cannot produce an out-of-range index.
+class ScriptedRandom : public Random {
+ public:
+  explicit ScriptedRandom(std::vector<int> results = {}) : results_(std::move(results)) {}
+  void Push(int result) { results_.push_back(result); }
+  int Range(int a, int b) override;
+  size_t used() const { return next_; }
+
+ private:
+  std::vector<int> results_;
+  size_t next_ = 0;
+};
+
+// Entropy for a fresh game.
+uint64_t EntropySeed();
+
+}  // namespace engine

@@ -1,0 +1,112 @@
+// The engine's built-in components: what is drawn (sprites, images, labels), what can be
+// pressed (buttons), what animates (animators) and what looks at the world (the camera).
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/font.h"
+#include "engine/math.h"
+#include "engine/object.h"
+
+namespace engine {
+
+// A picture in the world, centred on its object, `size` world units across, drawn unless
+// disabled. `scale` and `color` are what animation clips change.
+class SpriteRenderer : public ComponentOf<SpriteRenderer> {
+ public:
+  std::string picture;
+  Vec2 size{1, 1};
+  Color color;
+  float scale = 1;
+  bool enabled = true;
+};
+
+// A UI picture filling its object's rectangle. With `keepAspect` it is fitted inside instead.
+class Image : public ComponentOf<Image> {
+ public:
+  std::string picture;
+  Color color;
+  bool keepAspect = false;
+};
+
+// A UI text. Its preferred size is what the text needs on one line at its font size, measured
+// from the real font.
+class Label : public ComponentOf<Label> {
+ public:
+  std::string text;
+  int fontSize = 14;
+  Color color;
+  HAlign hAlign = HAlign::Center;
+  VAlign vAlign = VAlign::Middle;
+  bool wrap = false;
+  bool bold = false;
+
+  const Font& font() const;
+  float preferredWidth() const;
+  float preferredHeight() const;
+};
+
+// A UI button: its object's rectangle is the pressable area (and carries the background image).
+// A click is delivered on release over the same button.
+class Button : public ComponentOf<Button> {
+ public:
+  bool interactable = true;
+  void AddListener(std::function<void()> handler) { listeners_.push_back(std::move(handler)); }
+  void RemoveAllListeners() { listeners_.clear(); }
+  size_t listenerCount() const { return listeners_.size(); }
+  // Runs the handlers as a click would (they may remove or add handlers while running).
+  void Click();
+
+ private:
+  std::vector<std::function<void()>> listeners_;
+};
+
+// One animation clip: how the object looks at a normalized time t (0 first frame, 1 last), and
+// an optional call at its end.
+struct Clip {
+  float duration = 1;  // seconds
+  std::function<void(Object&, float t)> apply;
+  std::function<void(Object&)> onEnd;
+};
+
+// Plays named states, one at a time. A state plays from the normalized time it is started at
+// and stops at 1, calling its clip's end once; with no state started it reads "" at time 0.
+class Animator : public ComponentOf<Animator> {
+ public:
+  void AddState(std::string name, Clip clip);
+  bool HasState(std::string_view name) const;
+  // Starts `name` at normalized time `t` (0..1); the look is applied at once.
+  void Play(std::string_view name, float t);
+  const std::string& stateName() const { return state_; }
+  float normalizedTime() const { return time_; }
+  // Called by the player once a frame after the updates.
+  void Advance(float dt);
+
+ private:
+  struct State {
+    std::string name;
+    Clip clip;
+  };
+  const State* Find(std::string_view name) const;
+  std::vector<State> states_;
+  std::string state_;
+  float time_ = 0;
+  bool ended_ = true;
+};
+
+// An orthographic camera looking along +z with y up, centred on its object.
+class Camera : public ComponentOf<Camera> {
+ public:
+  float orthographicSize = 5;  // half the view's height in world units
+  Color background{0, 0, 0, 1};
+
+  // A screen point (pixels, origin bottom-left) to the world, at the camera's plane z.
+  Vec3 ScreenToWorldPoint(Vec3 screen) const;
+  Vec2 WorldToScreenPoint(Vec3 world) const;
+  // World units per screen pixel.
+  float UnitsPerPixel() const;
+};
+
+}  // namespace engine

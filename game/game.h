@@ -1,0 +1,209 @@
+// Game: the one controller. It owns every piece of game data (catalogue, saved progress, the
+// board's colours, the gesture, the level's counters, the visible screen and the layout
+// rectangles). Its operations are defined in the folder of the subsystem that owns them.
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/math.h"
+#include "engine/object.h"
+#include "engine/widgets.h"
+
+namespace quorila {
+
+class Cell;
+
+// Game states.
+inline constexpr int StateCreate = 0;
+inline constexpr int StateInit = 1;
+inline constexpr int StatePlay = 2;
+inline constexpr int StateIntro = 9;
+inline constexpr int StateIdle = 10;
+
+using IntList = std::vector<int>;
+using IntList2 = std::vector<IntList>;
+using IntList3 = std::vector<IntList2>;
+using IntList4 = std::vector<IntList3>;
+
+class Game : public engine::ComponentOf<Game> {
+ public:
+  Game();
+
+  // ---- the record, in declaration order ----
+  // Set in the scene.
+  engine::Object* cellPrefab = nullptr;
+  engine::Object* menuButtonPrefab = nullptr;
+  engine::Object* menuTextPrefab = nullptr;
+  engine::Object* levelButtonPrefab = nullptr;
+  std::string levelButtonSprite;
+  // Sound.
+  std::array<int, 2> soundsIds{0, 0};
+  // Scene roots.
+  engine::Object* goIntro = nullptr;
+  engine::Object* goMenu = nullptr;
+  engine::Object* goState = nullptr;
+  // Links.
+  std::string privacyUrl;
+  std::string contactEmail;
+  // The level's counters.
+  int game_pack = 0;
+  int game_level = 0;
+  int game_steps = 0;
+  int game_stepsTotal = 0;
+  int game_colors = 0;
+  int game_colorsTotal = 0;
+  int game_scores = 0;
+  int game_scoresTotal = 0;
+  float state_scores = 0;
+  float state_scoresTotal = 0;
+  float game_time = 0;
+  float game_timeTotal = 0;
+  int game_sound = 0;
+  int state = 0;
+  float state_time = 0;
+  std::optional<std::string> activeMenu;
+  // The board.
+  int w = 0;
+  int h = 0;
+  float dx = 1.73f;
+  float dy = 2;
+  float r2 = 1;
+  IntList4 saved_levels;
+  IntList2 packs;
+  IntList4 levels;
+  int genFill = 0;
+  int genMin = 0;
+  int genMax = 0;
+  std::vector<Cell*> cells;
+  IntList sel;
+  IntList cellsCols;
+  IntList cellsCols4ch;
+  IntList3 cellsGroups;
+  IntList cids;
+  IntList cols;
+  int rotStart = 0;
+  int rotSector = 0;
+  float rotTh2 = 0.25f;
+  // Screen layout.
+  float scrDefaultRatio = 0.5625f;
+  float scrRatio = 0;
+  engine::Rect scrMenu;
+  float scrStateHeight = 0;
+  engine::Rect scrState;
+  float scrBottomHeight = 0;
+  // Status-bar labels.
+  engine::Label* txtScoresTotal = nullptr;
+  engine::Label* txtScores = nullptr;
+  engine::Label* txtTime = nullptr;
+  engine::Label* txtLevel = nullptr;
+  engine::Label* txtColors = nullptr;
+  engine::Label* txtSteps = nullptr;
+
+  // ---- engine moments (game/game.cpp) ----
+  void Start() override;
+  void Update() override;
+  void OnApplicationPause(bool paused) override;
+
+  // ---- game control (game/) ----
+  void GameInit();
+  void LevelsCreate();
+  void AddPack(int pack, int w, int h);
+  void AddLevel(int pack, int cols, int level, int fill, int min, int max);
+  void SetLevel();
+
+  // ---- board and screen fit (board/board.cpp) ----
+  void GameCreate();
+  engine::Rect StatePos(float x, float y, float x2, float y2) const;
+  void StateCreateText(engine::Label*& field, const std::string& item, float x, float y, float x2,
+                       float y2, float fontSize);
+  int FindCellByCoord(engine::Vec3 p) const;
+  void CircleCells(int ci, IntList& clist) const;
+  bool CheckCell(int ci) const;
+
+  // ---- group finding (board/groups.cpp) ----
+  void GetGroups(int col, int ci);
+  void GetGroup(int ci);
+  int CheckGroups();
+
+  // ---- colour generation (board/colors.cpp) ----
+  void CreateColors(int attempts);
+  int CreateColor(int col, int count);
+
+  // ---- resolution and scoring (board/resolve.cpp) ----
+  void CellsColors(int scores);
+  void MatchOk(int scores, int colsCount);
+
+  // ---- rotation gesture (board/gesture.cpp) ----
+  void GamePlay_Touch();
+  void GamePlay_Mouse();
+
+  // ---- level completion (board/complete.cpp) ----
+  void LevelOk();
+
+  // ---- saved progress (progress/saves.cpp) ----
+  void SavesLevels();
+  void SavesSettings();
+  void SavesLevelsClear();
+  bool CheckProgress() const;
+  void MenuReset();
+  int SavesGet(const std::string& name);
+  void SavesSet(const std::string& name, int val);
+
+  // ---- screen switching and widget layout (menus/layout.cpp) ----
+  void MenuSelect(const std::string& menu);
+  engine::Rect MenuPos(float x, float y, float x2, float y2) const;
+  void MenuCreateText(const std::string& item, float x, float y, float fontSize,
+                      const std::string& text, int align, engine::Color color);
+  void MenuCreateText(engine::Object* gameobj, float x, float y, float fontSize,
+                      const std::string& text, int align, engine::Color color);
+  void MenuCreateButton(const std::string& item, float x, float y, float fontSize,
+                        const std::string& text, int align, engine::Color color);
+  void MenuCreateIconButton(const std::string& item, float x, float y, float fontSize,
+                            const std::string& text);
+  void MenuCreateLevelButton(engine::Object* levelobj, float x, float y, float fontSize,
+                             const std::string& text, int color);
+
+  // ---- menu tree and intro (menus/menu_create.cpp) ----
+  void MenuCreate();
+  void GameIntro();
+  void GameIntroOk();
+
+  // ---- pack and level selection (menus/play_menu.cpp) ----
+  void MenuPlay(int pack);
+  void MenuPlayOk(int pack, int color, int level);
+  void MenuPlayStart();
+
+  // ---- pause, replay, next, quit, links (menus/pause.cpp, menus/links.cpp) ----
+  void MenuPause();
+  void MenuResume();
+  void MenuReplay();
+  void MenuPlayNext();
+  void MenuQuit();
+  void MoreGames();
+  void MenuPrivacyPolicy();
+  void MenuSendEmail();
+
+  // ---- scores and settings screens (menus/scores.cpp, menus/settings.cpp) ----
+  void MenuScores();
+  void MenuSettings();
+  void MenuSound(int val);
+
+  // ---- status bar (hud/status_bar.cpp) ----
+  void StateText();
+  void StateTime();
+  void StateScores(bool now);
+
+  // ---- sound (sound/sound_play.cpp) ----
+  void SoundPlay(int id);
+
+  // The object under the menu root at `path` (hidden ones too), or null.
+  engine::Object* MenuItem(const std::string& path) const;
+};
+
+// The level key of a level: "p" pack index, "c" colour index, "l" level index.
+std::string LevelKey(int packIndex, int colorIndex, int levelIndex);
+
+}  // namespace quorila
