@@ -15,8 +15,8 @@ class Cell : public engine::ComponentOf<Cell> {
  public:
   Select* select = nullptr;
   engine::Animator* animator = nullptr;
-  int state = 0;  // 0 marker off, 1 marker on
-  int color = 0;  // shown or about to be shown, 1..8; 0 none yet
+  int state = 0;     // 0 marker off, 1 marker on
+  int color = 0;     // shown or about to be shown, 1..8; 0 none yet
   engine::Vec3 pos;  // home position, recorded at start-up
 
   void Start() override;

@@ -3,6 +3,7 @@
 // frame (a held finger that did not move reads as Stationary).
 #pragma once
 
+#include <deque>
 #include <optional>
 
 #include "engine/math.h"
@@ -41,11 +42,13 @@ class Input {
   void EndFrame();
 
  private:
+  // Fed events wait in order; each frame takes one button change and one touch change, so a
+  // press and release that both arrive between two frames still read as two frames. Moves in a
+  // row are merged into the latest.
+  std::deque<Touch> pendingTouches_;
+  std::deque<std::pair<bool, Vec2>> pendingButtons_;
   std::optional<Touch> touch_;
-  std::optional<Touch> pendingTouch_;
   bool mouseHeld_ = false, mouseDown_ = false, mouseUp_ = false;
-  bool pendingDown_ = false, pendingUp_ = false, pendingHeld_ = false;
-  bool mouseMoved_ = false;
   Vec2 mouse_, pendingMouse_;
   bool back_ = false, backPending_ = false;
   bool mouseDrivesTouch_ = true;

@@ -8,7 +8,8 @@ void JavaBridge::Register(std::string name, std::shared_ptr<JavaClass> cls) {
 
 std::shared_ptr<JavaClass> JavaBridge::FindClass(std::string_view name) const {
   auto it = classes_.find(name);
-  if (it == classes_.end()) throw JavaException("java.lang.ClassNotFoundException: " + std::string(name));
+  if (it == classes_.end())
+    throw JavaException("java.lang.ClassNotFoundException: " + std::string(name));
   return it->second;
 }
 
@@ -26,9 +27,15 @@ const T& Arg(const JavaArgs& args, size_t i, const char* type) {
 }
 }  // namespace
 
-int32_t JavaInt(const JavaArgs& args, size_t i) { return Arg<int32_t>(args, i, "an int"); }
-float JavaFloat(const JavaArgs& args, size_t i) { return Arg<float>(args, i, "a float"); }
-bool JavaBool(const JavaArgs& args, size_t i) { return Arg<bool>(args, i, "a boolean"); }
+int32_t JavaInt(const JavaArgs& args, size_t i) {
+  return Arg<int32_t>(args, i, "an int");
+}
+float JavaFloat(const JavaArgs& args, size_t i) {
+  return Arg<float>(args, i, "a float");
+}
+bool JavaBool(const JavaArgs& args, size_t i) {
+  return Arg<bool>(args, i, "a boolean");
+}
 const std::string& JavaString(const JavaArgs& args, size_t i) {
   return Arg<std::string>(args, i, "a String");
 }
@@ -36,8 +43,12 @@ JavaObjectRef JavaObjectArg(const JavaArgs& args, size_t i) {
   return Arg<JavaObjectRef>(args, i, "an object");
 }
 
-JavaObjectRef NativeJavaClass::New(const JavaArgs& args) { return factory_(args); }
-JavaValue NativeJavaClass::GetStatic(std::string_view field) { return statics_(field); }
+JavaObjectRef NativeJavaClass::New(const JavaArgs& args) {
+  return factory_(args);
+}
+JavaValue NativeJavaClass::GetStatic(std::string_view field) {
+  return statics_(field);
+}
 
 JavaValue RecordingJavaObject::Call(std::string_view name, const JavaArgs& args) {
   auto it = handlers_.find(name);

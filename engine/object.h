@@ -93,6 +93,7 @@ class Object {
   // Moves this object under a new parent, keeping its world position.
   void SetParent(Object& parent);
   bool destroyed() const { return destroyed_; }
+  bool isTemplate() const { return template_; }
 
   // --- shown / hidden ---
   bool activeSelf() const { return active_; }
@@ -161,6 +162,7 @@ class Object {
   std::vector<std::unique_ptr<Component>> components_;
   bool active_ = true;
   bool destroyed_ = false;
+  bool template_ = false;  // part of a template: never woken, updated or drawn
   Vec3 localPosition_;
   Quat localRotation_;
   std::optional<RectTransform> rect_;

@@ -56,7 +56,8 @@ struct PlayerServices {
   std::unique_ptr<KeyValueStore> store;
   std::unique_ptr<Clock> clock;
   std::unique_ptr<UrlOpener> urls;
-  FontSet fonts;
+  // Fonts never change once loaded, so players (tests) may share one set.
+  std::shared_ptr<const FontSet> fonts;
 };
 
 class Player {
@@ -107,7 +108,7 @@ class Player {
   Clock& clock() { return *services_.clock; }
   UrlOpener& urls() { return *services_.urls; }
   JavaBridge& java() { return java_; }
-  const FontSet& fonts() const { return services_.fonts; }
+  const FontSet& fonts() const { return *services_.fonts; }
   Pictures& pictures() { return pictures_; }
   const Pictures& pictures() const { return pictures_; }
   Gui& gui() { return gui_; }
@@ -127,6 +128,9 @@ class Player {
   DrawList BuildDrawList() const;
 
  private:
+  friend class Object;
+  std::unique_ptr<Object> DetachRoot(Object& o);
+  void OnComponentAdded(Component& c);
   void Visit(Object& o, const std::function<void(Object&)>& f);
   void WakeTree(Object& o);
   void StartPending();

@@ -2,6 +2,7 @@
 // --seed in the headless runner); the game only draws from it.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 

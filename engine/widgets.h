@@ -29,6 +29,11 @@ class Image : public ComponentOf<Image> {
   std::string picture;
   Color color;
   bool keepAspect = false;
+  float alignX = 0.5f;  // with keepAspect: where the fitted picture sits, 0 left to 1 right
+  float alignY = 0.5f;  // ... and 0 bottom to 1 top
+  // Whether it catches the pointer: the topmost such image decides which button, if any, a
+  // press lands on, so a screen's backdrop keeps presses from reaching what lies beneath.
+  bool raycastTarget = true;
 };
 
 // A UI text. Its preferred size is what the text needs on one line at its font size, measured
@@ -42,8 +47,13 @@ class Label : public ComponentOf<Label> {
   VAlign vAlign = VAlign::Middle;
   bool wrap = false;
   bool bold = false;
+  // Decorative text that the game never lays out: drawn at the largest size that fits its
+  // rectangle on one line, so it scales with the screen.
+  bool bestFit = false;
 
   const Font& font() const;
+  // The size it is drawn at: fontSize, or the fitted size with bestFit.
+  float DrawSize() const;
   float preferredWidth() const;
   float preferredHeight() const;
 };

@@ -1,0 +1,20 @@
+#include <iostream>
+
+#include "app/headless.h"
+#include "app/options.h"
+
+int main(int argc, char** argv) {
+  std::string error;
+  auto options = quorila::ParseOptions(argc, argv, &error);
+  if (!options) {
+    std::cerr << error << '\n';
+    return 2;
+  }
+  if (options->help) {
+    std::cout << quorila::UsageText();
+    return 0;
+  }
+  if (options->headless) return quorila::RunHeadless(*options);
+  std::cerr << "quorila: the window is not built yet; use --headless\n";
+  return 2;
+}

@@ -1,0 +1,91 @@
+#include "app/session.h"
+
+#include <map>
+#include <mutex>
+
+#include "engine/clock.h"
+#include "engine/store.h"
+
+namespace quorila {
+
+std::shared_ptr<const engine::FontSet> SharedFonts(const std::string& path, std::string* error) {
+  // Fonts are read-only once loaded; keeping them per path saves every test a load.
+  static std::mutex mutex;
+  static std::map<std::string, std::shared_ptr<const engine::FontSet>> loaded;
+  std::lock_guard lock(mutex);
+  if (auto it = loaded.find(path); it != loaded.end()) return it->second;
+  std::string why;
+  engine::FontSet set = engine::LoadFonts(path, &why);
+  if (!set.regular) {
+    if (error) *error = why;
+    return nullptr;
+  }
+  auto shared = std::make_shared<const engine::FontSet>(std::move(set));
+  loaded[path] = shared;
+  return shared;
+}
+
+Session::Session(SessionConfig config) : sceneOptions_(config.scene) {
+  source_ = config.random ? std::move(config.random)
+                          : std::make_unique<engine::Pcg32Random>(
+                                config.seed ? *config.seed : engine::EntropySeed());
+  auto recording = std::make_unique<engine::RecordingRandom>(*source_);
+  random_ = recording.get();
+  auto urls = std::make_unique<engine::RecordingUrlOpener>();
+  urls_ = urls.get();
+
+  engine::PlayerServices services;
+  services.random = std::move(recording);
+  services.store = config.store ? std::move(config.store) : engine::MakeMemoryStore();
+  services.clock = config.clock ? std::move(config.clock) : engine::MakeSystemClock();
+  services.urls = std::move(urls);
+  services.fonts = config.fonts ? config.fonts : SharedFonts("", nullptr);
+  player_ = std::make_unique<engine::Player>(config.screenWidth, config.screenHeight,
+                                             config.version, std::move(services));
+}
+
+void Session::UseRecordingJava() {
+  plugin_ = std::make_shared<engine::RecordingJavaObject>(
+      std::map<std::string, engine::RecordingJavaObject::Handler, std::less<>>{
+          {"loadSound", [next = int32_t{0}](const engine::JavaArgs&) mutable -> engine::JavaValue {
+             return ++next;
+           }}});
+  activity_ = std::make_shared<engine::RecordingJavaObject>(
+      std::map<std::string, engine::RecordingJavaObject::Handler, std::less<>>{
+          {"moveTaskToBack", [](const engine::JavaArgs&) -> engine::JavaValue { return true; }}});
+  auto plugin = plugin_;
+  player_->java().Register(
+      std::string(engine::kSoundPluginClass),
+      std::make_shared<engine::NativeJavaClass>(
+          [plugin](const engine::JavaArgs& args) -> engine::JavaObjectRef {
+            plugin->constructorArgs = args;
+            return plugin;
+          },
+          [](std::string_view field) -> engine::JavaValue {
+            throw engine::JavaException("java.lang.NoSuchFieldError: " + std::string(field));
+          }));
+  auto activity = activity_;
+  player_->java().Register(
+      std::string(engine::kHostPlayerClass),
+      std::make_shared<engine::NativeJavaClass>(
+          [](const engine::JavaArgs&) -> engine::JavaObjectRef {
+            throw engine::JavaException("java.lang.InstantiationException: host player");
+          },
+          [activity](std::string_view field) -> engine::JavaValue {
+            if (field != engine::kHostActivityField)
+              throw engine::JavaException("java.lang.NoSuchFieldError: " + std::string(field));
+            return engine::JavaObjectRef(activity);
+          }));
+}
+
+void Session::Start() {
+  BuildScene(*player_, sceneOptions_);
+  game_ = player_->Find("Game")->Get<Game>();
+  player_->Start();
+}
+
+void Session::Frames(int n, float dt) {
+  for (int i = 0; i < n; ++i) player_->Frame(dt);
+}
+
+}  // namespace quorila

@@ -1,0 +1,66 @@
+// A running game without a backend: the player with its services, the scene and, where asked,
+// the recording stand-ins for the Java classes. The headless runner, the window, the tests and
+// the benchmarks all start the game through here, so they run the same scene.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/java.h"
+#include "engine/player.h"
+#include "engine/random.h"
+#include "engine/url.h"
+#include "game/game.h"
+#include "scene/scene.h"
+
+namespace quorila {
+
+struct SessionConfig {
+  int screenWidth = 1080;
+  int screenHeight = 1920;
+  std::optional<uint64_t> seed;  // without it, entropy
+  // Overrides the seeded generator (tests that script their draws).
+  std::unique_ptr<engine::Random> random;
+  std::unique_ptr<engine::KeyValueStore> store;  // default: in memory
+  std::unique_ptr<engine::Clock> clock;          // default: the system clock
+  std::shared_ptr<const engine::FontSet> fonts;  // default: SharedFonts()
+  std::string version = QUORILA_VERSION;
+  SceneOptions scene;
+};
+
+class Session {
+ public:
+  explicit Session(SessionConfig config);
+
+  // Registers the sound plugin and host activity stand-ins that only record their calls.
+  void UseRecordingJava();
+  // Builds the scene and starts it (every component woken, then started).
+  void Start();
+
+  engine::Player& player() { return *player_; }
+  Game& game() { return *game_; }
+  const std::vector<engine::RecordingRandom::Draw>& draws() const { return random_->draws(); }
+  const std::vector<std::string>& urls() const { return urls_->opened(); }
+  engine::RecordingJavaObject* plugin() const { return plugin_.get(); }
+  engine::RecordingJavaObject* activity() const { return activity_.get(); }
+  // Runs n frames of dt seconds.
+  void Frames(int n, float dt = 1.0f / 60.0f);
+
+ private:
+  std::unique_ptr<engine::Random> source_;
+  engine::RecordingRandom* random_ = nullptr;
+  engine::RecordingUrlOpener* urls_ = nullptr;
+  SceneOptions sceneOptions_;
+  std::unique_ptr<engine::Player> player_;
+  Game* game_ = nullptr;
+  std::shared_ptr<engine::RecordingJavaObject> plugin_;
+  std::shared_ptr<engine::RecordingJavaObject> activity_;
+};
+
+// The system's fonts, loaded once per process; null with a reason in `error` when none is
+// found. `path` (from --font) is used instead of the search when not empty.
+std::shared_ptr<const engine::FontSet> SharedFonts(const std::string& path, std::string* error);
+
+}  // namespace quorila

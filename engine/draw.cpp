@@ -1,0 +1,109 @@
+// Turning the scene into a draw list: world sprites through the camera (far first, so z = -1
+// is drawn over z = 0), then the UI in tree order, then the immediate-mode overlay.
+#include <algorithm>
+#include <functional>
+
+#include "engine/picture.h"
+#include "engine/player.h"
+#include "engine/widgets.h"
+
+namespace engine {
+
+namespace {
+
+struct WorldSprite {
+  float z;
+  size_t order;
+  DrawQuad quad;
+};
+
+void FitAspect(const Pictures& pictures, const Image& img, Rect& r) {
+  const std::string& name = img.picture;
+  const Bitmap* b = pictures.Get(name);
+  if (!b || b->width == 0 || b->height == 0 || r.width <= 0 || r.height <= 0) return;
+  float aspect = static_cast<float>(b->width) / static_cast<float>(b->height);
+  if (r.width / r.height > aspect) {
+    float w = r.height * aspect;
+    r.x += (r.width - w) * img.alignX;
+    r.width = w;
+  } else {
+    float h = r.width / aspect;
+    r.y += (r.height - h) * img.alignY;
+    r.height = h;
+  }
+}
+
+DrawQuad RectQuad(const std::string& picture, Rect r, Color c) {
+  return {
+      picture,
+      {{r.x, r.y}, {r.x + r.width, r.y}, {r.x + r.width, r.y + r.height}, {r.x, r.y + r.height}},
+      c};
+}
+
+DrawText LabelText(const Font& font, const std::string& text, float size, Rect r, HAlign h,
+                   VAlign v, bool wrap, Color color) {
+  DrawText t;
+  t.font = &font;
+  t.size = size;
+  t.color = color;
+  t.origin = {r.x, r.y};
+  t.glyphs = LayOutText(font, text, size, r.width, r.height, h, v, wrap).glyphs;
+  return t;
+}
+
+}  // namespace
+
+DrawList Player::BuildDrawList() const {
+  DrawList list;
+  list.screenWidth = width_;
+  list.screenHeight = height_;
+  Camera* cam = mainCamera();
+  if (cam) list.clear = cam->background;
+
+  std::vector<WorldSprite> sprites;
+  std::vector<DrawCommand> ui;
+  std::function<void(const Object&)> visit = [&](const Object& o) {
+    if (!o.activeSelf() || o.destroyed()) return;
+    if (o.hasRect()) {
+      if (auto* img = o.Get<Image>(); img && img->color.a > 0) {
+        Rect r = o.ScreenRect();
+        if (img->keepAspect) FitAspect(pictures_, *img, r);
+        ui.push_back(RectQuad(img->picture, r, img->color));
+      }
+      if (auto* label = o.Get<Label>(); label && label->color.a > 0 && !label->text.empty()) {
+        ui.push_back(LabelText(label->font(), label->text, label->DrawSize(), o.ScreenRect(),
+                               label->hAlign, label->vAlign, label->wrap, label->color));
+      }
+    } else if (cam) {
+      if (auto* s = o.Get<SpriteRenderer>(); s && s->enabled && s->color.a > 0 && s->scale > 0) {
+        Vec3 c = o.position();
+        Quat q = o.rotation();
+        float hx = s->size.x * s->scale / 2, hy = s->size.y * s->scale / 2;
+        const Vec3 local[4] = {{-hx, -hy, 0}, {hx, -hy, 0}, {hx, hy, 0}, {-hx, hy, 0}};
+        DrawQuad quad{s->picture, {}, s->color};
+        for (int i = 0; i < 4; ++i)
+          quad.corners[i] = cam->WorldToScreenPoint(c + q.Rotate(local[i]));
+        sprites.push_back({c.z, sprites.size(), std::move(quad)});
+      }
+    }
+    for (size_t i = 0; i < o.childCount(); ++i) visit(o.child(i));
+  };
+  for (auto& r : roots_) visit(*r);
+
+  std::stable_sort(sprites.begin(), sprites.end(),
+                   [](const WorldSprite& a, const WorldSprite& b) { return a.z > b.z; });
+  list.commands.reserve(sprites.size() + ui.size() + gui_.items_.size());
+  for (auto& s : sprites) list.commands.emplace_back(std::move(s.quad));
+  for (auto& c : ui) list.commands.push_back(std::move(c));
+
+  for (auto& item : gui_.items_) {
+    Rect r{item.rect.x, static_cast<float>(height_) - item.rect.y - item.rect.height,
+           item.rect.width, item.rect.height};
+    list.commands.emplace_back(
+        LabelText(fonts().Face(item.style.bold), item.text, static_cast<float>(item.style.fontSize),
+                  r, item.style.hAlign, item.style.vAlign, false, item.style.color));
+  }
+  return list;
+}
+
+}  // namespace engine

@@ -1,0 +1,96 @@
+// The controller's three engine moments: start-up, the per-frame dispatch with the back key,
+// and the application going to the background. Also the level initialisation.
+#include "game/game.h"
+
+#include "engine/player.h"
+#include "game/settings.h"
+#include "sound/peltavox.h"
+
+namespace quorila {
+
+Game::Game()
+    : privacyUrl(std::string("https://") + kWebHost + "/quorila/privacy-policy.html"),
+      contactEmail(kContactEmail) {}
+
+void Game::Start() {
+  state = StateIntro;
+  state_time = 0;
+  engine::Object* canvas = player().Find("Canvas");
+  goIntro = canvas->FindChild("Intro");
+  goMenu = canvas->FindChild("Menu");
+  goState = canvas->FindChild("State");
+  soundsIds[0] = Peltavox::loadSound(player(), "Rotate");
+  soundsIds[1] = Peltavox::loadSound(player(), "Match");
+  scrRatio =
+      static_cast<float>(player().screenWidth()) / static_cast<float>(player().screenHeight());
+  LevelsCreate();
+  SavesLevels();
+  SavesSettings();
+  MenuCreate();
+}
+
+void Game::Update() {
+  switch (state) {
+    case StateCreate:
+      GameCreate();
+      break;
+    case StateInit:
+      GameInit();
+      break;
+    case StatePlay:
+      GamePlay_Touch();
+      StateScores(false);
+      break;
+    case StateIntro:
+      GameIntro();
+      break;
+    default:
+      break;
+  }
+
+  if (!player().input().backPressed()) return;
+  const std::string menu = activeMenu.value_or("");
+  const bool hasMenu = activeMenu.has_value();
+  if (hasMenu && menu == "mMain") {
+    MenuQuit();
+  } else if (hasMenu && menu == "mPlayPacks") {
+    MenuSelect("mMain");
+  } else if (hasMenu && menu == "mPlayLevels") {
+    MenuSelect("mPlayPacks");
+  } else if (hasMenu && (menu == "mScores" || menu == "mSettings" || menu == "mAbout")) {
+    MenuSelect("mMain");
+  } else if (hasMenu && menu == "mPause") {
+    MenuResume();
+  } else if (hasMenu && (menu == "mLevelComplete" || menu == "mQuit")) {
+    MenuSelect("mMain");
+  } else if (state == StatePlay) {
+    MenuPause();
+  }
+}
+
+void Game::OnApplicationPause(bool paused) {
+  if (paused && state == StatePlay) MenuPause();
+}
+
+void Game::GameInit() {
+  SetLevel();
+  game_steps = 0;
+  game_stepsTotal = 0;
+  game_colors = 0;
+  state_scores = 0;
+  state_scoresTotal = 0;
+  game_time = 0;
+  game_timeTotal = 0;
+  game_scores = 0;
+  game_scoresTotal = 0;
+  StateText();
+  CreateColors(10);
+  sel.clear();
+  state = StatePlay;
+}
+
+engine::Object* Game::MenuItem(const std::string& path) const {
+  return goMenu ? goMenu->Find(path) : nullptr;
+}
+
+}  // namespace quorila

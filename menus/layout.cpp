@@ -1,0 +1,128 @@
+// Screen switching and the widget builders. Every position and font size is a fraction of the
+// menu rectangle, so one layout serves every screen size.
+#include <cmath>
+
+#include "engine/player.h"
+#include "game/game.h"
+
+namespace quorila {
+
+namespace {
+
+float HorizontalPivot(int align, float current) {
+  switch (align % 10) {  // the sign of align carries over, so a negative code keeps the pivot
+    case 1:
+      return 0;
+    case 2:
+      return 0.5f;
+    case 3:
+      return 1;
+    default:
+      return current;
+  }
+}
+
+float VerticalPivot(int align, float current) {
+  if (align >= 10 && align < 20) return 0;
+  if (align >= 20 && align < 30) return 0.5f;
+  if (align >= 30 && align < 40) return 1;
+  return current;
+}
+
+void ApplyColor(engine::Label& label, engine::Color c) {
+  float sum = ((c.r * c.r + c.g * c.g) + c.b * c.b) + c.a * c.a;
+  if (sum < 9.9999994e-11f) return;  // transparent black keeps the scene's colour
+  label.color = c;
+}
+
+void Place(engine::Object& widget, engine::Vec2 at, engine::Vec2 size) {
+  widget.SetScreenPosition(at);
+  widget.SetSize(size);
+}
+
+}  // namespace
+
+void Game::MenuSelect(const std::string& menu) {
+  if (activeMenu.value_or("").empty())
+    goMenu->SetActive(true);
+  else if (engine::Object* shown = MenuItem(*activeMenu))
+    shown->SetActive(false);
+  activeMenu = menu;
+  if (!menu.empty()) {
+    if (engine::Object* next = MenuItem(menu)) next->SetActive(true);
+  } else {
+    goMenu->SetActive(false);
+  }
+}
+
+engine::Rect Game::MenuPos(float x, float y, float x2, float y2) const {
+  const engine::Rect& m = scrMenu;
+  float height = (y2 - y) * m.height;
+  return {m.x + m.width * x, m.y + m.height * y, (x2 - x) * m.width, std::fabs(height)};
+}
+
+void Game::MenuCreateText(const std::string& item, float x, float y, float fontSize,
+                          const std::string& text, int align, engine::Color color) {
+  MenuCreateText(MenuItem(item), x, y, fontSize, text, align, color);
+}
+
+void Game::MenuCreateText(engine::Object* gameobj, float x, float y, float fontSize,
+                          const std::string& text, int align, engine::Color color) {
+  int fs = static_cast<int>(scrMenu.height * fontSize);
+  engine::Label& label = *gameobj->Get<engine::Label>();
+  label.fontSize = fs;
+  if (!text.empty()) label.text = text;
+  ApplyColor(label, color);
+  engine::Vec2 pivot = gameobj->rectTransform().pivot;
+  gameobj->SetPivot({HorizontalPivot(align, pivot.x), VerticalPivot(align, pivot.y)});
+  engine::Rect at = MenuPos(x, y, 1, 1);
+  auto f = static_cast<float>(fs);
+  Place(*gameobj, {at.x, at.y}, {0.5f * f + label.preferredWidth(), 1.5f * f});
+}
+
+void Game::MenuCreateButton(const std::string& item, float x, float y, float fontSize,
+                            const std::string& text, int align, engine::Color color) {
+  int fs = static_cast<int>(scrMenu.height * fontSize);
+  engine::Object& button = *MenuItem(item);
+  engine::Label& label = *button.GetInChildren<engine::Label>();
+  label.fontSize = fs;
+  if (!text.empty()) label.text = text;
+  ApplyColor(label, color);
+  if (align >= 1 && align <= 3) {
+    engine::Vec2 pivot = button.rectTransform().pivot;
+    button.SetPivot({HorizontalPivot(align, pivot.x), pivot.y});
+  }
+  engine::Rect at = MenuPos(x, y, 1, 1);
+  auto f = static_cast<float>(fs);
+  Place(button, {at.x, at.y}, {0.5f * f + label.preferredWidth(), 1.5f * f});
+}
+
+void Game::MenuCreateIconButton(const std::string& item, float x, float y, float fontSize,
+                                const std::string& text) {
+  int fs = static_cast<int>(scrMenu.height * fontSize);
+  engine::Object& button = *MenuItem(item);
+  engine::Label& label = *button.GetInChildren<engine::Label>();
+  label.fontSize = fs;
+  if (!text.empty()) label.text = text;
+  engine::Rect at = MenuPos(x, y, 1, 1);
+  auto f = static_cast<float>(fs);
+  float height = 1.3f * f;
+  Place(button, {at.x, at.y}, {height + label.preferredWidth() + 0.5f * f, height});
+  // The label ends a quarter of the font size before the button's right edge; the room the
+  // height adds on the left is for the icon.
+  label.object().rectTransform().offsetMax.x = -0.25f * f;
+}
+
+void Game::MenuCreateLevelButton(engine::Object* levelobj, float x, float y, float fontSize,
+                                 const std::string& text, int color) {
+  if (color == 1) levelobj->Get<engine::Image>()->picture = levelButtonSprite;
+  int fs = static_cast<int>(scrMenu.height * fontSize);
+  engine::Label& label = *levelobj->GetInChildren<engine::Label>();
+  label.fontSize = fs;
+  label.text = text;
+  engine::Rect at = MenuPos(x, y, 1, 1);
+  float side = 2.2f * static_cast<float>(fs);
+  Place(*levelobj, {at.x, at.y}, {side, side});
+}
+
+}  // namespace quorila

@@ -1,0 +1,310 @@
+// The scene tree. Every screen is written out here, in the order it is drawn, with its texts and
+// what its buttons call; the game finds these objects by name.
+#include "scene/scene.h"
+
+#include <functional>
+#include <string>
+
+#include "diag/cam.h"
+#include "engine/widgets.h"
+#include "game/game.h"
+#include "scene/art.h"
+#include "sound/peltavox.h"
+
+namespace quorila {
+
+namespace {
+
+using engine::HAlign;
+using engine::Object;
+using engine::RectTransform;
+using engine::VAlign;
+using engine::Vec2;
+
+constexpr Vec2 kCentre{0.5f, 0.5f};
+constexpr Vec2 kBottomLeft{0, 0};
+constexpr Vec2 kTopLeft{0, 1};
+constexpr Vec2 kBottomCentre{0.5f, 0};
+constexpr Vec2 kLeftMiddle{0, 0.5f};
+constexpr Vec2 kRightMiddle{1, 0.5f};
+
+// A UI object with a pivot; where it goes is decided by the game's layout at start-up.
+Object& Widget(Object& parent, const std::string& name, Vec2 pivot) {
+  Object& o = parent.AddChild(name);
+  RectTransform rt;
+  rt.pivot = pivot;
+  o.SetRectTransform(rt);
+  return o;
+}
+
+Object& Stretched(Object& parent, const std::string& name) {
+  Object& o = parent.AddChild(name);
+  o.SetRectTransform(RectTransform::Stretch());
+  return o;
+}
+
+engine::Label& AddLabel(Object& o, const std::string& text, HAlign h = HAlign::Center,
+                        VAlign v = VAlign::Middle, bool bold = false,
+                        engine::Color color = kTextColor) {
+  auto& label = o.Add<engine::Label>();
+  label.text = text;
+  label.hAlign = h;
+  label.vAlign = v;
+  label.bold = bold;
+  label.color = color;
+  return label;
+}
+
+Object& Text(Object& screen, const std::string& name, const std::string& text, Vec2 pivot = kCentre,
+             bool bold = false) {
+  Object& o = Widget(screen, name, pivot);
+  AddLabel(o, text, HAlign::Center, VAlign::Middle, bold);
+  return o;
+}
+
+// A paragraph that wraps inside the rectangle the layout gives it.
+Object& Paragraph(Object& screen, const std::string& name, const std::string& text, VAlign v) {
+  Object& o = Widget(screen, name, kBottomLeft);
+  AddLabel(o, text, HAlign::Center, v).wrap = true;
+  return o;
+}
+
+Object& Picture(Object& parent, const std::string& name, const std::string& picture, Vec2 pivot,
+                float alignY = 0.5f) {
+  Object& o = Widget(parent, name, pivot);
+  auto& img = o.Add<engine::Image>();
+  img.picture = picture;
+  img.keepAspect = true;
+  img.alignY = alignY;
+  img.raycastTarget = false;
+  return o;
+}
+
+// A button: its object is the pressable area and carries the background; its label stretches
+// over it.
+Object& MakeButton(Object& parent, const std::string& name, const std::string& caption,
+                   const std::string& background, Vec2 pivot, std::function<void()> onClick,
+                   engine::Color labelColor = kTextColor, bool bold = true) {
+  Object& o = Widget(parent, name, pivot);
+  auto& img = o.Add<engine::Image>();
+  img.picture = background;
+  if (background.empty()) img.color.a = 0;  // pressable, but only its caption shows
+  auto& button = o.Add<engine::Button>();
+  if (onClick) button.AddListener(std::move(onClick));
+  AddLabel(Stretched(o, "Label"), caption, HAlign::Center, VAlign::Middle, bold, labelColor);
+  return o;
+}
+
+// A back button: an arrow on the left, the caption right-aligned after it.
+Object& BackButton(Object& screen, std::function<void()> onClick) {
+  Object& o = Widget(screen, "Back", kLeftMiddle);
+  o.Add<engine::Image>().color.a = 0;
+  o.Add<engine::Button>().AddListener(std::move(onClick));
+  Object& icon = Stretched(o, "Icon");
+  auto& img = icon.Add<engine::Image>();
+  img.picture = "icon_back";
+  img.keepAspect = true;
+  img.alignX = 0;
+  img.raycastTarget = false;
+  AddLabel(Stretched(o, "Label"), "Back", HAlign::Right, VAlign::Middle, false, kTextColor);
+  return o;
+}
+
+Object& Screen(Object& menu, const std::string& name, float backdropAlpha = 1) {
+  Object& screen = Stretched(menu, name);
+  screen.SetActive(false);
+  // Covers what lies beneath (the board, the status bar) and keeps presses from reaching it.
+  auto& backdrop = Stretched(screen, "Backdrop").Add<engine::Image>();
+  backdrop.picture = "pixel";
+  backdrop.color = kBackground;
+  backdrop.color.a = backdropAlpha;
+  return screen;
+}
+
+void BuildTemplates(engine::Player& player, Game& game) {
+  Object& cell = player.CreateTemplate("Cell");
+  BuildCellTemplate(cell);
+  game.cellPrefab = &cell;
+
+  Object& menuButton = player.CreateTemplate("MenuButton");
+  menuButton.SetRectTransform(RectTransform{});
+  menuButton.rectTransform().pivot = kCentre;
+  menuButton.Add<engine::Image>().color.a = 0;
+  menuButton.Add<engine::Button>();
+  AddLabel(Stretched(menuButton, "Label"), "", HAlign::Center, VAlign::Middle, true);
+  game.menuButtonPrefab = &menuButton;
+
+  Object& levelButton = player.CreateTemplate("LevelButton");
+  levelButton.SetRectTransform(RectTransform{});
+  levelButton.rectTransform().pivot = kCentre;
+  levelButton.Add<engine::Image>().picture = "level_open";
+  levelButton.Add<engine::Button>();
+  AddLabel(Stretched(levelButton, "Label"), "", HAlign::Center, VAlign::Middle, true);
+  game.levelButtonPrefab = &levelButton;
+  game.levelButtonSprite = "level_done";
+
+  Object& menuText = player.CreateTemplate("MenuText");
+  menuText.SetRectTransform(RectTransform{});
+  AddLabel(menuText, "", HAlign::Center, VAlign::Middle, false, kTextColor);
+  game.menuTextPrefab = &menuText;
+}
+
+void BuildStatusBar(Object& state, Game& g) {
+  // Placed by the board layout; the top row's labels stand on their rectangle's bottom edge,
+  // the bottom row hangs below the dividing line.
+  AddLabel(Widget(state, "ScoresTotal", kBottomLeft), "", HAlign::Left, VAlign::Bottom, true);
+  AddLabel(Widget(state, "Scores", kBottomLeft), "", HAlign::Left, VAlign::Bottom, true, kAccent);
+  AddLabel(Widget(state, "Time", kBottomLeft), "", HAlign::Right, VAlign::Bottom, true);
+  AddLabel(Widget(state, "Level", kTopLeft), "", HAlign::Left, VAlign::Top, false, kMuted);
+  AddLabel(Widget(state, "Colors", kTopLeft), "", HAlign::Center, VAlign::Top, false, kMuted);
+  AddLabel(Widget(state, "Steps", kTopLeft), "", HAlign::Right, VAlign::Top, false, kMuted);
+  Picture(state, "iScores", "icon_points", kBottomLeft);
+  Object& pause = Widget(state, "Pause", kBottomLeft);
+  pause.Add<engine::Image>().picture = "icon_pause";
+  pause.Add<engine::Button>().AddListener([&g] { g.MenuPause(); });
+  auto& line = Widget(state, "Delimiter", kBottomLeft).Add<engine::Image>();
+  line.picture = "pixel";
+  line.color = {1, 1, 1, 0.18f};
+  line.raycastTarget = false;
+}
+
+void BuildMenus(Object& menu, Game& g) {
+  auto select = [&g](const char* screen) { return [&g, screen] { g.MenuSelect(screen); }; };
+
+  Object& main = Screen(menu, "mMain");
+  MakeButton(main, "Play", "Play", "button", kCentre, [&g] { g.MenuPlay(0); });
+  MakeButton(main, "Scores", "Best results", "button", kCentre, [&g] { g.MenuScores(); });
+  MakeButton(main, "Settings", "Settings", "button", kCentre, [&g] { g.MenuSettings(); });
+  MakeButton(main, "About", "About", "button", kCentre, select("mAbout"));
+  MakeButton(
+      main, "MoreGames", "More games", "", kCentre, [&g] { g.MoreGames(); }, kAccent);
+  {
+    // The logo: the emblem over the game's name, both scaled to the rectangle the layout gives.
+    Object& logo = Widget(main, "Logo", kBottomCentre);
+    auto& none = logo.Add<engine::Image>();
+    none.color.a = 0;
+    none.raycastTarget = false;
+    Object& emblem = Stretched(logo, "Emblem");
+    emblem.rectTransform().anchorMin = {0.3f, 0.40f};
+    auto& img = emblem.Add<engine::Image>();
+    img.picture = "logo";
+    img.keepAspect = true;
+    img.raycastTarget = false;
+    Object& word = Stretched(logo, "Wordmark");
+    word.rectTransform().anchorMin = {0.2f, 0.02f};
+    word.rectTransform().anchorMax = {0.8f, 0.38f};
+    AddLabel(word, "Quorila", HAlign::Center, VAlign::Middle, true).bestFit = true;
+  }
+  MakeButton(
+      main, "Privacy", "Privacy policy", "", kCentre, [&g] { g.MenuPrivacyPolicy(); }, kMuted,
+      false);
+
+  Object& packs = Screen(menu, "mPlayPacks");
+  Text(packs, "Packs", "Choose a board", kCentre, true);
+  BackButton(packs, select("mMain"));
+
+  Object& levels = Screen(menu, "mPlayLevels");
+  Text(levels, "Levels", "", kCentre, true);
+  BackButton(levels, select("mPlayPacks"));
+  Stretched(levels, "LevelsItems");
+
+  Object& howTo = Screen(menu, "mHowTo");
+  Text(howTo, "HowTo", "How to play", kCentre, true);
+  Paragraph(howTo, "Text1", "Press a cell and drag round it: its ring turns.", VAlign::Bottom);
+  Picture(howTo, "Img1", "howto1", kBottomCentre, 0);
+  Paragraph(howTo, "Text2", "Let go, and the six colours stay where you turned them.",
+            VAlign::Bottom);
+  Picture(howTo, "Img2", "howto_ring", kBottomCentre, 0);
+  MakeButton(howTo, "Continue", "", "", kBottomLeft, select("mHowTo2"));
+
+  Object& howTo2 = Screen(menu, "mHowTo2");
+  Text(howTo2, "HowTo", "How to win", kCentre, true);
+  Paragraph(howTo2, "Text1", "Join all cells of a colour into one group.", VAlign::Bottom);
+  Picture(howTo2, "Img1", "howto2", kBottomCentre, 0);
+  Paragraph(howTo2, "Text2",
+            "That colour leaves, and its cells take the others. Clear all "
+            "colours but one.",
+            VAlign::Bottom);
+  Text(howTo2, "Text3", "Tap to start");
+  MakeButton(howTo2, "Continue", "", "", kBottomLeft, [&g] { g.MenuPlayStart(); });
+
+  Object& scores = Screen(menu, "mScores");
+  Text(scores, "Scores", "Best results", kCentre, true);
+  BackButton(scores, select("mMain"));
+  Stretched(scores, "ScoresItems");
+
+  Object& settings = Screen(menu, "mSettings");
+  Text(settings, "Settings", "Settings", kCentre, true);
+  MakeButton(
+      settings, "Sound", "Sound", "", kRightMiddle, [&g] { g.MenuSound(-1); }, kTextColor, false);
+  MakeButton(
+      settings, "SoundVal", "2", "button", kLeftMiddle, [&g] { g.MenuSound(-1); }, kAccent);
+  MakeButton(settings, "Reset", "Reset progress", "", kCentre, [&g] { g.MenuReset(); });
+  BackButton(settings, select("mMain"));
+
+  Object& about = Screen(menu, "mAbout");
+  Text(about, "About", "About", kCentre, true);
+  Text(about, "Name", "Quorila");
+  Text(about, "Company", "A puzzle by Tamberlyn Games").Get<engine::Label>()->color = kMuted;
+  MakeButton(
+      about, "Email", "Write to us", "", kCentre, [&g] { g.MenuSendEmail(); }, kAccent, false);
+  BackButton(about, select("mMain"));
+
+  Object& pause = Screen(menu, "mPause", 0.78f);
+  Text(pause, "Paused", "Paused", kCentre, true);
+  MakeButton(pause, "Resume", "Resume", "button", kCentre, [&g] { g.MenuResume(); });
+  MakeButton(pause, "Restart", "Restart", "button", kCentre, [&g] { g.MenuReplay(); });
+  MakeButton(pause, "Menu", "Menu", "button", kCentre, select("mMain"));
+
+  Object& done = Screen(menu, "mLevelComplete", 0.82f);
+  Text(done, "LevelComplete", "Level complete!", kCentre, true);
+  // Captions end at the middle; their values start just right of it.
+  for (auto [name, caption] :
+       {std::pair{"Scores", "Points"}, std::pair{"Time", "Time"}, std::pair{"Steps", "Turns"}}) {
+    Object& row = Text(done, name, caption, kRightMiddle);
+    row.Get<engine::Label>()->color = kMuted;
+    Object& val = Widget(row, "Val", kLeftMiddle);
+    AddLabel(val, "", HAlign::Left, VAlign::Middle, true);
+  }
+  MakeButton(done, "Next", "Next level", "button", kCentre, [&g] { g.MenuPlayNext(); });
+  MakeButton(done, "Replay", "Replay", "button", kCentre, [&g] { g.MenuReplay(); });
+  MakeButton(done, "Menu", "Menu", "button", kCentre, select("mMain"));
+
+  Object& quit = Screen(menu, "mQuit", 0.9f);
+  Paragraph(quit, "Confirmation", "Leave Quorila? Your progress is saved.", VAlign::Middle);
+  MakeButton(quit, "Yes", "Yes", "button", kBottomCentre, [&g] { g.MenuQuit(); });
+  MakeButton(quit, "No", "No", "button", kBottomCentre, select("mMain"));
+}
+
+}  // namespace
+
+void BuildScene(engine::Player& player, const SceneOptions& options) {
+  RegisterArt(player.pictures());
+
+  Object& camera = player.CreateObject("Main Camera");
+  camera.SetPosition({0, 0, -10});
+  camera.Add<engine::Camera>().background = kBackground;
+
+  player.CreateObject("Sound").Add<Peltavox>();
+  Game& game = player.CreateObject("Game").Add<Game>();
+  if (options.fps) player.CreateObject("FrameRate").Add<cam>();
+  BuildTemplates(player, game);
+
+  Object& canvas = player.CreateObject("Canvas");
+  canvas.SetRectTransform(RectTransform::Stretch());
+  // Drawn in this order: the status bar, the menus over it, the intro over everything.
+  BuildStatusBar(Stretched(canvas, "State"), game);
+  Object& menu = Stretched(canvas, "Menu");
+  menu.SetActive(false);
+  BuildMenus(menu, game);
+  Object& intro = Stretched(canvas, "Intro");
+  auto& cover = Stretched(intro, "Cover").Add<engine::Image>();
+  cover.picture = "pixel";
+  cover.color = kBackground;
+  auto& logo = Widget(intro, "Logo", kCentre).Add<engine::Image>();
+  logo.picture = "logo";
+  logo.keepAspect = true;
+  logo.color.a = 0;
+}
+
+}  // namespace quorila

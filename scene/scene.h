@@ -1,0 +1,21 @@
+// The authored scene: every named object, template, text, look, animation clip and button
+// binding that the game works on, built in code and read like a scene file.
+#pragma once
+
+#include "engine/player.h"
+
+namespace quorila {
+
+struct SceneOptions {
+  bool fps = false;  // carry the frame-rate overlay
+};
+
+void BuildScene(engine::Player& player, const SceneOptions& options);
+
+// The cell template: a hexagon whose colour clips grow in and shrink out, and its marker.
+void BuildCellTemplate(engine::Object& cell);
+
+// How much of its slot a resting hexagon fills; the rest is the gap between cells.
+inline constexpr float kCellScale = 0.92f;
+
+}  // namespace quorila

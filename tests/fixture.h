@@ -1,0 +1,95 @@
+// The fixture most game tests use: the real scene on a fixed screen, an in-memory store, a
+// fixed clock, recording sound plugin, host activity and URL sink, and optionally scripted
+// random draws.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "app/session.h"
+#include "cells/cell.h"
+#include "engine/clock.h"
+#include "engine/random.h"
+#include "engine/store.h"
+#include "engine/widgets.h"
+#include "game/game.h"
+
+namespace quorila::testing {
+
+// 2024-03-05 16:09:00 UTC, one hour ahead locally.
+inline constexpr double kTestNow = 1709654940.0;
+inline constexpr int64_t kTestOffset = 3600;
+
+struct GameOptions {
+  int width = 1080;
+  int height = 1920;
+  uint64_t seed = 1;
+  std::unique_ptr<engine::Random> random;        // replaces the seeded generator
+  std::unique_ptr<engine::KeyValueStore> store;  // default: empty, in memory
+  bool fps = false;
+};
+
+class GameTest : public ::testing::Test {
+ protected:
+  // Builds and starts the scene (the controller's start-up has run; no frame yet).
+  void StartGame(GameOptions options = {}) {
+    std::string error;
+    auto fonts = SharedFonts("", &error);
+    ASSERT_TRUE(fonts) << error;
+    SessionConfig config;
+    config.screenWidth = options.width;
+    config.screenHeight = options.height;
+    config.seed = options.seed;
+    config.random = std::move(options.random);
+    config.store = options.store ? std::move(options.store) : engine::MakeMemoryStore();
+    auto clock = std::make_unique<engine::FixedClock>(kTestNow, kTestOffset);
+    clock_ = clock.get();
+    config.clock = std::move(clock);
+    config.fonts = fonts;
+    config.scene.fps = options.fps;
+    session_ = std::make_unique<Session>(std::move(config));
+    session_->UseRecordingJava();
+    session_->Start();
+  }
+
+  Session& session() { return *session_; }
+  Game& game() { return session_->game(); }
+  engine::Player& player() { return session_->player(); }
+  engine::FixedClock& clock() { return *clock_; }
+  void Frames(int n, float dt = 1.0f / 60.0f) { session_->Frames(n, dt); }
+
+  // Runs the intro to its end: the main menu is shown.
+  void SkipIntro() {
+    Frames(1, 4.6f);
+    ASSERT_EQ(game().state, StateIdle);
+  }
+
+  // Chooses a level as its button would and plays until it is being played (past the how-to
+  // screens on a first run).
+  void StartLevel(int pack, int colors, int level) {
+    game().MenuPlayOk(pack, colors, level);
+    if (game().activeMenu == "mHowTo") game().MenuPlayStart();
+    Frames(2);
+    ASSERT_EQ(game().state, StatePlay);
+  }
+
+  engine::Object* Item(const std::string& path) { return game().MenuItem(path); }
+  engine::Label* LabelAt(const std::string& path) {
+    engine::Object* o = Item(path);
+    return o ? o->GetInChildren<engine::Label>() : nullptr;
+  }
+  // Presses a button through the same path a click takes, delivered in the next frame.
+  void Click(const std::string& pathUnderMenu) {
+    engine::Object* o = Item(pathUnderMenu);
+    ASSERT_NE(o, nullptr) << pathUnderMenu;
+    player().QueueClick(*o);
+    Frames(1);
+  }
+
+ private:
+  std::unique_ptr<Session> session_;
+  engine::FixedClock* clock_ = nullptr;
+};
+
+}  // namespace quorila::testing
