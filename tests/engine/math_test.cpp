@@ -41,12 +41,11 @@ TEST(RandomTest, SeededDrawsAreInRangeAndRepeatable) {
   }
   EXPECT_TRUE(differs);
   EXPECT_EQ(a.Range(3, 3), 3);
-  // Pinned so that a change of generator, which would change every board, shows up here.
+  // Pinned: a change of generator would change every board of every seed.
   Pcg32Random pinned(1);
   std::vector<int> first;
   for (int i = 0; i < 5; ++i) first.push_back(pinned.Range(0, 1000));
-  Pcg32Random again(1);
-  for (int v : first) EXPECT_EQ(v, again.Range(0, 1000));
+  EXPECT_EQ(first, (std::vector<int>{562, 488, 678, 210, 519}));
 }
 
 TEST(RandomTest, RecordingAndScripted) {
