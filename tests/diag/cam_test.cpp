@@ -8,11 +8,16 @@ namespace {
 
 class FrameRateTest : public GameTest {
  protected:
+  static GameOptions WithOverlay() {
+    GameOptions o;
+    o.fps = true;
+    return o;
+  }
   cam& Overlay() { return *player().Find("FrameRate")->Get<cam>(); }
 };
 
 TEST_F(FrameRateTest, SettlesOnTheTrueRate) {
-  StartGame({.fps = true});
+  StartGame(WithOverlay());
   std::vector<int> readings;
   for (int i = 0; i < 45; ++i) {
     Frames(1);
@@ -27,14 +32,14 @@ TEST_F(FrameRateTest, SettlesOnTheTrueRate) {
 }
 
 TEST_F(FrameRateTest, ZeroFrameTimeReadsZeroRatherThanOverflowing) {
-  StartGame({.fps = true});
+  StartGame(WithOverlay());
   Frames(3, 0.0f);
   EXPECT_EQ(Overlay().dt, 0);
   EXPECT_EQ(Overlay().fps, 0);
 }
 
 TEST_F(FrameRateTest, DrawsCentredInABandAcrossTheTop) {
-  StartGame({.fps = true});
+  StartGame(WithOverlay());
   Frames(1);
   engine::DrawList list = player().BuildDrawList();
   const auto* text = std::get_if<engine::DrawText>(&list.commands.back());

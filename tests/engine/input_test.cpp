@@ -34,7 +34,9 @@ TEST(InputTest, EventsBetweenTwoFramesAreNotLost) {
   for (int i = 0; i < 3; ++i) {
     in.BeginFrame();
     seen.push_back(in.GetTouch(0).phase);
-    if (i == 1) EXPECT_EQ(in.GetTouch(0).position, (Vec2{2, 0}));
+    if (i == 1) {
+      EXPECT_EQ(in.GetTouch(0).position, (Vec2{2, 0}));
+    }
     in.EndFrame();
   }
   EXPECT_EQ(seen,
