@@ -1,9 +1,188 @@
-// Placeholder until this subsystem is built.
+// The rotation gesture: press a centre cell, drag round it, release. The colours never move
+// while the finger is down; the visible turn is the seven cell objects' own rotation, and the
+// colours move in one go on release.
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "board/selection.h"
+#include "cells/cell.h"
+#include "engine/player.h"
+#include "engine/widgets.h"
 #include "game/game.h"
 
 namespace quorila {
 
-void Game::GamePlay_Touch() {}
-void Game::GamePlay_Mouse() {}
+namespace {
+
+constexpr size_t kRing = 6;
+
+// 0 up, 90 right, 180 down, 270 left.
+float ClockwiseAngle(float x, float y) {
+  float len = std::sqrt(x * x + y * y);
+  float a = 0;
+  if (len >= 1e-15f) {
+    float c = std::clamp(y / len, -1.0f, 1.0f);
+    a = std::acos(c) * (180.0f / std::numbers::pi_v<float>);
+  }
+  if (x < 0) a = 360 - a;
+  return a;
+}
+
+// Sector s spans 60 s - 30 (included) to 60 s + 30 (excluded), 0 up, counting clockwise.
+int SectorOfAngle(float a) {
+  int n = static_cast<int>(std::floor(a / 30)) + 1;
+  int s = n / 2;
+  return s == 6 ? 0 : s;
+}
+
+int SectorOfRotation(engine::Quat q) {
+  return SectorOfAngle(360 - q.EulerZ());
+}
+
+engine::Object& ObjectOf(Game& g, int ci) {
+  return g.cells[static_cast<size_t>(ci)]->object();
+}
+
+engine::Vec3 WorldPoint(Game& g, engine::Vec2 screen) {
+  return g.player().mainCamera()->ScreenToWorldPoint({screen.x, screen.y, 0});
+}
+
+void Press(Game& g, engine::Vec2 screen) {
+  // A press while a selection is still held means its release was lost (a dropped event, a
+  // second finger's confusion): drop it first, so the selection never grows past seven cells.
+  if (!g.sel.empty()) AbandonSelection(g);
+  int ci = g.FindCellByCoord(WorldPoint(g, screen));
+  if (ci == -1) return;
+  g.sel.push_back(ci);
+  g.CircleCells(ci, g.sel);
+  for (int si : g.sel) {
+    g.cells[static_cast<size_t>(si)]->ActionSelect();
+    engine::Object& o = ObjectOf(g, si);
+    engine::Vec3 p = o.position();
+    o.SetPosition({p.x, p.y, -1});  // in front of the rest of the board
+  }
+  g.rotStart = -1;
+}
+
+void Drag(Game& g, engine::Vec2 screen) {
+  engine::Vec3 p = WorldPoint(g, screen);
+  engine::Vec3 c = g.cells[static_cast<size_t>(g.sel[0])]->pos;
+  float vx = p.x - c.x, vy = p.y - c.y;
+  float d2 = engine::Vec3{vx, vy, -c.z}.SqrMagnitude();
+  int s = SectorOfAngle(ClockwiseAngle(vx, vy));
+  if (g.rotStart == -1) {
+    if (d2 > g.r2) {
+      g.rotStart = s;
+      g.rotSector = 0;
+    }
+  } else if (d2 > g.rotTh2) {
+    g.rotSector = ((s - g.rotStart) % 6 + 6) % 6;
+  }
+}
+
+void Release(Game& g) {
+  const bool turned = g.rotStart != -1;
+  if (turned) {
+    if (g.rotSector > 0 && g.sel.size() == 1 + kRing) {
+      int ring[kRing];
+      for (size_t i = 0; i < kRing; ++i) ring[i] = g.cellsCols[static_cast<size_t>(g.sel[i + 1])];
+      for (size_t i = 0; i < kRing; ++i) {
+        size_t j = (i + static_cast<size_t>(g.rotSector)) % kRing;
+        auto ci = static_cast<size_t>(g.sel[j + 1]);
+        g.cellsCols[ci] = ring[i];
+        // Equal neighbours keep their look: only a real change is redrawn.
+        if (g.cells[ci]->color != ring[i]) g.cells[ci]->ActionColorSet(ring[i]);
+      }
+      ++g.game_steps;
+      ++g.game_stepsTotal;
+      g.StateText();
+    }
+    // The ring had not arrived at its sixth: the snap passes a click the drag never played.
+    if (g.game_sound > 0 && SectorOfRotation(ObjectOf(g, g.sel[0]).rotation()) != g.rotSector)
+      g.SoundPlay(0);
+    for (size_t i = 0; i < g.sel.size(); ++i) {
+      engine::Object& o = ObjectOf(g, g.sel[i]);
+      o.SetRotation(engine::Quat::Identity());
+      if (i > 0) o.SetPosition(g.cells[static_cast<size_t>(g.sel[i])]->pos);
+    }
+  }
+  for (int si : g.sel) {
+    Cell* cell = g.cells[static_cast<size_t>(si)];
+    cell->ActionSelect();
+    cell->object().SetPosition(cell->pos);
+  }
+  g.sel.clear();
+  if (turned && g.rotSector > 0) g.CellsColors(0);
+}
+
+// The ring eases towards its chosen sixth by a fixed share of the remaining angle each frame.
+void Turn(Game& g) {
+  float dt = g.player().deltaTime();
+  engine::Quat target = engine::Quat::AngleZ(-60.0f * static_cast<float>(g.rotSector));
+  engine::Object& centre = ObjectOf(g, g.sel[0]);
+  engine::Quat cur = centre.rotation();
+  engine::Quat next = engine::Quat::Slerp(cur, target, std::min(10 * dt, 1.0f));
+  if (g.game_sound > 0 && SectorOfRotation(cur) != SectorOfRotation(next)) g.SoundPlay(0);
+  engine::Vec3 home = g.cells[static_cast<size_t>(g.sel[0])]->pos;
+  engine::Vec3 at = centre.position();
+  for (size_t i = 0; i < g.sel.size(); ++i) {
+    Cell* cell = g.cells[static_cast<size_t>(g.sel[i])];
+    cell->object().SetRotation(next);
+    if (i > 0) cell->object().SetPosition(at + next.Rotate(cell->pos - home));
+  }
+}
+
+}  // namespace
+
+void AbandonSelection(Game& g) {
+  for (int si : g.sel) {
+    Cell* cell = g.cells[static_cast<size_t>(si)];
+    cell->object().SetRotation(engine::Quat::Identity());
+    cell->object().SetPosition(cell->pos);
+    cell->ActionSelect();
+  }
+  g.sel.clear();
+}
+
+void Game::GamePlay_Touch() {
+  float dt = player().deltaTime();
+  game_time += dt;
+  game_timeTotal += dt;
+  StateTime();
+
+  const engine::Input& input = player().input();
+  if (input.touchCount() > 0) {
+    engine::Touch touch = input.GetTouch(0);
+    switch (touch.phase) {
+      case engine::TouchPhase::Began:
+        Press(*this, touch.position);
+        break;
+      case engine::TouchPhase::Ended:
+      case engine::TouchPhase::Canceled:
+        if (!sel.empty()) Release(*this);
+        break;
+      case engine::TouchPhase::Moved:
+        if (!sel.empty()) Drag(*this, touch.position);
+        break;
+      case engine::TouchPhase::Stationary:
+        break;
+    }
+  }
+  if (!sel.empty() && rotStart != -1) Turn(*this);
+}
+
+void Game::GamePlay_Mouse() {
+  const engine::Input& input = player().input();
+  if (input.GetMouseButtonDown()) {
+    Press(*this, input.mousePosition());
+  } else if (input.GetMouseButtonUp()) {
+    if (!sel.empty()) Release(*this);
+  } else if (!sel.empty()) {
+    const bool started = rotStart != -1;
+    Drag(*this, input.mousePosition());
+    if (started) Turn(*this);
+  }
+}
 
 }  // namespace quorila

@@ -1,9 +1,95 @@
-// Placeholder until this subsystem is built.
+// Colour resolution and scoring: finished colours leave the board, their cells take the colours
+// still in play at random until nothing more finishes, and the turn is scored once.
+#include <climits>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "cells/cell.h"
+#include "engine/player.h"
 #include "game/game.h"
 
 namespace quorila {
 
-void Game::CellsColors(int) {}
-void Game::MatchOk(int, int) {}
+namespace {
+
+// Truncation toward zero that never meets a value an int cannot hold: a product that is not a
+// number (0/0 when nothing was counted) scores nothing, and a huge one scores the most an int
+// can say.
+int PointsOf(float product) {
+  if (!std::isfinite(product)) return 0;
+  if (product >= 2147483648.0f) return INT_MAX;
+  if (product <= -2147483648.0f) return INT_MIN;
+  return static_cast<int>(product);
+}
+
+int SaturatingAdd(int a, int b) {
+  int64_t sum = static_cast<int64_t>(a) + b;
+  if (sum > INT_MAX) return INT_MAX;
+  if (sum < INT_MIN) return INT_MIN;
+  return static_cast<int>(sum);
+}
+
+// A check that finds every colour still on the board finished at once leaves nothing to take
+// their cells. The colour with the most cells stays (the lowest colour among equals), so the
+// fewest cells change and the level ends the way every other win ends: with one colour left.
+void KeepLargestFinished(Game& g) {
+  std::vector<int> counts(static_cast<size_t>(g.game_colorsTotal) + 1, 0);
+  for (int ci : g.cids) ++counts[static_cast<size_t>(g.cellsCols[static_cast<size_t>(ci)])];
+  int keep = 1;
+  for (int c = 2; c <= g.game_colorsTotal; ++c)
+    if (counts[static_cast<size_t>(c)] > counts[static_cast<size_t>(keep)]) keep = c;
+  std::erase_if(g.cids, [&](int ci) { return g.cellsCols[static_cast<size_t>(ci)] == keep; });
+  g.cols.assign(1, keep);
+}
+
+}  // namespace
+
+void Game::CellsColors(int scores) {
+  const int T = game_colorsTotal;
+  int result = CheckGroups();
+  while (result == 1) {
+    if (cols.empty()) KeepLargestFinished(*this);
+    for (int ci : cids) {
+      int k = player().random().Range(0, static_cast<int>(cols.size()));
+      cellsCols[static_cast<size_t>(ci)] = cols[static_cast<size_t>(k)];
+    }
+    int n = static_cast<int>(cids.size());
+    if (scores == 0)
+      scores = (T - static_cast<int>(cols.size()) - game_colors) * n;
+    else
+      scores = SaturatingAdd(scores, n);
+    result = CheckGroups();
+  }
+
+  for (size_t i = 0; i < cellsCols.size(); ++i)
+    if (cellsCols[i] > 0 && cellsCols[i] != cells[i]->color) cells[i]->ActionColor(cellsCols[i]);
+
+  int left = result == 2 ? 1 : static_cast<int>(cols.size());
+  if (game_colors < T - left) MatchOk(scores, T - left - game_colors);
+  if (left == 1) LevelOk();
+}
+
+void Game::MatchOk(int scores, int colsCount) {
+  SoundPlay(1);
+  float S = static_cast<float>(scores);
+  int steps = game_steps;
+  float f1 = steps < scores ? static_cast<float>(steps) / (S * -2) + 1.5f
+                            : std::sqrt(S / static_cast<float>(steps));
+  game_time = game_time * 0.5f;
+  float t = game_time;
+  float f2 = t < S ? t / (S * -2) + 1.5f : std::sqrt(S / t);
+  int points = PointsOf((f1 * S) * f2);
+
+  game_scores = points;
+  game_scoresTotal = SaturatingAdd(game_scoresTotal, points);
+  state_scores = 0;
+  game_steps = 0;
+  game_time = 0;
+  // The one colour left is counted as finished too.
+  int extra = game_colors + colsCount + 1 == game_colorsTotal ? 1 : 0;
+  game_colors = game_colors + colsCount + extra;
+  StateText();
+}
 
 }  // namespace quorila

@@ -1,10 +1,99 @@
-// Placeholder until this subsystem is built.
+// The status bar's content: the counters as text, the total counting up towards its true value,
+// and the latest score flashing from white to orange beside it.
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstdint>
+#include <string>
+
+#include "engine/clock.h"
+#include "engine/player.h"
 #include "game/game.h"
 
 namespace quorila {
 
-void Game::StateText() {}
-void Game::StateTime() {}
-void Game::StateScores(bool) {}
+namespace {
+
+constexpr engine::Color kOrange{1, 0.6f, 0.20392157f, 1};
+
+std::string Ratio(const char* caption, long long a, long long b) {
+  return caption + std::to_string(a) + "/" + std::to_string(b);
+}
+
+int Truncate(float v) {
+  if (!std::isfinite(v)) return 0;
+  if (v >= 2147483648.0f) return INT_MAX;
+  if (v <= -2147483648.0f) return INT_MIN;
+  return static_cast<int>(v);
+}
+
+}  // namespace
+
+void Game::StateText() {
+  if (!txtScoresTotal) return;  // no board has been laid out yet
+  if (game_scoresTotal == 0) txtScoresTotal->text = "0";
+  txtScores->text = game_scores > 0 ? "+" + std::to_string(game_scores) : "";
+  const size_t levelCount =
+      levels[static_cast<size_t>(game_pack - 1)][static_cast<size_t>(game_colorsTotal - 2)].size();
+  txtLevel->text = Ratio("Level: ", game_level, static_cast<long long>(levelCount));
+  txtColors->text = Ratio("Colors: ", game_colors, game_colorsTotal);
+  txtSteps->text = Ratio("Steps: ", game_steps, game_stepsTotal);
+  StateTime();
+}
+
+void Game::StateTime() {
+  if (!txtTime) return;
+  // Whole hours keep counting past a day: a clock that wrapped to 0:05 after 24 hours of play
+  // would tell the player less than nothing.
+  int64_t s = 0;
+  if (std::isfinite(game_timeTotal) && game_timeTotal > 0)
+    s = static_cast<int64_t>(std::min(game_timeTotal, 1e15f));
+  int64_t hours = s / 3600, minutes = (s / 60) % 60, seconds = s % 60;
+  if (hours < 1)
+    txtTime->text = engine::FormatNumber(minutes, 1) + ":" + engine::FormatNumber(seconds, 2);
+  else
+    txtTime->text = engine::FormatNumber(hours, 1) + ":" + engine::FormatNumber(minutes, 2) + ":" +
+                    engine::FormatNumber(seconds, 2);
+}
+
+void Game::StateScores(bool now) {
+  if (!txtScoresTotal) return;
+  const float dt = player().deltaTime();
+  const auto total = static_cast<float>(game_scoresTotal);
+  if (state_scoresTotal < total) {
+    float v = state_scoresTotal + dt * 100;
+    if (v > total || now) v = total;
+    state_scoresTotal = v;
+    txtScoresTotal->text = std::to_string(Truncate(v));
+
+    // The total may have grown wider: keep the latest score just to its right, with the two
+    // texts' baselines level although their font sizes differ.
+    const engine::Label& T = *txtScoresTotal;
+    engine::Label& S = *txtScores;
+    const auto fT = static_cast<float>(T.fontSize);
+    const auto fS = static_cast<float>(S.fontSize);
+    const engine::Vec2 at = T.object().ScreenPosition();
+    float x = at.x + T.preferredWidth() + 0.3f * fS;
+    float y = at.y + fT - (T.preferredHeight() - fT) - fS + (S.preferredHeight() - fS);
+    S.object().SetScreenPosition({x, y});
+    const engine::Rect bar = StatePos(0, 0, 1, 1);
+    S.object().SetSize({bar.width, bar.height});
+  }
+
+  const auto latest = static_cast<float>(game_scores);
+  if (state_scores != latest) {
+    if (state_scores >= 0) state_scores = -1;
+    state_scores = state_scores + dt * 4;
+    float p;
+    if (state_scores >= 0 || now) {
+      state_scores = latest;
+      p = 1;
+    } else {
+      p = state_scores + 1;
+    }
+    p = std::clamp(p, 0.0f, 1.0f);
+    txtScores->color = {1, 1 + (kOrange.g - 1) * p, 1 + (kOrange.b - 1) * p, 1};
+  }
+}
 
 }  // namespace quorila

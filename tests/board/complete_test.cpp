@@ -1,0 +1,129 @@
+// Completing a level: the level-complete screen's values and buttons, and the saved best.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <limits>
+
+#include "board/play_fixture.h"
+
+namespace quorila::testing {
+namespace {
+
+class CompleteTest : public PlayTest {
+ protected:
+  engine::Vec2 At(float x, float y) {
+    engine::Rect r = game().MenuPos(x, y, 1, 1);
+    return {r.x, r.y};
+  }
+  void ExpectAt(engine::Object* o, float x, float y) {
+    engine::Vec2 want = At(x, y), got = o->ScreenPosition();
+    EXPECT_NEAR(got.x, want.x, 0.01) << o->name();
+    EXPECT_NEAR(got.y, want.y, 0.01) << o->name();
+  }
+  void Win(int total, int steps = 9) {
+    game().state = StatePlay;
+    game().game_scoresTotal = total;
+    game().game_stepsTotal = steps;
+    game().LevelOk();
+  }
+  engine::KeyValueStore& store() { return player().store(); }
+};
+
+TEST_F(CompleteTest, TheScreenOffersTheNextLevelWhenThereIsOne) {
+  struct Case {
+    int pack, colors, level;
+    bool next;
+  };
+  const Case cases[] = {
+      {1, 4, 2, true},   // not the last of its colour count
+      {3, 7, 4, true},   // the last of seven colours: level 1 of eight follows
+      {1, 2, 2, true},   // pack 1 has two levels of two colours
+      {1, 8, 4, false},  // the last level of the pack
+      {9, 8, 4, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.pack << " " << c.colors << " " << c.level);
+    Play(c.pack, c.colors, c.level);
+    Win(120);
+    engine::Object* next = Item("mLevelComplete/Next");
+    EXPECT_EQ(next->activeSelf(), c.next);
+    if (c.next) ExpectAt(next, 0.5f, 0.35f);
+    ExpectAt(Item("mLevelComplete/Replay"), 0.5f, c.next ? 0.25f : 0.35f);
+    ExpectAt(Item("mLevelComplete/Menu"), 0.5f, c.next ? 0.15f : 0.25f);
+    EXPECT_EQ(LabelAt("mLevelComplete/Replay")->fontSize,
+              static_cast<int>(game().scrMenu.height * 0.06f));
+  }
+}
+
+TEST_F(CompleteTest, TheScreenShowsPointsTimeAndTurnsAndPlayStops) {
+  Play(2, 3, 1);
+  game().game_timeTotal = 127.5f;
+  game().StateTime();
+  game().state_scoresTotal = 100;
+  Win(230, 17);
+  EXPECT_EQ(game().state, StateIdle);
+  EXPECT_EQ(game().activeMenu, "mLevelComplete");
+  EXPECT_TRUE(Item("mLevelComplete")->activeInHierarchy());
+  EXPECT_EQ(game().state_scoresTotal, 230) << "the count-up ended at once";
+  EXPECT_EQ(game().txtScoresTotal->text, "230");
+  struct Row {
+    const char* path;
+    float y;
+    const char* text;
+  };
+  for (const Row& r : {Row{"mLevelComplete/Scores/Val", 0.69f, "230"},
+                       Row{"mLevelComplete/Time/Val", 0.61f, "2:07"},
+                       Row{"mLevelComplete/Steps/Val", 0.53f, "17"}}) {
+    SCOPED_TRACE(r.path);
+    engine::Object* val = Item(r.path);
+    EXPECT_EQ(val->Get<engine::Label>()->text, r.text);
+    EXPECT_EQ(val->Get<engine::Label>()->fontSize,
+              static_cast<int>(game().scrMenu.height * 0.047f));
+    EXPECT_EQ(val->rectTransform().pivot.x, 0);
+    ExpectAt(val, 0.56f, r.y);
+  }
+  // The clock stays where the win left it.
+  Frames(30);
+  EXPECT_EQ(game().game_timeTotal, 127.5f);
+}
+
+TEST_F(CompleteTest, OnlyAStrictlyBetterTotalIsSavedWithItsTime) {
+  Play(3, 5, 2);
+  const std::string s = "p2c3l1s", t = "p2c3l1t";
+  const auto now = static_cast<int32_t>(kTestNow);
+
+  Win(0);
+  EXPECT_FALSE(store().HasKey(s)) << "0 points is no result";
+  EXPECT_FALSE(store().HasKey(t));
+
+  Win(120);
+  EXPECT_EQ(store().GetInt(s), 120);
+  EXPECT_EQ(store().GetInt(t), now);
+  EXPECT_EQ(game().saved_levels[2][3][1], (IntList{120, now}));
+
+  clock().Set(kTestNow + 3600.75);
+  Win(120);
+  EXPECT_EQ(store().GetInt(s), 120);
+  EXPECT_EQ(store().GetInt(t), now) << "an equal total keeps the old time";
+
+  Win(121);
+  EXPECT_EQ(store().GetInt(s), 121);
+  EXPECT_EQ(store().GetInt(t), now + 3600) << "truncated to whole seconds";
+  EXPECT_EQ(game().saved_levels[2][3][1], (IntList{121, now + 3600}));
+}
+
+TEST_F(CompleteTest, ATimeStampPastTheIntRangeKeepsTheLargestValue) {
+  Play(1, 2, 1);
+  const double max = std::numeric_limits<int32_t>::max();
+  int total = 10;
+  for (double utc : {max + 1, max + 4294967296.0 + 5, 1e300}) {
+    SCOPED_TRACE(utc);
+    clock().Set(utc);
+    Win(++total);
+    EXPECT_EQ(store().GetInt("p0c0l0t"), std::numeric_limits<int32_t>::max());
+    EXPECT_EQ(game().saved_levels[0][0][0][1], std::numeric_limits<int32_t>::max());
+  }
+}
+
+}  // namespace
+}  // namespace quorila::testing
