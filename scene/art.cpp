@@ -1,0 +1,168 @@
+#include "scene/art.h"
+
+#include <cmath>
+#include <vector>
+
+#include "engine/raster.h"
+#include "scene/art_kit.h"
+
+namespace quorila {
+
+namespace {
+
+using art::kSqrt3;
+using engine::Bitmap;
+using engine::Canvas;
+using engine::Color;
+using engine::Contour;
+using engine::Paint;
+using engine::Vec2;
+
+constexpr Color kWhite{1, 1, 1, 1};
+
+// The cell: a hexagon filling its bitmap, 2R wide and sqrt(3) R high.
+constexpr int kHexWidth = 256, kHexHeight = 222;
+
+Bitmap PaintHex() {
+  Canvas canvas(kHexWidth, kHexHeight);
+  art::DrawTile(canvas, {kHexWidth / 2.0f, kHexHeight / 2.0f}, kHexWidth / 2.0f, kWhite);
+  return canvas.ToBitmap();
+}
+
+// The ring lies over the cell's rim; its glow falls inwards only, so neighbours stay clean.
+Bitmap PaintHexSelect() {
+  float radius = kHexWidth / 2.0f;
+  Vec2 centre{kHexWidth / 2.0f, kHexHeight / 2.0f};
+  float thickness = radius * 0.1f;
+  // Moving an edge in by t moves the corners in by t / cos 30°.
+  float inner = radius - thickness * 2 / kSqrt3;
+  Contour hole = art::Hexagon(centre, inner, radius * 0.04f);
+  Contour ring[2] = {art::Hexagon(centre, radius, radius * 0.07f),
+                     Contour(hole.rbegin(), hole.rend())};
+
+  Canvas canvas(kHexWidth, kHexHeight);
+  Canvas glow(kHexWidth, kHexHeight);
+  glow.FillContours(ring, kWhite);
+  glow.BlurCoverage(radius * 0.09f);
+  Canvas inside(kHexWidth, kHexHeight);
+  inside.FillPolygon(hole, kWhite);
+  glow.MaskBy(inside);
+  canvas.Draw(glow, 0.9f);
+  canvas.FillContours(ring, kWhite);
+  return canvas.ToBitmap();
+}
+
+Bitmap PaintIconBack() {
+  Canvas canvas(128, 128);
+  canvas.StrokePolyline(std::vector<Vec2>{{76, 28}, {40, 64}, {76, 100}}, 15, kWhite);
+  return canvas.ToBitmap();
+}
+
+Bitmap PaintIconPause() {
+  Canvas canvas(128, 128);
+  canvas.FillRoundedRect(34, 28, 22, 72, 8, kWhite);
+  canvas.FillRoundedRect(72, 28, 22, 72, 8, kWhite);
+  return canvas.ToBitmap();
+}
+
+// A five-pointed star in the accent orange; its corners are softened by stroking the outline in
+// the same paint.
+Bitmap PaintIconPoints() {
+  Canvas canvas(128, 128);
+  Vec2 centre{64, 68};
+  Contour star;
+  for (int i = 0; i < 10; ++i) {
+    float r = i % 2 == 0 ? 52.0f : 23.0f;
+    float a = -art::kPi / 2 + i * art::kPi / 5;
+    star.push_back({centre.x + r * std::cos(a), centre.y + r * std::sin(a)});
+  }
+  Paint orange = Paint::Vertical(14, art::Lighten(kAccent, 0.22f), 112, art::Shade(kAccent, 0.9f));
+  canvas.FillPolygon(star, orange);
+  canvas.StrokePolyline(star, 9, orange, true);
+  // Each arm is cut along its ridge: the half facing the light above left is lighter.
+  for (int arm = 0; arm < 5; ++arm) {
+    Vec2 tip = star[2 * arm], left = star[(2 * arm + 9) % 10], right = star[2 * arm + 1];
+    bool lit = arm == 0 || arm == 4 || arm == 3;
+    Contour facet = {centre, lit ? left : tip, lit ? tip : right};
+    canvas.FillPolygon(facet, lit ? Color{1, 1, 1, 0.16f} : Color{0.5f, 0.2f, 0, 0.1f});
+  }
+  return canvas.ToBitmap();
+}
+
+// A rounded rectangle with a hairline border: the border is the outer shape showing around an
+// inset fill.
+void Surface(Canvas& canvas, float x, float y, float w, float h, float radius, float border,
+             const Paint& edge, const Paint& fill) {
+  canvas.FillRoundedRect(x, y, w, h, radius, edge);
+  canvas.FillRoundedRect(x + border, y + border, w - 2 * border, h - 2 * border, radius - border,
+                         fill);
+}
+
+constexpr int kLevelSize = 160;
+constexpr float kLevelRadius = kLevelSize * 0.18f;
+
+Bitmap PaintLevelOpen() {
+  Canvas canvas(kLevelSize, kLevelSize);
+  float s = kLevelSize;
+  Surface(canvas, 1, 1, s - 2, s - 2, kLevelRadius, 2.5f,
+          Paint::Vertical(0, art::Lighten(kSlateColor, 0.16f), s, art::Lighten(kSlateColor, 0.05f)),
+          Paint::Vertical(0, art::Lighten(kSlateColor, 0.03f), s, art::Shade(kSlateColor, 0.9f)));
+  return canvas.ToBitmap();
+}
+
+Bitmap PaintLevelDone() {
+  Canvas canvas(kLevelSize, kLevelSize);
+  float s = kLevelSize;
+  Color light = art::Lighten(kSuccessColor, 0.12f), dark = art::Shade(kSuccessColor, 0.72f);
+  Surface(canvas, 1, 1, s - 2, s - 2, kLevelRadius, 2.5f,
+          Paint::Vertical(0, art::Lighten(kSuccessColor, 0.45f), s, kSuccessColor),
+          Paint::Vertical(0, light, s, dark));
+  art::CheckMark(canvas, {s - 34, 33}, 28, 6.5f, Color{1, 1, 1, 0.95f});
+  return canvas.ToBitmap();
+}
+
+Bitmap PaintButton() {
+  Canvas canvas(512, 128);
+  Surface(
+      canvas, 2, 2, 508, 124, 40, 3,
+      Paint::Vertical(0, art::Lighten(kButtonColor, 0.16f), 128, art::Lighten(kButtonColor, 0.04f)),
+      Paint::Vertical(0, art::Lighten(kButtonColor, 0.04f), 128, art::Shade(kButtonColor, 0.88f)));
+  return canvas.ToBitmap();
+}
+
+Bitmap PaintPanel() {
+  Canvas canvas(256, 256);
+  Surface(
+      canvas, 1, 1, 254, 254, 30, 2.5f,
+      Paint::Vertical(0, art::Lighten(kPanelColor, 0.13f), 256, art::Lighten(kPanelColor, 0.05f)),
+      kPanelColor);
+  return canvas.ToBitmap();
+}
+
+Bitmap PaintPixel() {
+  Canvas canvas(4, 4);
+  canvas.Clear(kWhite);
+  return canvas.ToBitmap();
+}
+
+}  // namespace
+
+void RegisterArt(engine::Pictures& pictures) {
+  pictures.Register("hex", PaintHex);
+  pictures.Register("hex_select", PaintHexSelect);
+  pictures.Register("logo", art::PaintLogo);
+  pictures.Register("logo_wide", art::PaintLogoWide);
+  pictures.Register("icon_back", PaintIconBack);
+  pictures.Register("icon_pause", PaintIconPause);
+  pictures.Register("icon_points", PaintIconPoints);
+  pictures.Register("level_done", PaintLevelDone);
+  pictures.Register("level_open", PaintLevelOpen);
+  pictures.Register("button", PaintButton);
+  pictures.Register("panel", PaintPanel);
+  pictures.Register("pixel", PaintPixel);
+  pictures.Register("howto1", art::PaintHowTo1);
+  pictures.Register("howto_ring", art::PaintHowToRing);
+  pictures.Register("howto2", art::PaintHowTo2);
+}
+
+}  // namespace quorila

@@ -1,0 +1,43 @@
+// The game's artwork and its colours. Every picture is painted by our own code the first time it
+// is needed; the names registered here are what the scene refers to.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/math.h"
+#include "engine/picture.h"
+
+namespace quorila {
+
+// A colour from its 0xRRGGBB code.
+constexpr engine::Color Rgb(uint32_t rgb, float alpha = 1) {
+  return {static_cast<float>((rgb >> 16) & 0xFF) / 255, static_cast<float>((rgb >> 8) & 0xFF) / 255,
+          static_cast<float>(rgb & 0xFF) / 255, alpha};
+}
+
+inline constexpr engine::Color kBackground = Rgb(0x141826);
+inline constexpr engine::Color kTextColor{1, 1, 1, 1};
+inline constexpr engine::Color kAccent{1, 0.6f, 0.20392157f, 1};
+inline constexpr engine::Color kMuted = Rgb(0x8E97AD);
+// Surfaces, from the darkest: dialog panels, buttons, level tiles; and the colour of success.
+inline constexpr engine::Color kPanelColor = Rgb(0x1E2435);
+inline constexpr engine::Color kButtonColor = Rgb(0x262D42);
+inline constexpr engine::Color kSlateColor = Rgb(0x2A3147);
+inline constexpr engine::Color kSuccessColor = Rgb(0x1DB38C);
+
+// The look of cell colour 1 to 8 (anything else is transparent). Colours 1 to 7 are the
+// Okabe-Ito palette, told apart by colour-blind players too; colour 8 is a neutral grey, since
+// it is also how the whole board looks while the game is paused.
+constexpr engine::Color CellColor(int color) {
+  constexpr uint32_t kCodes[8] = {0xE69F00, 0x56B4E9, 0x009E73, 0xF0E442,
+                                  0x0072B2, 0xD55E00, 0xCC79A7, 0xBBBBBB};
+  if (color < 1 || color > 8) return {0, 0, 0, 0};
+  return Rgb(kCodes[color - 1]);
+}
+
+// Registers every picture of the game: "hex", "hex_select", "logo", "logo_wide", "icon_back",
+// "icon_pause", "icon_points", "level_done", "level_open", "button", "panel", "pixel", "howto1",
+// "howto_ring" and "howto2".
+void RegisterArt(engine::Pictures& pictures);
+
+}  // namespace quorila
