@@ -2,6 +2,7 @@
 
 #include "app/headless.h"
 #include "app/options.h"
+#include "app/window.h"
 
 int main(int argc, char** argv) {
   std::string error;
@@ -15,6 +16,5 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (options->headless) return quorila::RunHeadless(*options);
-  std::cerr << "quorila: the window is not built yet; use --headless\n";
-  return 2;
+  return quorila::RunWindow(*options);
 }

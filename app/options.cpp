@@ -37,6 +37,7 @@ bool ParseScreen(std::string_view s, int& w, int& h) {
 const char* UsageText() {
   return "usage: quorila [--headless] [--screen WxH] [--seed N] [--store PATH] [--script FILE|-]\n"
          "               [--dt SECONDS] [--fps] [--font PATH] [--screenshot FILE.png]\n"
+         "               [--level PACK COLORS LEVEL]\n"
          "  --headless     run without a window, driven by --script (default: standard input)\n"
          "  --screen WxH   the game's screen in pixels (default 1080x1920)\n"
          "  --seed N       seed the random generator (default: entropy)\n"
@@ -44,9 +45,13 @@ const char* UsageText() {
          "                 per-user data folder in the window)\n"
          "  --script FILE  headless script, one command a line ('-' for standard input)\n"
          "  --dt SECONDS   headless frame time (default 1/60)\n"
-         "  --fps          show the frame-rate overlay\n"
+         "  --fps          show the frame-rate overlay (the window also prints its frame\n"
+         "                 times when it closes)\n"
          "  --font PATH    the font file to use instead of searching the system's fonts\n"
-         "  --screenshot FILE.png  window: save the screen once the intro has ended, then quit\n";
+         "  --screenshot FILE.png  window: save the screen once the intro has ended (or the\n"
+         "                 --level has started), then quit; F12 saves one any time\n"
+         "  --level PACK COLORS LEVEL  window: play this level once the intro has ended, as\n"
+         "                 the headless 'level' command does\n";
 }
 
 std::optional<Options> ParseOptions(int argc, const char* const* argv, std::string* error) {
@@ -95,6 +100,20 @@ std::optional<Options> ParseOptions(int argc, const char* const* argv, std::stri
     } else if (flag == "--screenshot") {
       if (!value(v)) return std::nullopt;
       o.screenshotPath = v;
+    } else if (flag == "--level") {
+      if (i + 3 >= argc) {
+        *error = "quorila: --level needs PACK COLORS LEVEL";
+        return std::nullopt;
+      }
+      Options::Level l;
+      if (!ParseNumber(std::string_view(argv[i + 1]), l.pack) ||
+          !ParseNumber(std::string_view(argv[i + 2]), l.colors) ||
+          !ParseNumber(std::string_view(argv[i + 3]), l.level)) {
+        *error = "quorila: --level wants three whole numbers: PACK COLORS LEVEL";
+        return std::nullopt;
+      }
+      i += 3;
+      o.level = l;
     } else if (flag == "--dt") {
       if (!value(v)) return std::nullopt;
       if (!ParseFloat(v, o.dt) || o.dt < 0 || o.dt > 10) {
@@ -105,6 +124,10 @@ std::optional<Options> ParseOptions(int argc, const char* const* argv, std::stri
       *error = "quorila: unknown flag '" + std::string(flag) + "' (see --help)";
       return std::nullopt;
     }
+  }
+  if (o.headless && o.level) {
+    *error = "quorila: --level is for the window; a headless script uses 'level'";
+    return std::nullopt;
   }
   if (!o.headless && !o.scriptPath.empty()) {
     *error = "quorila: --script goes with --headless";

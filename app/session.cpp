@@ -31,8 +31,12 @@ Session::Session(SessionConfig config) : sceneOptions_(config.scene) {
                                 config.seed ? *config.seed : engine::EntropySeed());
   auto recording = std::make_unique<engine::RecordingRandom>(*source_);
   random_ = recording.get();
-  auto urls = std::make_unique<engine::RecordingUrlOpener>();
-  urls_ = urls.get();
+  std::unique_ptr<engine::UrlOpener> urls = std::move(config.urls);
+  if (!urls) {
+    auto recorder = std::make_unique<engine::RecordingUrlOpener>();
+    urls_ = recorder.get();
+    urls = std::move(recorder);
+  }
 
   engine::PlayerServices services;
   services.random = std::move(recording);
@@ -76,6 +80,11 @@ void Session::UseRecordingJava() {
               throw engine::JavaException("java.lang.NoSuchFieldError: " + std::string(field));
             return engine::JavaObjectRef(activity);
           }));
+}
+
+const std::vector<std::string>& Session::urls() const {
+  static const std::vector<std::string> none;
+  return urls_ ? urls_->opened() : none;
 }
 
 void Session::Start() {

@@ -26,6 +26,8 @@ struct SessionConfig {
   std::unique_ptr<engine::KeyValueStore> store;  // default: in memory
   std::unique_ptr<engine::Clock> clock;          // default: the system clock
   std::shared_ptr<const engine::FontSet> fonts;  // default: SharedFonts()
+  // Opens URLs for real (the window); default: a recorder, read back through Session::urls().
+  std::unique_ptr<engine::UrlOpener> urls;
   std::string version = QUORILA_VERSION;
   SceneOptions scene;
 };
@@ -42,7 +44,8 @@ class Session {
   engine::Player& player() { return *player_; }
   Game& game() { return *game_; }
   const std::vector<engine::RecordingRandom::Draw>& draws() const { return random_->draws(); }
-  const std::vector<std::string>& urls() const { return urls_->opened(); }
+  // The URLs opened so far; always empty when the config brought its own opener.
+  const std::vector<std::string>& urls() const;
   engine::RecordingJavaObject* plugin() const { return plugin_.get(); }
   engine::RecordingJavaObject* activity() const { return activity_.get(); }
   // Runs n frames of dt seconds.

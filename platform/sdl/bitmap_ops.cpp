@@ -1,0 +1,122 @@
+#include "platform/sdl/bitmap_ops.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+namespace quorila::sdl {
+
+namespace {
+
+struct Tap {
+  int index;
+  float weight;
+};
+
+// For each output texel along one axis, the source texels it draws from and their weights.
+std::vector<std::vector<Tap>> Taps(int from, int to) {
+  std::vector<std::vector<Tap>> taps(static_cast<size_t>(to));
+  float scale = static_cast<float>(from) / static_cast<float>(to);
+  for (int o = 0; o < to; ++o) {
+    auto& list = taps[static_cast<size_t>(o)];
+    if (scale >= 1) {
+      // Shrinking: the source span the output texel covers, each texel by its overlap.
+      float a = static_cast<float>(o) * scale, b = a + scale;
+      for (int i = static_cast<int>(a); i < from && static_cast<float>(i) < b; ++i) {
+        float w = std::min(b, static_cast<float>(i + 1)) - std::max(a, static_cast<float>(i));
+        if (w > 0) list.push_back({i, w / scale});
+      }
+    } else {
+      // Growing: between the two nearest texel centres.
+      float c = (static_cast<float>(o) + 0.5f) * scale - 0.5f;
+      int i = static_cast<int>(std::floor(c));
+      float f = c - static_cast<float>(i);
+      list.push_back({std::clamp(i, 0, from - 1), 1 - f});
+      list.push_back({std::clamp(i + 1, 0, from - 1), f});
+    }
+  }
+  return taps;
+}
+
+}  // namespace
+
+engine::Bitmap Halve(const engine::Bitmap& src) {
+  return Resample(src, std::max(1, (src.width + 1) / 2), std::max(1, (src.height + 1) / 2));
+}
+
+engine::Bitmap Resample(const engine::Bitmap& src, int width, int height) {
+  engine::Bitmap dst;
+  dst.width = width;
+  dst.height = height;
+  dst.rgba.assign(static_cast<size_t>(width) * height * 4, 0);
+  if (src.width <= 0 || src.height <= 0 || width <= 0 || height <= 0) return dst;
+
+  std::vector<float> pre(static_cast<size_t>(src.width) * src.height * 4);
+  for (size_t i = 0; i < pre.size(); i += 4) {
+    float a = src.rgba[i + 3] / 255.0f;
+    pre[i] = src.rgba[i] * a;
+    pre[i + 1] = src.rgba[i + 1] * a;
+    pre[i + 2] = src.rgba[i + 2] * a;
+    pre[i + 3] = a;
+  }
+  auto xs = Taps(src.width, width), ys = Taps(src.height, height);
+  // Rows first, then columns.
+  std::vector<float> rows(static_cast<size_t>(width) * src.height * 4, 0);
+  for (int y = 0; y < src.height; ++y) {
+    const float* in = &pre[static_cast<size_t>(y) * src.width * 4];
+    float* out = &rows[static_cast<size_t>(y) * width * 4];
+    for (int x = 0; x < width; ++x)
+      for (const Tap& t : xs[static_cast<size_t>(x)])
+        for (int c = 0; c < 4; ++c) out[x * 4 + c] += in[t.index * 4 + c] * t.weight;
+  }
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      float sum[4] = {0, 0, 0, 0};
+      for (const Tap& t : ys[static_cast<size_t>(y)])
+        for (int c = 0; c < 4; ++c)
+          sum[c] += rows[(static_cast<size_t>(t.index) * width + x) * 4 + c] * t.weight;
+      uint8_t* q = &dst.rgba[(static_cast<size_t>(y) * width + x) * 4];
+      float a = std::clamp(sum[3], 0.0f, 1.0f);
+      if (a > 0) {
+        for (int c = 0; c < 3; ++c)
+          q[c] = static_cast<uint8_t>(std::clamp(sum[c] / a, 0.0f, 255.0f) + 0.5f);
+      }
+      q[3] = static_cast<uint8_t>(a * 255 + 0.5f);
+    }
+  }
+  return dst;
+}
+
+void BleedEdges(engine::Bitmap& b) {
+  std::vector<uint8_t> out = b.rgba;
+  for (int y = 0; y < b.height; ++y) {
+    for (int x = 0; x < b.width; ++x) {
+      size_t i = (static_cast<size_t>(y) * b.width + x) * 4;
+      if (b.rgba[i + 3] != 0) continue;
+      float sum[3] = {0, 0, 0}, weight = 0;
+      for (int dy = -1; dy <= 1; ++dy) {
+        for (int dx = -1; dx <= 1; ++dx) {
+          int nx = x + dx, ny = y + dy;
+          if (nx < 0 || ny < 0 || nx >= b.width || ny >= b.height) continue;
+          const uint8_t* p = &b.rgba[(static_cast<size_t>(ny) * b.width + nx) * 4];
+          for (int c = 0; c < 3; ++c) sum[c] += p[c] * static_cast<float>(p[3]);
+          weight += p[3];
+        }
+      }
+      if (weight <= 0) continue;
+      for (int c = 0; c < 3; ++c) out[i + c] = static_cast<uint8_t>(sum[c] / weight + 0.5f);
+    }
+  }
+  b.rgba = std::move(out);
+}
+
+std::optional<engine::Color> UniformColor(const engine::Bitmap& b) {
+  if (b.rgba.size() < 4) return std::nullopt;
+  for (size_t i = 4; i < b.rgba.size(); i += 4)
+    if (std::memcmp(&b.rgba[i], &b.rgba[0], 4) != 0) return std::nullopt;
+  return engine::Color{b.rgba[0] / 255.0f, b.rgba[1] / 255.0f, b.rgba[2] / 255.0f,
+                       b.rgba[3] / 255.0f};
+}
+
+}  // namespace quorila::sdl

@@ -1,0 +1,164 @@
+#include "platform/sdl/desktop_java.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <cmath>
+#include <iostream>
+#include <map>
+#include <memory>
+
+namespace quorila::sdl {
+
+namespace {
+
+// The plugin on SDL_mixer. Without an audio device it stays silent yet still hands out ids, so
+// the game runs the same on a machine without sound.
+class SoundPlugin : public engine::JavaObject {
+ public:
+  explicit SoundPlugin(std::string dataFolder) : dataFolder_(std::move(dataFolder)) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
+    audioInit_ = true;
+    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) return;
+    open_ = true;
+    Mix_AllocateChannels(kChannels);
+  }
+
+  ~SoundPlugin() override {
+    if (open_) {
+      Mix_HaltChannel(-1);
+      for (auto& [id, chunk] : sounds_)
+        if (chunk) Mix_FreeChunk(chunk);
+      Mix_CloseAudio();
+    }
+    if (audioInit_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  }
+
+  engine::JavaValue Call(std::string_view name, const engine::JavaArgs& args) override {
+    if (name == "loadSound") return Load(engine::JavaString(args, 0));
+    if (name == "unloadSound") {
+      Unload(engine::JavaInt(args, 0));
+    } else if (name == "playSound") {
+      Play(engine::JavaInt(args, 0), engine::JavaFloat(args, 1));
+    } else if (name == "pauseAll") {
+      if (open_) Mix_Pause(-1);
+    } else if (name == "resumeAll") {
+      if (open_) Mix_Resume(-1);
+    } else if (name == "stopAll") {
+      if (open_) Mix_HaltChannel(-1);
+    } else {
+      throw engine::JavaException("java.lang.NoSuchMethodError: PeltavoxInterface." +
+                                  std::string(name));
+    }
+    return {};
+  }
+
+ private:
+  static constexpr int kChannels = 16;
+
+  int32_t Load(const std::string& relative) {
+    int32_t id = nextId_++;
+    Mix_Chunk* chunk = nullptr;
+    if (open_) {
+      std::string path = dataFolder_ + relative;
+      chunk = Mix_LoadWAV(path.c_str());
+      // A missing effect is a packaging fault worth a line, not a reason to stop the game.
+      if (!chunk)
+        std::cerr << "quorila: cannot load sound " << path << ": " << Mix_GetError() << '\n';
+    }
+    sounds_[id] = chunk;
+    return id;
+  }
+
+  void Unload(int32_t id) {
+    auto it = sounds_.find(id);
+    if (it == sounds_.end()) return;
+    if (it->second) Mix_FreeChunk(it->second);  // halts the channels playing it
+    sounds_.erase(it);
+  }
+
+  void Play(int32_t id, float volume) {
+    auto it = sounds_.find(id);
+    if (!open_ || it == sounds_.end() || !it->second) return;
+    // Each play gets its own channel with its own volume, so a quiet click never turns down a
+    // louder sound still ringing.
+    int channel = -1;
+    for (int i = 0; i < Mix_AllocateChannels(-1) && channel < 0; ++i)
+      if (!Mix_Playing(i)) channel = i;
+    if (channel < 0) {
+      channel = Mix_AllocateChannels(-1);
+      Mix_AllocateChannels(channel + kChannels);
+    }
+    Mix_Volume(channel, MixerVolume(volume));
+    Mix_PlayChannel(channel, it->second, 0);
+  }
+
+  std::string dataFolder_;
+  bool audioInit_ = false, open_ = false;
+  int32_t nextId_ = 1;
+  std::map<int32_t, Mix_Chunk*> sounds_;
+};
+
+class HostActivity : public engine::JavaObject {
+ public:
+  explicit HostActivity(std::function<void()> moveTaskToBack)
+      : moveTaskToBack_(std::move(moveTaskToBack)) {}
+
+  engine::JavaValue Call(std::string_view name, const engine::JavaArgs& args) override {
+    if (name != "moveTaskToBack")
+      throw engine::JavaException("java.lang.NoSuchMethodError: Activity." + std::string(name));
+    engine::JavaBool(args, 0);
+    if (moveTaskToBack_) moveTaskToBack_();
+    return true;
+  }
+
+ private:
+  std::function<void()> moveTaskToBack_;
+};
+
+}  // namespace
+
+int MixerVolume(float volume) {
+  if (!(volume > 0)) return 0;  // NaN too
+  return static_cast<int>(std::lround(std::min(volume, 1.0f) * MIX_MAX_VOLUME));
+}
+
+std::string DataFolder() {
+  char* base = SDL_GetBasePath();
+  if (!base) return "";
+  std::string folder = base;
+  SDL_free(base);
+  return folder;
+}
+
+void RegisterDesktopJava(engine::JavaBridge& java, std::string dataFolder,
+                         std::function<void()> moveTaskToBack) {
+  java.Register(
+      std::string(engine::kSoundPluginClass),
+      std::make_shared<engine::NativeJavaClass>(
+          [dataFolder](const engine::JavaArgs& args) -> engine::JavaObjectRef {
+            if (args.size() != 2)
+              throw engine::JavaException(
+                  "java.lang.NoSuchMethodError: PeltavoxInterface.<init> takes (int, Activity)");
+            engine::JavaInt(args, 0);
+            engine::JavaObjectArg(args, 1);
+            return std::make_shared<SoundPlugin>(dataFolder);
+          },
+          [](std::string_view field) -> engine::JavaValue {
+            throw engine::JavaException("java.lang.NoSuchFieldError: " + std::string(field));
+          }));
+  auto activity = std::make_shared<HostActivity>(std::move(moveTaskToBack));
+  java.Register(
+      std::string(engine::kHostPlayerClass),
+      std::make_shared<engine::NativeJavaClass>(
+          [](const engine::JavaArgs&) -> engine::JavaObjectRef {
+            throw engine::JavaException("java.lang.InstantiationException: host player");
+          },
+          [activity](std::string_view field) -> engine::JavaValue {
+            if (field != engine::kHostActivityField)
+              throw engine::JavaException("java.lang.NoSuchFieldError: " + std::string(field));
+            return engine::JavaObjectRef(activity);
+          }));
+}
+
+}  // namespace quorila::sdl

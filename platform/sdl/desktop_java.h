@@ -1,0 +1,25 @@
+// The Java classes the game asks for, as the desktop provides them: the sound plugin played
+// through SDL_mixer and the host player whose activity can send the game to the background.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "engine/java.h"
+
+namespace quorila::sdl {
+
+// Registers the sound plugin and the host player class on `java`. The plugin reads sound files
+// relative to `dataFolder` (with its trailing separator). `moveTaskToBack` is what the
+// activity's "moveTaskToBack" does, e.g. minimise the window.
+void RegisterDesktopJava(engine::JavaBridge& java, std::string dataFolder,
+                         std::function<void()> moveTaskToBack);
+
+// The folder the binary lives in, where the build puts the game's data; with a trailing
+// separator, or "" when it cannot be told.
+std::string DataFolder();
+
+// The mixer volume (0 to 128) for a plugin volume, which is clamped to 0..1.
+int MixerVolume(float volume);
+
+}  // namespace quorila::sdl

@@ -1,0 +1,21 @@
+// What the drawing did, for tests and benchmarks that check the work it avoids.
+#pragma once
+
+#include <cstddef>
+
+namespace quorila::sdl {
+
+struct RenderStats {
+  long frames = 0;
+  // Of the last frame: draw calls made and quads (glyphs included) drawn.
+  size_t geometryCalls = 0;
+  size_t quads = 0;
+  // Over the renderer's life.
+  size_t glyphsRasterized = 0;
+  size_t texturesCreated = 0;
+  // Now held.
+  size_t atlases = 0;
+  size_t atlasPages = 0;
+};
+
+}  // namespace quorila::sdl

@@ -1,0 +1,59 @@
+// The desktop window: shows the game's screen letterboxed in a resizable window, turns the
+// window's events into the engine's input and lifecycle calls, and paces the frames.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/drawlist.h"
+#include "engine/player.h"
+#include "engine/url.h"
+
+namespace quorila::sdl {
+
+struct WindowEvents {
+  bool quit = false;        // the window was closed
+  bool screenshot = false;  // the player asked for a screenshot (F12)
+};
+
+class Window {
+ public:
+  // Starts SDL's video, opens a window of the game's shape fitted to the display and a renderer
+  // with vsync. Null with a one-line reason in `error` when there is no display.
+  static std::unique_ptr<Window> Open(const std::string& title, int gameWidth, int gameHeight,
+                                      std::string* error);
+  ~Window();
+  Window(const Window&) = delete;
+  Window& operator=(const Window&) = delete;
+
+  // Hands every waiting event to the player, to apply in its next frame: the left mouse button
+  // and the pointer, touches, Escape and the back key, and minimising (the application going to
+  // the background) and restoring.
+  WindowEvents Poll(engine::Player& player);
+  // Seconds since the previous call, from the high-resolution counter; a very long gap (a
+  // breakpoint, a suspended laptop) counts as a tenth of a second.
+  float NextFrameTime();
+  // Draws the list letterboxed and shows it, at most once per refresh of the display. The
+  // pictures' textures are made on first use and kept, so pass the same pictures every time.
+  void Present(const engine::DrawList& list, const engine::Pictures& pictures);
+  void Minimise();
+  bool minimised() const;
+  // Seconds the last Present slept to keep to the display's rate when vsync does not.
+  double lastWait() const;
+  // Which SDL renderer draws (e.g. "opengl", "software").
+  std::string rendererName() const;
+
+ private:
+  Window();
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+// Opens URLs in the system's browser or mail program, with no shell in between.
+std::unique_ptr<engine::UrlOpener> MakeUrlOpener();
+
+// The per-user folder for saved data (created if needed), with a trailing separator; "" when
+// the platform has none.
+std::string PrefFolder(const std::string& organisation, const std::string& application);
+
+}  // namespace quorila::sdl
