@@ -1,8 +1,78 @@
-// Placeholder until this subsystem is built.
+// The best results: up to nine completed levels, best score first, each with the local date of
+// the result, the level it was set on and its points. Rebuilt from the saved results on every
+// visit.
+#include <cstdint>
+#include <string>
+#include <utility>
+
+#include "engine/clock.h"
+#include "engine/player.h"
 #include "game/game.h"
 
 namespace quorila {
 
-void Game::MenuScores() {}
+namespace {
+
+constexpr engine::Color kKeep{0, 0, 0, 0};
+constexpr engine::Color kGrey{0.5f, 0.5f, 0.5f, 1};
+constexpr engine::Color kOrange{1, 0.6f, 0.20392157f, 1};
+constexpr int kRows = 9;
+
+}  // namespace
+
+void Game::MenuScores() {
+  engine::Object& items = *MenuItem("mScores/ScoresItems");
+  for (size_t i = 0; i < items.childCount(); ++i) player().Destroy(items.child(i));
+
+  const engine::Clock& clock = player().clock();
+  const auto nowUtc = static_cast<int64_t>(clock.UtcNow());
+  // Local time now, in the clock's whole seconds; every result is shown at the device's current
+  // offset, also one saved under another.
+  const int64_t localNow = nowUtc + clock.LocalOffsetSeconds();
+
+  using Result = std::pair<int, int>;  // score, then time stamp for equal scores
+  Result above{0, 0};
+  for (int i = 0; i < kRows; ++i) {
+    Result kept{0, 0};
+    int ka = 0, kb = 0, kc = 0;
+    for (size_t a = 0; a < levels.size(); ++a)
+      for (size_t b = 0; b < levels[a].size(); ++b)
+        for (size_t c = 0; c < levels[a][b].size(); ++c) {
+          const IntList& saved = saved_levels[a][b][c];
+          Result r{saved[0], saved[1]};
+          // Strictly below the row above, so a result equal to a listed one is never repeated.
+          if (r > kept && (i == 0 || r < above)) {
+            kept = r;
+            ka = static_cast<int>(a);
+            kb = static_cast<int>(b);
+            kc = static_cast<int>(c);
+          }
+        }
+    if (kept.first == 0) break;
+    above = kept;
+
+    const std::string n = std::to_string(i);
+    const float step = 0.08f * static_cast<float>(i);
+
+    engine::Object& date = player().Instantiate(*menuTextPrefab, items);
+    date.SetName("Date" + n);
+    const int64_t when = localNow + (static_cast<int64_t>(kept.second) - nowUtc);
+    MenuCreateText(&date, 0.7f, 0.69f - step, 0.04f,
+                   engine::FormatDateTime(when, "dd MMM yyyy, HH:mm"), 3, kKeep);
+
+    engine::Object& level = player().Instantiate(*menuTextPrefab, items);
+    level.SetName("Level" + n);
+    const std::string line = std::to_string(packs[ka][0]) + "x" + std::to_string(packs[ka][1]) +
+                             " board, " + std::to_string(kb + 2) + " colors, " +
+                             std::to_string(kc + 1) + " level";
+    MenuCreateText(&level, 0.7f, 0.707f - step, 0.027f, line, 33, kGrey);
+
+    engine::Object& points = player().Instantiate(*menuTextPrefab, items);
+    points.SetName("Scores" + n);
+    MenuCreateText(&points, 0.75f, 0.684f - step, 0.047f, std::to_string(kept.first), 1, kOrange);
+  }
+
+  MenuSelect("mScores");
+}
 
 }  // namespace quorila

@@ -1,0 +1,159 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "fixture.h"
+#include "menus/printers.h"
+
+namespace quorila::testing {
+namespace {
+
+using engine::Rect;
+using engine::Vec2;
+
+class MenuCreateTest : public GameTest {
+ protected:
+  void StartOn(int width, int height) {
+    GameOptions options;
+    options.width = width;
+    options.height = height;
+    StartGame(std::move(options));
+  }
+  engine::Object& Logo() { return *game().goIntro->FindChild("Logo"); }
+  float LogoAlpha() { return Logo().Get<engine::Image>()->color.a; }
+};
+
+TEST_F(MenuCreateTest, MenuRectangleIsNineBySixteenAtTheTop) {
+  struct {
+    int w, h;
+    Rect menu;
+  } cases[] = {
+      {1080, 1920, {0, 0, 1080, 1920}},   {1080, 2340, {0, 420, 1080, 1920}},
+      {1440, 3200, {0, 640, 1440, 2560}}, {1536, 2048, {192, 0, 1152, 2048}},
+      {1200, 1920, {60, 0, 1080, 1920}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+    StartOn(c.w, c.h);
+    EXPECT_EQ(game().scrMenu, c.menu);
+  }
+}
+
+// Items whose builder's rectangle is replaced by one of their own, on a screen whose menu
+// rectangle is lifted 420 pixels off the bottom.
+TEST_F(MenuCreateTest, PicturesAndBlocksTakeTheirOwnRectangles) {
+  StartOn(1080, 2340);
+  struct {
+    const char* path;
+    float x, y, x2, y2;
+    int fontSize;  // 0: not a builder's
+  } cases[] = {
+      {"mMain/Logo", 0.5f, 0.77f, 1.55f, 1, 0},
+      {"mHowTo/Text1", 0.1f, 0.66f, 0.9f, 0.86f, 80},
+      {"mHowTo/Img2", 0.5f, 0.07f, 0.99f, 0.37f, 0},
+      {"mHowTo/Continue", 0, 0, 1, 1, 0},
+      {"mHowTo2/Img1", 0.5f, 0.44f, 1.1f, 0.75f, 0},
+      {"mQuit/Confirmation", 0.05f, 0.55f, 0.95f, 0.8f, 90},
+      {"mQuit/No", 0.73f, 0.42f, 1.03f, 0.52f, 90},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    engine::Object& o = *Item(c.path);
+    EXPECT_NEAR(o.ScreenPosition().x, 1080 * c.x, 0.01f);
+    EXPECT_NEAR(o.ScreenPosition().y, 420 + 1920 * c.y, 0.01f);
+    EXPECT_NEAR(o.Size().x, 1080 * (c.x2 - c.x), 0.01f);
+    EXPECT_NEAR(o.Size().y, 1920 * (c.y2 - c.y), 0.01f);
+    if (c.fontSize) {
+      EXPECT_EQ(LabelAt(c.path)->fontSize, c.fontSize);
+    }
+  }
+  EXPECT_NEAR(Item("mMain/Logo")->ScreenPosition().y, 1898.4f, 0.01f);
+}
+
+TEST_F(MenuCreateTest, FixedItemsGetTheirFontSizesAndPositions) {
+  StartOn(1080, 2340);
+  struct {
+    const char* path;
+    float x, y;
+    int fontSize;
+  } cases[] = {
+      {"mMain/Play", 0.5f, 0.6f, 115},        {"mMain/Privacy", 0.5f, 0.1f, 51},
+      {"mPlayPacks/Packs", 0.5f, 0.78f, 115}, {"mSettings/SoundVal", 0.5f, 0.69f, 90},
+      {"mAbout/Company", 0.5f, 0.61f, 71},    {"mLevelComplete/Steps", 0.5f, 0.53f, 90},
+      {"mPause/Menu", 0.5f, 0.4f, 115},       {"mAbout/Back", 0.02f, 0.921f, 90},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    EXPECT_EQ(LabelAt(c.path)->fontSize, c.fontSize);
+    EXPECT_NEAR(Item(c.path)->ScreenPosition().x, 1080 * c.x, 0.01f);
+    EXPECT_NEAR(Item(c.path)->ScreenPosition().y, 420 + 1920 * c.y, 0.01f);
+  }
+}
+
+TEST_F(MenuCreateTest, AboutScreenNamesTheVersion) {
+  std::string error;
+  SessionConfig config;
+  config.fonts = SharedFonts("", &error);
+  ASSERT_TRUE(config.fonts) << error;
+  config.version = "1.4";
+  config.clock = std::make_unique<engine::FixedClock>(kTestNow, kTestOffset);
+  Session session(std::move(config));
+  session.UseRecordingJava();
+  session.Start();
+  EXPECT_EQ(session.game().goMenu->Find("mAbout/Name")->Get<engine::Label>()->text, "Quorila 1.4");
+}
+
+TEST_F(MenuCreateTest, IntroFadesTheLogoInAndOut) {
+  struct {
+    float dt;
+    std::vector<float> alphas;  // after each frame until the main screen shows
+  } cases[] = {
+      {0.5f, {1 / 3.0f, 2 / 3.0f, 1, 1, 1, 1, 1, 0}},
+      {0.75f, {0.5f, 1, 1, 1, 0.5f}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.dt);
+    StartOn(1080, 2340);
+    Logo().Get<engine::Image>()->color = {0.2f, 0.4f, 0.6f, 0};
+    for (size_t i = 0; i < c.alphas.size(); ++i) {
+      Frames(1, c.dt);
+      SCOPED_TRACE(i);
+      EXPECT_EQ(game().state, StateIntro);
+      EXPECT_FALSE(game().activeMenu.has_value());
+      EXPECT_NEAR(LogoAlpha(), c.alphas[i], 1e-5f);
+    }
+    const float before = LogoAlpha();
+    Frames(1, c.dt);  // reaches 4.5 s
+    EXPECT_EQ(game().state, StateIdle);
+    EXPECT_EQ(game().activeMenu, "mMain");
+    EXPECT_FALSE(game().goIntro->activeSelf());
+    EXPECT_TRUE(game().goMenu->activeSelf());
+    EXPECT_TRUE(Item("mMain")->activeSelf());
+    EXPECT_EQ(LogoAlpha(), before);
+    EXPECT_EQ(Logo().Get<engine::Image>()->color, (engine::Color{0.2f, 0.4f, 0.6f, before}));
+  }
+}
+
+TEST_F(MenuCreateTest, IntroLogoIsCentredOnTheWholeScreen) {
+  StartOn(1080, 2340);
+  Frames(1, 0.1f);
+  EXPECT_NEAR(Logo().Size().x, 702, 0.01f);
+  EXPECT_NEAR(Logo().Size().y, 960, 0.01f);
+  EXPECT_EQ(Logo().ScreenPosition(), (Vec2{540, 1170}));
+}
+
+TEST_F(MenuCreateTest, OneLongFirstFrameSizesTheLogoAndEndsTheIntro) {
+  StartOn(1080, 2340);
+  const float alpha = LogoAlpha();
+  Frames(1, 5);
+  EXPECT_NEAR(Logo().Size().x, 702, 0.01f);
+  EXPECT_NEAR(Logo().Size().y, 960, 0.01f);
+  EXPECT_EQ(LogoAlpha(), alpha);
+  EXPECT_EQ(game().state, StateIdle);
+  EXPECT_EQ(game().activeMenu, "mMain");
+  EXPECT_FALSE(game().goIntro->activeSelf());
+}
+
+}  // namespace
+}  // namespace quorila::testing

@@ -1,0 +1,133 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "fixture.h"
+#include "menus/saved_results.h"
+
+namespace quorila::testing {
+namespace {
+
+using Entries = std::vector<std::pair<std::string, int32_t>>;
+
+class SavedProgressTest : public GameTest {
+ protected:
+  // Starts on a store holding exactly these keys; returns the store's view for later reads.
+  engine::KeyValueStore& StartWith(const Entries& entries) {
+    auto store = engine::MakeMemoryStore();
+    for (const auto& [key, value] : entries) store->SetInt(key, value);
+    StartGame(WithStore(std::move(store)));
+    return player().store();
+  }
+  int Completed() {
+    int n = 0;
+    for (const auto& p : game().saved_levels)
+      for (const auto& c : p)
+        for (const auto& l : c) n += l[0] > 0;
+    return n;
+  }
+};
+
+TEST_F(SavedProgressTest, FirstRunHasNothingSavedAndTheDefaultVolume) {
+  engine::KeyValueStore& store = StartWith({});
+  const auto& saved = game().saved_levels;
+  ASSERT_EQ(saved.size(), game().levels.size());
+  int count = 0;
+  for (size_t a = 0; a < saved.size(); ++a) {
+    ASSERT_EQ(saved[a].size(), game().levels[a].size());
+    for (size_t b = 0; b < saved[a].size(); ++b) {
+      ASSERT_EQ(saved[a][b].size(), game().levels[a][b].size());
+      for (const IntList& result : saved[a][b]) {
+        EXPECT_EQ(result, (IntList{0, 0}));
+        ++count;
+      }
+    }
+  }
+  EXPECT_EQ(count, 241);
+  EXPECT_EQ(game().game_sound, 2);
+  EXPECT_EQ(store.All(), (Entries{{"ss", 2}}));
+  EXPECT_FALSE(game().CheckProgress());
+}
+
+TEST_F(SavedProgressTest, ResultsAreReadUnderTheirLevelKeys) {
+  const int T = 1709000000;
+  struct {
+    Entries stored;
+    int pack, colors, level;
+    IntList result;
+    bool completed;
+  } cases[] = {
+      {{{"p0c0l0s", 57}, {"p0c0l0t", T}}, 1, 2, 1, {57, T}, true},
+      {{{"p2c3l1s", 9}, {"p2c3l1t", T}}, 3, 5, 2, {9, T}, true},
+      {{{"p8c6l3s", 1}, {"p8c6l3t", T}}, 9, 8, 4, {1, T}, true},
+      {{{"p0c0l0s", 12}}, 1, 2, 1, {12, 0}, true},
+      {{{"p0c0l0s", 0}, {"p0c0l0t", T}}, 1, 2, 1, {0, 0}, false},  // as a reset leaves it
+      {{{"p0c0l0s", -5}, {"p0c0l0t", T}}, 1, 2, 1, {-5, 0}, false},
+      {{{"p0c0l0t", T}}, 1, 2, 1, {0, 0}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stored.front().first);
+    StartWith(c.stored);
+    EXPECT_EQ(game().saved_levels[c.pack - 1][c.colors - 2][c.level - 1], c.result);
+    EXPECT_EQ(Completed(), c.completed ? 1 : 0);
+    EXPECT_EQ(game().CheckProgress(), c.completed);
+  }
+}
+
+TEST_F(SavedProgressTest, AStoredVolumeIsKeptAsItIs) {
+  for (int sound : {0, 4, 5}) {
+    SCOPED_TRACE(sound);
+    engine::KeyValueStore& store = StartWith({{"ss", sound}});
+    EXPECT_EQ(game().game_sound, sound);
+    EXPECT_EQ(store.GetInt("ss"), sound);
+  }
+}
+
+TEST_F(SavedProgressTest, ResetWipesScoresButKeepsTimesAndTheVolume) {
+  const int T = 1709000000;
+  engine::KeyValueStore& store = StartWith({{"p0c0l0s", 57},
+                                            {"p0c0l0t", T},
+                                            {"p4c2l3s", 300},
+                                            {"p4c2l3t", T + 5},
+                                            {"p1c1l1s", -5},
+                                            {"p1c1l1t", T + 9},
+                                            {"ss", 4}});
+  SkipIntro();
+  ASSERT_TRUE(game().CheckProgress());
+  game().MenuSettings();
+  game().MenuReset();
+
+  EXPECT_EQ(store.All(), (Entries{{"p0c0l0s", 0},
+                                  {"p0c0l0t", T},
+                                  {"p1c1l1s", -5},
+                                  {"p1c1l1t", T + 9},
+                                  {"p4c2l3s", 0},
+                                  {"p4c2l3t", T + 5},
+                                  {"ss", 4}}));
+  EXPECT_FALSE(game().CheckProgress());
+  EXPECT_EQ(game().saved_levels[0][0][0], (IntList{0, 0}));
+  EXPECT_EQ(game().saved_levels[4][2][3], (IntList{0, 0}));
+  EXPECT_EQ(game().saved_levels[1][1][1], (IntList{-5, 0}));
+  EXPECT_EQ(game().game_sound, 4);
+  EXPECT_EQ(game().activeMenu, "mSettings");
+
+  // The next run reads the same.
+  auto copy = engine::MakeMemoryStore();
+  for (const auto& [key, value] : store.All()) copy->SetInt(key, value);
+  StartGame(WithStore(std::move(copy)));
+  EXPECT_FALSE(game().CheckProgress());
+  EXPECT_EQ(game().game_sound, 4);
+}
+
+TEST_F(SavedProgressTest, PlainReadAndWriteOfOneKey) {
+  engine::KeyValueStore& store = StartWith({{"x", 7}});
+  EXPECT_EQ(game().SavesGet("x"), 7);
+  EXPECT_EQ(game().SavesGet("absent"), 0);
+  game().SavesSet("y", -3);
+  EXPECT_EQ(store.GetInt("y", 99), -3);
+}
+
+}  // namespace
+}  // namespace quorila::testing
