@@ -27,6 +27,7 @@ constexpr Vec2 kTopLeft{0, 1};
 constexpr Vec2 kBottomCentre{0.5f, 0};
 constexpr Vec2 kLeftMiddle{0, 0.5f};
 constexpr Vec2 kRightMiddle{1, 0.5f};
+constexpr Vec2 kBottomRight{1, 0};
 
 // A UI object with a pivot; where it goes is decided by the game's layout at start-up.
 Object& Widget(Object& parent, const std::string& name, Vec2 pivot) {
@@ -158,7 +159,8 @@ void BuildStatusBar(Object& state, Game& g) {
   AddLabel(Widget(state, "Level", kTopLeft), "", HAlign::Left, VAlign::Top, false, kMuted);
   AddLabel(Widget(state, "Colors", kTopLeft), "", HAlign::Center, VAlign::Top, false, kMuted);
   AddLabel(Widget(state, "Steps", kTopLeft), "", HAlign::Right, VAlign::Top, false, kMuted);
-  Picture(state, "iScores", "icon_points", kBottomLeft);
+  // The points icon stands just left of the total it belongs to.
+  Picture(state, "iScores", "icon_points", kBottomRight);
   Object& pause = Widget(state, "Pause", kBottomLeft);
   pause.Add<engine::Image>().picture = "icon_pause";
   pause.Add<engine::Button>().AddListener([&g] { g.MenuPause(); });
@@ -186,6 +188,7 @@ void BuildMenus(Object& menu, Game& g) {
     none.raycastTarget = false;
     Object& emblem = Stretched(logo, "Emblem");
     emblem.rectTransform().anchorMin = {0.3f, 0.40f};
+    emblem.rectTransform().anchorMax = {0.7f, 1.0f};
     auto& img = emblem.Add<engine::Image>();
     img.picture = "logo";
     img.keepAspect = true;
@@ -210,21 +213,17 @@ void BuildMenus(Object& menu, Game& g) {
 
   Object& howTo = Screen(menu, "mHowTo");
   Text(howTo, "HowTo", "How to play", kCentre, true);
-  Paragraph(howTo, "Text1", "Press a cell and drag round it: its ring turns.", VAlign::Bottom);
+  Paragraph(howTo, "Text1", "Drag round a cell to turn its ring.", VAlign::Bottom);
   Picture(howTo, "Img1", "howto1", kBottomCentre, 0);
-  Paragraph(howTo, "Text2", "Let go, and the six colours stay where you turned them.",
-            VAlign::Bottom);
+  Paragraph(howTo, "Text2", "Let go: the colours stay turned.", VAlign::Bottom);
   Picture(howTo, "Img2", "howto_ring", kBottomCentre, 0);
   MakeButton(howTo, "Continue", "", "", kBottomLeft, select("mHowTo2"));
 
   Object& howTo2 = Screen(menu, "mHowTo2");
   Text(howTo2, "HowTo", "How to win", kCentre, true);
-  Paragraph(howTo2, "Text1", "Join all cells of a colour into one group.", VAlign::Bottom);
+  Paragraph(howTo2, "Text1", "Gather a colour into one group.", VAlign::Bottom);
   Picture(howTo2, "Img1", "howto2", kBottomCentre, 0);
-  Paragraph(howTo2, "Text2",
-            "That colour leaves, and its cells take the others. Clear all "
-            "colours but one.",
-            VAlign::Bottom);
+  Paragraph(howTo2, "Text2", "It leaves. The last colour wins.", VAlign::Bottom);
   Text(howTo2, "Text3", "Tap to start");
   MakeButton(howTo2, "Continue", "", "", kBottomLeft, [&g] { g.MenuPlayStart(); });
 
