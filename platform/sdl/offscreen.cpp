@@ -5,6 +5,8 @@
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb_image_write.h>
 
+#include <vector>
+
 #include "platform/sdl/letterbox.h"
 #include "platform/sdl/renderer.h"
 
@@ -24,7 +26,8 @@ struct OffscreenRenderer::Impl {
   }
 };
 
-OffscreenRenderer::OffscreenRenderer(int width, int height, const engine::Pictures& pictures)
+OffscreenRenderer::OffscreenRenderer(int width, int height, const engine::Pictures& pictures,
+                                     bool blitUpright)
     : impl_(std::make_unique<Impl>()) {
   impl_->surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
   if (!impl_->surface) {
@@ -36,7 +39,9 @@ OffscreenRenderer::OffscreenRenderer(int width, int height, const engine::Pictur
     impl_->error = std::string("quorila: cannot draw offscreen: ") + SDL_GetError();
     return;
   }
-  impl_->drawing = std::make_unique<Renderer>(impl_->renderer, pictures);
+  impl_->drawing = std::make_unique<Renderer>(
+      impl_->renderer, pictures,
+      blitUpright ? Renderer::Strategy::kBlits : Renderer::Strategy::kBatches);
 }
 
 OffscreenRenderer::~OffscreenRenderer() = default;
@@ -87,13 +92,26 @@ const RenderStats& OffscreenRenderer::stats() const {
 }
 
 bool SavePng(const engine::Bitmap& bitmap, const std::string& path, std::string* error) {
-  if (bitmap.width <= 0 || bitmap.height <= 0 ||
-      !stbi_write_png(path.c_str(), bitmap.width, bitmap.height, 4, bitmap.rgba.data(),
-                      bitmap.width * 4)) {
-    *error = "quorila: cannot write " + path;
-    return false;
+  bool written = false;
+  if (bitmap.width > 0 && bitmap.height > 0) {
+    bool opaque = true;
+    for (size_t i = 3; i < bitmap.rgba.size() && opaque; i += 4) opaque = bitmap.rgba[i] == 255;
+    if (opaque) {
+      // Screenshots are opaque: without the alpha channel the file is a quarter smaller.
+      std::vector<uint8_t> rgb;
+      rgb.reserve(bitmap.rgba.size() / 4 * 3);
+      for (size_t i = 0; i < bitmap.rgba.size(); i += 4)
+        rgb.insert(rgb.end(), bitmap.rgba.begin() + static_cast<long>(i),
+                   bitmap.rgba.begin() + static_cast<long>(i) + 3);
+      written = stbi_write_png(path.c_str(), bitmap.width, bitmap.height, 3, rgb.data(),
+                               bitmap.width * 3) != 0;
+    } else {
+      written = stbi_write_png(path.c_str(), bitmap.width, bitmap.height, 4, bitmap.rgba.data(),
+                               bitmap.width * 4) != 0;
+    }
   }
-  return true;
+  if (!written) *error = "quorila: cannot write " + path;
+  return written;
 }
 
 bool SaveScreenshot(const engine::Player& player, const std::string& path, std::string* error) {

@@ -12,10 +12,13 @@
 namespace quorila::sdl {
 
 // A software renderer on a surface of a fixed size. Its textures and glyph atlases are kept
-// from one Draw to the next, as the window's are.
+// from one Draw to the next, as the window's are. Upright quads are blitted, which is what the
+// software renderer does fast; `blitUpright` false sends every quad through the batched
+// triangles the window's renderer uses, to check that path without a display.
 class OffscreenRenderer {
  public:
-  OffscreenRenderer(int width, int height, const engine::Pictures& pictures);
+  OffscreenRenderer(int width, int height, const engine::Pictures& pictures,
+                    bool blitUpright = true);
   ~OffscreenRenderer();
   OffscreenRenderer(const OffscreenRenderer&) = delete;
   OffscreenRenderer& operator=(const OffscreenRenderer&) = delete;

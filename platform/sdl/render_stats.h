@@ -7,8 +7,10 @@ namespace quorila::sdl {
 
 struct RenderStats {
   long frames = 0;
-  // Of the last frame: draw calls made and quads (glyphs included) drawn.
+  // Of the last frame: batches of triangles, fills and copies made, and quads (glyphs
+  // included) drawn.
   size_t geometryCalls = 0;
+  size_t blits = 0;
   size_t quads = 0;
   // Over the renderer's life.
   size_t glyphsRasterized = 0;

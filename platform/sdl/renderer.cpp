@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string_view>
+#include <tuple>
 #include <variant>
 
 namespace quorila::sdl {
@@ -72,7 +73,8 @@ struct Renderer::Picture {
   std::optional<engine::Color> flat;
   std::vector<SDL_Texture*> levels;
   std::vector<engine::Bitmap> bitmaps;  // software: the chain, to make sized copies from
-  std::map<std::pair<int, int>, Sized> sized;
+  // By width, height and tint (packed RGBA; 0 for the untinted, padded copy of triangles).
+  std::map<std::tuple<int, int, Uint32>, Sized> sized;
 };
 
 struct Renderer::Glyph {
@@ -98,8 +100,8 @@ struct Renderer::Atlas {
   long lastUsed = 0;
 };
 
-Renderer::Renderer(SDL_Renderer* renderer, const engine::Pictures& pictures)
-    : renderer_(renderer), pictures_(pictures) {
+Renderer::Renderer(SDL_Renderer* renderer, const engine::Pictures& pictures, Strategy strategy)
+    : renderer_(renderer), pictures_(pictures), strategy_(strategy) {
   SDL_RendererInfo info;
   software_ =
       SDL_GetRendererInfo(renderer, &info) == 0 && std::string_view(info.name) == "software";
@@ -126,7 +128,7 @@ Renderer::Picture& Renderer::PictureFor(const std::string& name) {
     if (!picture->flat) {
       engine::Bitmap level = *source;
       for (;;) {
-        if (software_) {
+        if (software_ || strategy_ == Strategy::kBlits) {
           picture->bitmaps.push_back(level);
         } else {
           engine::Bitmap upload = level;
@@ -145,7 +147,7 @@ Renderer::Picture& Renderer::PictureFor(const std::string& name) {
 }
 
 SDL_Texture* Renderer::PictureTexture(Picture& p, float width, float height) {
-  if (!software_) {
+  if (!software_ && strategy_ == Strategy::kBatches) {
     if (p.levels.empty()) return nullptr;
     // The level whose texels come closest to one per pixel along the less squeezed side.
     float texelsPerPixel =
@@ -153,10 +155,16 @@ SDL_Texture* Renderer::PictureTexture(Picture& p, float width, float height) {
     int level = texelsPerPixel > 1 ? static_cast<int>(std::lround(std::log2(texelsPerPixel))) : 0;
     return p.levels[std::clamp(level, 0, static_cast<int>(p.levels.size()) - 1)];
   }
+  return SizedTexture(p, std::max(1, static_cast<int>(std::lround(width))),
+                      std::max(1, static_cast<int>(std::lround(height))), std::nullopt);
+}
+
+SDL_Texture* Renderer::SizedTexture(Picture& p, int w, int h, std::optional<SDL_Color> tint) {
   if (p.bitmaps.empty()) return nullptr;
-  int w = std::max(1, static_cast<int>(std::lround(width)));
-  int h = std::max(1, static_cast<int>(std::lround(height)));
-  auto& copy = p.sized[{w, h}];
+  Uint32 key =
+      tint ? Uint32{tint->r} << 24 | Uint32{tint->g} << 16 | Uint32{tint->b} << 8 | Uint32{tint->a}
+           : 0;
+  auto& copy = p.sized[{w, h, key}];
   copy.lastUsed = frame_;
   if (copy.texture) return copy.texture;
   // From the smallest level still at least as large, so the averaging stays cheap.
@@ -164,17 +172,25 @@ SDL_Texture* Renderer::PictureTexture(Picture& p, float width, float height) {
   for (const engine::Bitmap& b : p.bitmaps)
     if (b.width >= w && b.height >= h) from = &b;
   engine::Bitmap exact = Resample(*from, w, h);
-  // One transparent texel more on the right and at the bottom: the software renderer spreads a
-  // texture's span less its last texel over the quad, so this way each texel meets one pixel.
-  engine::Bitmap padded;
-  padded.width = w + 1;
-  padded.height = h + 1;
-  padded.rgba.assign(static_cast<size_t>(w + 1) * (h + 1) * 4, 0);
-  for (int y = 0; y < h; ++y)
-    std::copy_n(&exact.rgba[static_cast<size_t>(y) * w * 4], static_cast<size_t>(w) * 4,
-                &padded.rgba[static_cast<size_t>(y) * (w + 1) * 4]);
-  BleedEdges(padded);
-  copy.texture = Upload(renderer_, padded);
+  if (tint) {
+    const Uint8 t[4] = {tint->r, tint->g, tint->b, tint->a};
+    for (size_t i = 0; i < exact.rgba.size(); ++i)
+      exact.rgba[i] = static_cast<uint8_t>((exact.rgba[i] * t[i % 4] + 127) / 255);
+    copy.texture = Upload(renderer_, exact);
+  } else {
+    // One transparent texel more on the right and at the bottom: the software renderer spreads
+    // a texture's span less its last texel over a triangle, so this way each texel meets one
+    // pixel.
+    engine::Bitmap padded;
+    padded.width = w + 1;
+    padded.height = h + 1;
+    padded.rgba.assign(static_cast<size_t>(w + 1) * (h + 1) * 4, 0);
+    for (int y = 0; y < h; ++y)
+      std::copy_n(&exact.rgba[static_cast<size_t>(y) * w * 4], static_cast<size_t>(w) * 4,
+                  &padded.rgba[static_cast<size_t>(y) * (w + 1) * 4]);
+    BleedEdges(padded);
+    copy.texture = Upload(renderer_, padded);
+  }
   if (copy.texture) ++stats_.texturesCreated;
   return copy.texture;
 }
@@ -287,21 +303,51 @@ void Renderer::DrawQuad(const engine::DrawQuad& quad, const Letterbox& box) {
   static constexpr SDL_FPoint kUv[4] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
   engine::Color color = quad.color;
   SDL_Texture* texture = nullptr;
-  if (!quad.picture.empty()) {
-    Picture& picture = PictureFor(quad.picture);
-    if (picture.flat) {
-      color = {color.r * picture.flat->r, color.g * picture.flat->g, color.b * picture.flat->b,
-               color.a * picture.flat->a};
-    } else {
-      float w = Distance(quad.corners[0], quad.corners[1]) * box.scale;
-      float h = Distance(quad.corners[0], quad.corners[3]) * box.scale;
-      if (w < 0.5f || h < 0.5f) return;
-      texture = PictureTexture(picture, w, h);
-      // An unknown picture draws nothing rather than a misleading flat box.
-      if (!texture) return;
-    }
+  Picture* picture = quad.picture.empty() ? nullptr : &PictureFor(quad.picture);
+  if (picture && picture->flat) {
+    color = {color.r * picture->flat->r, color.g * picture->flat->g, color.b * picture->flat->b,
+             color.a * picture->flat->a};
+    picture = nullptr;
+  }
+  if (picture && !picture->width) return;  // an unknown picture draws nothing
+  if (strategy_ == Strategy::kBlits && Blit(picture, corners, ToSdl(color))) return;
+  if (picture) {
+    float w = Distance(quad.corners[0], quad.corners[1]) * box.scale;
+    float h = Distance(quad.corners[0], quad.corners[3]) * box.scale;
+    if (w < 0.5f || h < 0.5f) return;
+    texture = PictureTexture(*picture, w, h);
+    if (!texture) return;
   }
   Emit(texture, corners, kUv, ToSdl(color));
+}
+
+bool Renderer::Blit(Picture* picture, const SDL_FPoint c[4], SDL_Color color) {
+  // Upright: bottom-left, bottom-right, top-right, top-left in that order on screen (y down).
+  constexpr float kEps = 1e-3f;
+  if (std::abs(c[0].y - c[1].y) > kEps || std::abs(c[2].y - c[3].y) > kEps ||
+      std::abs(c[0].x - c[3].x) > kEps || std::abs(c[1].x - c[2].x) > kEps || c[1].x <= c[0].x ||
+      c[0].y <= c[3].y)
+    return false;
+  // The pixels whose centres lie inside, as the triangles would cover them.
+  auto edge = [](float v) { return static_cast<int>(std::ceil(v - 0.5f)); };
+  SDL_Rect r{edge(c[0].x), edge(c[3].y), 0, 0};
+  r.w = edge(c[1].x) - r.x;
+  r.h = edge(c[0].y) - r.y;
+  if (r.w <= 0 || r.h <= 0) return true;
+  Flush();
+  ++stats_.blits;
+  ++stats_.quads;
+  if (!picture) {
+    SDL_SetRenderDrawBlendMode(renderer_,
+                               color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
+    SDL_RenderFillRect(renderer_, &r);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    return true;
+  }
+  if (SDL_Texture* t = SizedTexture(*picture, r.w, r.h, color))
+    SDL_RenderCopy(renderer_, t, nullptr, &r);
+  return true;
 }
 
 void Renderer::DrawText(const engine::DrawText& text, const Letterbox& box) {
@@ -317,6 +363,19 @@ void Renderer::DrawText(const engine::DrawText& text, const Letterbox& box) {
     float y0 = std::round(pen.y) - static_cast<float>(glyph.top);
     float x1 = x0 + static_cast<float>(glyph.rect.w), y1 = y0 + static_cast<float>(glyph.rect.h);
     const Atlas::Page& page = atlas.pages[glyph.page];
+    if (strategy_ == Strategy::kBlits) {
+      Flush();
+      SDL_SetTextureColorMod(page.texture, color.r, color.g, color.b);
+      SDL_SetTextureAlphaMod(page.texture, color.a);
+      SDL_Rect to{static_cast<int>(x0), static_cast<int>(y0), glyph.rect.w, glyph.rect.h};
+      SDL_RenderCopy(renderer_, page.texture, &glyph.rect, &to);
+      // Triangles take their colour from the vertices alone.
+      SDL_SetTextureColorMod(page.texture, 255, 255, 255);
+      SDL_SetTextureAlphaMod(page.texture, 255);
+      ++stats_.blits;
+      ++stats_.quads;
+      continue;
+    }
     float size = static_cast<float>(page.size);
     // The software renderer maps a texture span onto the pixels as if it were one texel shorter
     // (its last texel is the span's end), which would squeeze a glyph by a column. Handing it a
@@ -362,6 +421,7 @@ void Renderer::Draw(const engine::DrawList& list, const Letterbox& box) {
   ++frame_;
   ++stats_.frames;
   stats_.geometryCalls = 0;
+  stats_.blits = 0;
   stats_.quads = 0;
 
   SDL_RenderSetClipRect(renderer_, nullptr);

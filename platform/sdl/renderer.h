@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -22,7 +23,14 @@ namespace quorila::sdl {
 
 class Renderer {
  public:
-  Renderer(SDL_Renderer* renderer, const engine::Pictures& pictures);
+  // How quads reach the renderer. A GPU renderer wants few calls: consecutive quads of one
+  // texture go out as one batch of triangles. SDL's software renderer fills triangles texel by
+  // texel through a generic path, but copies and fills upright rectangles with fast blitters;
+  // with kBlits every upright quad is drawn so, from a copy of its picture made at its exact
+  // size and colour, and only turned quads are drawn as triangles.
+  enum class Strategy { kBatches, kBlits };
+
+  Renderer(SDL_Renderer* renderer, const engine::Pictures& pictures, Strategy strategy);
   ~Renderer();
   Renderer(const Renderer&) = delete;
   Renderer& operator=(const Renderer&) = delete;
@@ -41,6 +49,11 @@ class Renderer {
   Picture& PictureFor(const std::string& name);
   // The texture to draw a picture with on a quad of this size in output pixels.
   SDL_Texture* PictureTexture(Picture& picture, float width, float height);
+  // A copy made at exactly this size: tinted by `tint` for a blit, or untinted and padded for
+  // the software renderer's triangles.
+  SDL_Texture* SizedTexture(Picture& picture, int width, int height, std::optional<SDL_Color> tint);
+  // Draws an upright quad as a fill or a blit; false when the quad is turned.
+  bool Blit(Picture* picture, const SDL_FPoint corners[4], SDL_Color color);
   Atlas& AtlasFor(const engine::Font* font, float pixelSize);
   const Glyph& GlyphFor(Atlas& atlas, char32_t cp);
   void DrawQuad(const engine::DrawQuad& quad, const Letterbox& box);
@@ -60,6 +73,7 @@ class Renderer {
   std::vector<SDL_Vertex> vertices_;
   std::vector<int> indices_;
   long frame_ = 0;
+  Strategy strategy_;
   bool software_ = false;
   RenderStats stats_;
 };

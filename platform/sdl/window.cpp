@@ -207,7 +207,14 @@ float Window::NextFrameTime() {
 
 void Window::Present(const engine::DrawList& list, const engine::Pictures& pictures) {
   Impl& impl = *impl_;
-  if (!impl.drawing) impl.drawing = std::make_unique<Renderer>(impl.renderer, pictures);
+  if (!impl.drawing) {
+    SDL_RendererInfo info;
+    bool software =
+        SDL_GetRendererInfo(impl.renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    impl.drawing = std::make_unique<Renderer>(
+        impl.renderer, pictures,
+        software ? Renderer::Strategy::kBlits : Renderer::Strategy::kBatches);
+  }
   impl.drawing->Draw(list, impl.Box());
   SDL_RenderPresent(impl.renderer);
   Uint64 now = SDL_GetPerformanceCounter();

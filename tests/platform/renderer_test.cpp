@@ -60,14 +60,24 @@ Bitmap Solid(int w, int h, Rgba c) {
   return b;
 }
 
-Bitmap Render(const DrawList& list, const engine::Pictures& pictures, int w, int h) {
-  sdl::OffscreenRenderer r(w, h, pictures);
-  EXPECT_TRUE(r.ok()) << r.error();
-  r.Draw(list);
-  return r.Read();
+// Every picture test runs on both paths: upright quads blitted (screenshots) and every quad as
+// batched triangles (the window's path), which must give the same pixels.
+class RendererPaths : public ::testing::TestWithParam<bool> {
+ protected:
+  bool blits() const { return GetParam(); }
+  Bitmap Render(const DrawList& list, const engine::Pictures& pictures, int w, int h) {
+    sdl::OffscreenRenderer r(w, h, pictures, blits());
+    EXPECT_TRUE(r.ok()) << r.error();
+    r.Draw(list);
+    return r.Read();
+  }
+};
+
+std::string PathName(const ::testing::TestParamInfo<bool>& info) {
+  return info.param ? "Blits" : "Triangles";
 }
 
-TEST(Renderer, FlatQuadCoversExactlyItsPixelsWithYUp) {
+TEST_P(RendererPaths, FlatQuadCoversExactlyItsPixelsWithYUp) {
   engine::Pictures none;
   DrawList list = List(100, 50);
   list.commands.push_back(Quad("", {10, 5, 20, 10}, {1, 0, 0, 1}));
@@ -84,7 +94,7 @@ TEST(Renderer, FlatQuadCoversExactlyItsPixelsWithYUp) {
     EXPECT_EQ(At(b, c.x, c.y), c.want) << "at " << c.x << ", " << c.y;
 }
 
-TEST(Renderer, PictureIsUprightAndTintedByTheColour) {
+TEST_P(RendererPaths, PictureIsUprightAndTintedByTheColour) {
   engine::Pictures pictures;
   pictures.Register("quads", [] {
     // Row 0 is the top: red, green over blue, white.
@@ -108,7 +118,7 @@ TEST(Renderer, PictureIsUprightAndTintedByTheColour) {
   EXPECT_EQ(At(b, 35, 5), (Rgba{255, 128, 255, 255}));  // bottom right, white tinted
 }
 
-TEST(Renderer, TranslucentColourBlendsOverWhatIsBeneath) {
+TEST_P(RendererPaths, TranslucentColourBlendsOverWhatIsBeneath) {
   engine::Pictures none;
   DrawList list = List(20, 20, {0, 0, 1, 1});
   list.commands.push_back(Quad("", {0, 0, 20, 20}, {1, 1, 1, 0.5f}));
@@ -118,7 +128,7 @@ TEST(Renderer, TranslucentColourBlendsOverWhatIsBeneath) {
   EXPECT_EQ(c.a, 255);  // a screenshot is opaque
 }
 
-TEST(Renderer, ScalesIntoTheLetterboxWithBarsBeside) {
+TEST_P(RendererPaths, ScalesIntoTheLetterboxWithBarsBeside) {
   engine::Pictures none;
   DrawList list = List(100, 200, {0.4f, 0.4f, 0.4f, 1});
   list.commands.push_back(Quad("", {0, 0, 10, 10}, {0, 1, 0, 1}));
@@ -136,7 +146,7 @@ TEST(Renderer, ScalesIntoTheLetterboxWithBarsBeside) {
   EXPECT_EQ(At(Render(list, none, 400, 400), 50, 200), bar);
 }
 
-TEST(Renderer, PictureDrawnSmallKeepsItsEdgesFreeOfDarkFringes) {
+TEST_P(RendererPaths, PictureDrawnSmallKeepsItsEdgesFreeOfDarkFringes) {
   engine::Pictures pictures;
   pictures.Register("disc", [] {
     Bitmap b = Solid(64, 64, {0, 0, 0, 0});
@@ -161,20 +171,46 @@ TEST(Renderer, PictureDrawnSmallKeepsItsEdgesFreeOfDarkFringes) {
   EXPECT_GT(lit, 4 * 40);  // the discs are there
 }
 
-TEST(Renderer, DrawsAPictureOfOneColourAsThatColour) {
+TEST_P(RendererPaths, DrawsAPictureOfOneColourAsThatColour) {
   engine::Pictures pictures;
   pictures.Register("teal", [] { return Solid(4, 4, {0, 128, 128, 255}); });
   DrawList list = List(40, 40);
   list.commands.push_back(Quad("teal", {0, 0, 40, 40}, {1, 1, 0.5f, 1}));
   list.commands.push_back(Quad("", {10, 10, 10, 10}, {1, 0, 0, 1}));
-  sdl::OffscreenRenderer r(40, 40, pictures);
+  sdl::OffscreenRenderer r(40, 40, pictures, blits());
   r.Draw(list);
   Bitmap b = r.Read();
   EXPECT_EQ(At(b, 2, 2), (Rgba{0, 128, 64, 255}));
   EXPECT_EQ(At(b, 39, 39), (Rgba{0, 128, 64, 255}));
   EXPECT_EQ(At(b, 15, 15), (Rgba{255, 0, 0, 255}));
   EXPECT_EQ(r.stats().texturesCreated, 0u);
-  EXPECT_EQ(r.stats().geometryCalls, 1u);
+  if (!blits()) EXPECT_EQ(r.stats().geometryCalls, 1u);
+}
+
+TEST_P(RendererPaths, TurnedQuadIsDrawnTurned) {
+  // A square turned by 45 degrees about the centre: its corners are empty, its middle filled,
+  // and the point just inside its rightmost corner too.
+  engine::Pictures pictures;
+  pictures.Register("square", [] {
+    Bitmap b = Solid(64, 64, {255, 255, 255, 255});
+    b.rgba[3] = 254;  // not a single colour, so it is drawn as a picture
+    return b;
+  });
+  DrawList list = List(100, 100);
+  DrawQuad q{"square", {{50, 20}, {80, 50}, {50, 80}, {20, 50}}, {0, 1, 0, 1}};
+  list.commands.push_back(q);
+  list.commands.push_back(Quad("", {0, 0, 10, 10}, {1, 0, 0, 1}));
+  sdl::OffscreenRenderer r(100, 100, pictures, blits());
+  r.Draw(list);
+  Bitmap b = r.Read();
+  EXPECT_EQ(At(b, 50, 50), (Rgba{0, 255, 0, 255}));
+  EXPECT_EQ(At(b, 77, 50), (Rgba{0, 255, 0, 255}));
+  EXPECT_EQ(At(b, 25, 25), (Rgba{0, 0, 0, 255}));
+  EXPECT_EQ(At(b, 75, 75), (Rgba{0, 0, 0, 255}));
+  EXPECT_EQ(At(b, 5, 5), (Rgba{255, 0, 0, 255}));
+  // The turned quad goes as triangles on either path; the upright one is blitted if it can be.
+  EXPECT_EQ(r.stats().geometryCalls, blits() ? 1u : 2u);
+  EXPECT_EQ(r.stats().blits, blits() ? 1u : 0u);
 }
 
 TEST(Renderer, BatchesQuadsOfOnePictureIntoOneCall) {
@@ -205,14 +241,14 @@ TEST(Renderer, BatchesQuadsOfOnePictureIntoOneCall) {
     for (size_t i = 0; i < c.pictures.size(); ++i)
       list.commands.push_back(
           Quad(c.pictures[i], {float(i % 10) * 10, float(i / 10) * 10, 8, 8}, {1, 1, 1, 1}));
-    sdl::OffscreenRenderer r(100, 100, pictures);
+    sdl::OffscreenRenderer r(100, 100, pictures, /*blitUpright=*/false);
     r.Draw(list);
     EXPECT_EQ(r.stats().geometryCalls, c.calls) << c.name;
     EXPECT_EQ(r.stats().quads, c.pictures.size()) << c.name;
   }
 }
 
-class RendererText : public ::testing::Test {
+class RendererText : public RendererPaths {
  protected:
   void SetUp() override {
     std::string error;
@@ -236,8 +272,8 @@ class RendererText : public ::testing::Test {
   engine::Pictures none_;
 };
 
-TEST_F(RendererText, GlyphsAreRasterizedOncePerFaceAndSize) {
-  sdl::OffscreenRenderer r(420, 120, none_);
+TEST_P(RendererText, GlyphsAreRasterizedOncePerFaceAndSize) {
+  sdl::OffscreenRenderer r(420, 120, none_, blits());
   DrawList list = List(420, 120);
   list.commands.push_back(Text("Hello", 32));
   r.Draw(list);
@@ -258,7 +294,7 @@ TEST_F(RendererText, GlyphsAreRasterizedOncePerFaceAndSize) {
   EXPECT_EQ(r.stats().atlases, 2u);
 }
 
-TEST_F(RendererText, AtlasGrowsByPagesAndKeepsEveryGlyph) {
+TEST_P(RendererText, AtlasGrowsByPagesAndKeepsEveryGlyph) {
   std::string many;
   for (char32_t cp = 0x21; cp < 0x7F; ++cp) many += static_cast<char>(cp);
   for (char32_t cp = 0xC0; cp < 0x180; ++cp) {
@@ -268,7 +304,7 @@ TEST_F(RendererText, AtlasGrowsByPagesAndKeepsEveryGlyph) {
   std::set<char32_t> distinct;
   for (char32_t cp : engine::DecodeUtf8(many)) distinct.insert(cp);
 
-  sdl::OffscreenRenderer r(420, 120, none_);
+  sdl::OffscreenRenderer r(420, 120, none_, blits());
   DrawList list = List(420, 120);
   list.commands.push_back(Text(many, 40));
   r.Draw(list);
@@ -278,7 +314,7 @@ TEST_F(RendererText, AtlasGrowsByPagesAndKeepsEveryGlyph) {
   EXPECT_EQ(r.stats().glyphsRasterized, distinct.size());
 }
 
-TEST_F(RendererText, GlyphsAreDrawnTexelForPixel) {
+TEST_P(RendererText, GlyphsAreDrawnTexelForPixel) {
   // White on black at a whole pixel: each output pixel is the glyph's own coverage, with no
   // column or row lost or doubled on the way through the atlas.
   const engine::Font& font = *fonts_->regular;
@@ -304,7 +340,7 @@ TEST_F(RendererText, GlyphsAreDrawnTexelForPixel) {
   }
 }
 
-TEST_F(RendererText, TextShowsInItsColourAtItsPlace) {
+TEST_P(RendererText, TextShowsInItsColourAtItsPlace) {
   DrawList list = List(420, 120);
   list.commands.push_back(Text("HHHH", 40, {0, 1, 0, 1}));
   Bitmap b = Render(list, none_, 420, 120);
@@ -323,6 +359,9 @@ TEST_F(RendererText, TextShowsInItsColourAtItsPlace) {
   EXPECT_GT(green, 400);
   EXPECT_EQ(elsewhere, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Renderer, RendererPaths, ::testing::Bool(), PathName);
+INSTANTIATE_TEST_SUITE_P(Renderer, RendererText, ::testing::Bool(), PathName);
 
 }  // namespace
 }  // namespace quorila::testing

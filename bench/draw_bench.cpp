@@ -1,0 +1,113 @@
+// Drawing one frame into the offscreen surface with SDL's software renderer, as a screenshot
+// does: the main menu, and the largest board (21 x 39, 819 cells) on a 1080 x 1920 screen. The
+// renderer is made once and kept, as the window keeps its own, so the textures and glyph atlases
+// are ready and what is measured is the frame itself. Reported with the process's peak memory.
+#include <benchmark/benchmark.h>
+
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "app/session.h"
+#include "engine/store.h"
+#include "platform/sdl/offscreen.h"
+
+namespace {
+
+constexpr int kWidth = 1080, kHeight = 1920;
+
+// The process's peak resident memory in MiB, from the kernel's own count.
+double PeakMemoryMiB() {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) / 1024;
+  return 0;
+}
+
+std::unique_ptr<quorila::Session> MainMenu() {
+  auto fonts = quorila::SharedFonts("", nullptr);
+  if (!fonts) return nullptr;
+  quorila::SessionConfig config;
+  config.screenWidth = kWidth;
+  config.screenHeight = kHeight;
+  config.seed = 1;
+  config.fonts = fonts;
+  config.store = engine::MakeMemoryStore();
+  auto session = std::make_unique<quorila::Session>(std::move(config));
+  session->UseRecordingJava();
+  session->Start();
+  session->Frames(1, 4.6f);  // past the intro
+  session->Frames(30);
+  return session;
+}
+
+// The catalogue gives pack 9 only 28 rows on a screen of this shape; its entry is widened to the
+// 39 rows of the tallest screens, so the largest board is drawn at the common phone size.
+std::unique_ptr<quorila::Session> LargestBoard() {
+  auto session = MainMenu();
+  if (!session) return nullptr;
+  quorila::Game& g = session->game();
+  g.packs[8] = {21, 39};
+  g.game_pack = 9;
+  g.game_colorsTotal = 8;
+  g.game_level = 1;
+  g.MenuSelect("");
+  g.state = quorila::StateCreate;
+  session->Frames(2);
+  session->Frames(60);  // every cell has grown in
+  return session;
+}
+
+void Draw(benchmark::State& state, quorila::Session* session, const char* what) {
+  if (!session) {
+    state.SkipWithError("no font installed");
+    return;
+  }
+  engine::Player& player = session->player();
+  engine::DrawList list = player.BuildDrawList();
+  quorila::sdl::OffscreenRenderer renderer(kWidth, kHeight, player.pictures());
+  if (!renderer.ok()) {
+    state.SkipWithError(renderer.error().c_str());
+    return;
+  }
+  renderer.Draw(list);  // textures and glyphs are prepared here, once
+  for (auto _ : state) {
+    renderer.Draw(list);
+    benchmark::ClobberMemory();
+  }
+  state.counters["quads"] = static_cast<double>(renderer.stats().quads);
+  state.counters["triangle_batches"] = static_cast<double>(renderer.stats().geometryCalls);
+  state.counters["blits"] = static_cast<double>(renderer.stats().blits);
+  state.counters["peak_MiB"] = PeakMemoryMiB();
+  state.SetLabel(what);
+}
+
+void BM_DrawMainMenu(benchmark::State& state) {
+  auto session = MainMenu();
+  Draw(state, session.get(), "main menu, 1080 x 1920");
+}
+BENCHMARK(BM_DrawMainMenu)->Unit(benchmark::kMillisecond)->Repetitions(7);
+
+void BM_DrawLargestBoard(benchmark::State& state) {
+  auto session = LargestBoard();
+  if (session && (session->game().w != 21 || session->game().h != 39)) {
+    state.SkipWithError("the board is not 21 x 39");
+    return;
+  }
+  Draw(state, session.get(), "21 x 39 board, 1080 x 1920");
+}
+BENCHMARK(BM_DrawLargestBoard)->Unit(benchmark::kMillisecond)->Repetitions(7);
+
+// What the window adds before drawing: turning the scene into a draw list.
+void BM_BuildDrawListLargestBoard(benchmark::State& state) {
+  auto session = LargestBoard();
+  if (!session) {
+    state.SkipWithError("no font installed");
+    return;
+  }
+  for (auto _ : state) benchmark::DoNotOptimize(session->player().BuildDrawList());
+  state.counters["peak_MiB"] = PeakMemoryMiB();
+}
+BENCHMARK(BM_BuildDrawListLargestBoard)->Unit(benchmark::kMillisecond)->Repetitions(7);
+
+}  // namespace

@@ -1,0 +1,277 @@
+// The real window under a virtual X display, driven by real X input events: the game a player
+// runs, checked through its own screenshots against the headless runner's pictures of the same
+// screens. Skipped where Xvfb or xdotool is not installed.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/image_compare.h"
+#include "platform/sdl/letterbox.h"
+#include "run_binary.h"
+
+namespace quorila::testing {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+constexpr int kGameWidth = 1080, kGameHeight = 1920;
+constexpr int kChannelTolerance = 24;
+constexpr double kDifferingShare = 0.002;
+
+std::optional<std::string> FindProgram(const std::string& name) {
+  const char* path = std::getenv("PATH");
+  std::stringstream dirs(path ? path : "/usr/bin:/bin");
+  for (std::string dir; std::getline(dirs, dir, ':');) {
+    fs::path p = fs::path(dir) / name;
+    if (::access(p.c_str(), X_OK) == 0) return p.string();
+  }
+  return std::nullopt;
+}
+
+// A child process with its own environment additions, working folder and output files.
+pid_t Start(const std::vector<std::string>& argv, const std::vector<std::string>& extraEnv,
+            const fs::path& cwd, const fs::path& out, int extraFd = -1, int asFd = -1) {
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 1, (out.string() + ".out").c_str(),
+                                   O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addopen(&actions, 2, (out.string() + ".err").c_str(),
+                                   O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  if (extraFd >= 0) posix_spawn_file_actions_adddup2(&actions, extraFd, asFd);
+  posix_spawn_file_actions_addchdir_np(&actions, cwd.c_str());
+  std::vector<std::string> env;
+  for (char** e = environ; *e; ++e) env.emplace_back(*e);
+  env.insert(env.end(), extraEnv.begin(), extraEnv.end());
+  std::vector<char*> envp, args;
+  for (auto& e : env) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  std::vector<std::string> argvCopy = argv;
+  for (auto& a : argvCopy) args.push_back(a.data());
+  args.push_back(nullptr);
+  pid_t pid = -1;
+  if (posix_spawn(&pid, argvCopy[0].c_str(), &actions, nullptr, args.data(), envp.data()) != 0)
+    pid = -1;
+  posix_spawn_file_actions_destroy(&actions);
+  return pid;
+}
+
+// A virtual X display for one test, and the window game on it.
+class Window : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    xvfb_ = FindProgram("Xvfb");
+    xdotool_ = FindProgram("xdotool");
+    if (!xvfb_ || !xdotool_) GTEST_SKIP() << "Xvfb or xdotool is not installed";
+    dir_ = TempDir("window");
+    // Xvfb picks a free display itself and writes its number to the pipe.
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    xvfbPid_ =
+        Start({*xvfb_, "-displayfd", "3", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"}, {},
+              dir_, dir_ / "xvfb", fds[1], 3);
+    ::close(fds[1]);
+    ASSERT_GT(xvfbPid_, 0);
+    std::string number;
+    char c;
+    while (::read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+    ::close(fds[0]);
+    ASSERT_FALSE(number.empty()) << ReadFile(dir_ / "xvfb.err");
+    display_ = ":" + number;
+  }
+
+  void TearDown() override {
+    if (gamePid_ > 0) {
+      ::kill(gamePid_, SIGKILL);
+      Wait(gamePid_);
+    }
+    if (xvfbPid_ > 0) {
+      ::kill(xvfbPid_, SIGTERM);
+      Wait(xvfbPid_);
+    }
+    if (!HasFailure() && !dir_.empty()) fs::remove_all(dir_);
+  }
+
+  std::vector<std::string> GameEnv() const {
+    // The x11 driver even where a Wayland session is around; no sound device is needed.
+    return {"DISPLAY=" + display_, "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy"};
+  }
+
+  void StartGame(std::vector<std::string> flags) {
+    std::vector<std::string> argv{QUORILA_BINARY,
+                                  "--screen",
+                                  std::to_string(kGameWidth) + "x" + std::to_string(kGameHeight),
+                                  "--seed",
+                                  "3",
+                                  "--store",
+                                  (dir_ / "progress.db").string()};
+    argv.insert(argv.end(), flags.begin(), flags.end());
+    gamePid_ = Start(argv, GameEnv(), dir_, dir_ / "game");
+    ASSERT_GT(gamePid_, 0);
+  }
+
+  // Runs xdotool with `args` and returns what it printed.
+  std::string Xdotool(const std::vector<std::string>& args) {
+    std::vector<std::string> argv{*xdotool_};
+    argv.insert(argv.end(), args.begin(), args.end());
+    pid_t pid = Start(argv, {"DISPLAY=" + display_}, dir_, dir_ / "xdotool");
+    EXPECT_EQ(Wait(pid), 0) << ReadFile(dir_ / "xdotool.err");
+    return ReadFile(dir_ / "xdotool.out");
+  }
+
+  // The game's window id, once it is mapped.
+  std::string FindWindow() {
+    for (auto until = std::chrono::steady_clock::now() + 20s;
+         std::chrono::steady_clock::now() < until; std::this_thread::sleep_for(100ms)) {
+      std::vector<std::string> argv{*xdotool_, "search", "--onlyvisible", "--name", "^Quorila$"};
+      pid_t pid = Start(argv, {"DISPLAY=" + display_}, dir_, dir_ / "search");
+      Wait(pid);
+      std::string out = ReadFile(dir_ / "search.out");
+      if (!out.empty()) return out.substr(0, out.find('\n'));
+    }
+    return "";
+  }
+
+  // Where the game pixel (x, y) (origin bottom-left) is in the window, through its letterbox.
+  std::pair<int, int> WindowPoint(const std::string& window, float x, float y) {
+    std::string shell = Xdotool({"getwindowgeometry", "--shell", window});
+    int w = 0, h = 0;
+    std::stringstream lines(shell);
+    for (std::string line; std::getline(lines, line);) {
+      if (line.rfind("WIDTH=", 0) == 0) w = std::stoi(line.substr(6));
+      if (line.rfind("HEIGHT=", 0) == 0) h = std::stoi(line.substr(7));
+    }
+    EXPECT_GT(w, 0);
+    EXPECT_GT(h, 0);
+    engine::Vec2 p = sdl::FitLetterbox(w, h, kGameWidth, kGameHeight).ToOutput({x, y});
+    return {static_cast<int>(std::lround(p.x)), static_cast<int>(std::lround(p.y))};
+  }
+
+  // Presses F12 until the game's screenshot shows `expected`; the last screenshot's difference
+  // is given when it never does.
+  ImageDifference WaitForScreen(const std::string& window, const engine::Bitmap& expected) {
+    ImageDifference last;
+    for (auto until = std::chrono::steady_clock::now() + 30s;
+         std::chrono::steady_clock::now() < until;) {
+      for (auto& entry : fs::directory_iterator(dir_))
+        if (entry.path().filename().string().rfind("quorila-", 0) == 0) fs::remove(entry.path());
+      Xdotool({"mousemove", "--window", window, "5", "5", "key", "F12"});
+      std::optional<fs::path> shot;
+      for (int i = 0; i < 50 && !shot; ++i) {
+        std::this_thread::sleep_for(100ms);
+        for (auto& entry : fs::directory_iterator(dir_)) {
+          std::string name = entry.path().filename().string();
+          if (name.rfind("quorila-", 0) == 0 && entry.path().extension() == ".png")
+            shot = entry.path();
+        }
+      }
+      if (shot) {
+        std::this_thread::sleep_for(200ms);  // written in full
+        last = Compare(ReadPng(shot->string()), expected, kChannelTolerance);
+        if (last.sameSize && last.Fraction() <= kDifferingShare) return last;
+      }
+      std::this_thread::sleep_for(300ms);
+    }
+    return last;
+  }
+
+  std::optional<std::string> xvfb_, xdotool_;
+  fs::path dir_;
+  std::string display_;
+  pid_t xvfbPid_ = -1, gamePid_ = -1;
+};
+
+// The headless runner's picture of a screen, and the rectangle of an item on it.
+struct Reference {
+  engine::Bitmap picture;
+  nlohmann::json snapshot;
+};
+
+Reference Headless(const std::string& script, const fs::path& dir, const std::string& name) {
+  fs::path png = dir / (name + ".png");
+  RunResult r = RunQuorila({"--headless", "--screen", "1080x1920", "--seed", "3"},
+                           script + "screenshot " + png.string() + "\ndump -\n", name);
+  EXPECT_EQ(r.status, 0) << r.err;
+  return {ReadPng(png.string()), r.status == 0 ? r.Json() : nlohmann::json()};
+}
+
+TEST_F(Window, ClicksThroughTheIntroAndMainMenuIntoSettings) {
+  Reference mainMenu = Headless("frames 300\n", dir_, "main");
+  Reference settings =
+      Headless("frames 300\nclick Menu/mMain/Settings\nframes 1\n", dir_, "settings");
+  ASSERT_GT(mainMenu.picture.width, 0);
+  const nlohmann::json* button = ObjectAt(mainMenu.snapshot, "Menu/mMain/Settings");
+  ASSERT_NE(button, nullptr);
+  const auto& rect = (*button)["rect"];
+  float cx = rect[0].get<float>() + rect[2].get<float>() / 2;
+  float cy = rect[1].get<float>() + rect[3].get<float>() / 2;
+
+  StartGame({});
+  std::string window = FindWindow();
+  ASSERT_FALSE(window.empty()) << ReadFile(dir_ / "game.err");
+
+  // The intro plays for a few seconds; then the main menu shows, as the headless runner has it.
+  ImageDifference atMenu = WaitForScreen(window, mainMenu.picture);
+  ASSERT_TRUE(atMenu.sameSize && atMenu.Fraction() <= kDifferingShare)
+      << "the main menu never showed: " << atMenu.differing << " pixels differ";
+
+  auto [x, y] = WindowPoint(window, cx, cy);
+  Xdotool({"mousemove", "--window", window, std::to_string(x), std::to_string(y), "click", "1"});
+  ImageDifference atSettings = WaitForScreen(window, settings.picture);
+  EXPECT_TRUE(atSettings.sameSize && atSettings.Fraction() <= kDifferingShare)
+      << "the settings screen never showed: " << atSettings.differing << " pixels differ";
+
+  // Closing the window ends the game cleanly.
+  ::kill(gamePid_, SIGTERM);
+  EXPECT_EQ(Wait(gamePid_), 0) << ReadFile(dir_ / "game.err");
+  gamePid_ = -1;
+}
+
+TEST_F(Window, ScreenshotFlagSavesTheSettledMainMenuAndQuits) {
+  Reference mainMenu = Headless("frames 300\n", dir_, "main");
+  StartGame({"--screenshot", (dir_ / "shot.png").string()});
+  EXPECT_EQ(Wait(gamePid_), 0) << ReadFile(dir_ / "game.err");
+  gamePid_ = -1;
+  ImageDifference d =
+      Compare(ReadPng((dir_ / "shot.png").string()), mainMenu.picture, kChannelTolerance);
+  EXPECT_TRUE(d.sameSize && d.Fraction() <= kDifferingShare) << d.differing << " pixels differ";
+}
+
+// The window's own flag for a level, checked without a display: its mistakes are caught before
+// anything opens.
+TEST(WindowFlags, LevelFlagIsCheckedAndBelongsToTheWindow) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string error;
+  };
+  for (const Case& c : {
+           Case{{"--level", "1", "2"}, "quorila: --level needs PACK COLORS LEVEL"},
+           Case{{"--level", "1", "two", "1"},
+                "quorila: --level wants three whole numbers: PACK COLORS LEVEL"},
+           Case{{"--headless", "--level", "1", "2", "1"},
+                "quorila: --level is for the window; a headless script uses 'level'"},
+       }) {
+    RunResult r = RunQuorila(c.args, "", "window-flags");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, c.error + "\n");
+  }
+  RunResult help = RunQuorila({"--help"}, "", "window-help");
+  EXPECT_NE(help.out.find("--level PACK COLORS LEVEL"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace quorila::testing
