@@ -145,7 +145,11 @@ void BuildTemplates(engine::Player& player, Game& game) {
   game.levelButtonSprite = "level_done";
 
   Object& menuText = player.CreateTemplate("MenuText");
-  menuText.SetRectTransform(RectTransform{});
+  // The scores rows hang their small level line from just above the height the date is given;
+  // standing the date (and the points) on that height keeps the two lines apart.
+  RectTransform textPlacement;
+  textPlacement.pivot = kBottomCentre;
+  menuText.SetRectTransform(textPlacement);
   AddLabel(menuText, "", HAlign::Center, VAlign::Middle, false, kTextColor);
   game.menuTextPrefab = &menuText;
 }
@@ -212,7 +216,8 @@ void BuildMenus(Object& menu, Game& g) {
   Stretched(levels, "LevelsItems");
 
   Object& howTo = Screen(menu, "mHowTo");
-  Text(howTo, "HowTo", "How to play", kCentre, true);
+  // The titles stand at the top of their rectangles, clear of the paragraph just below.
+  Text(howTo, "HowTo", "How to play", kCentre, true).Get<engine::Label>()->vAlign = VAlign::Top;
   Paragraph(howTo, "Text1", "Drag round a cell to turn its ring.", VAlign::Bottom);
   Picture(howTo, "Img1", "howto1", kBottomCentre, 0);
   Paragraph(howTo, "Text2", "Let go: the colours stay turned.", VAlign::Bottom);
@@ -220,7 +225,7 @@ void BuildMenus(Object& menu, Game& g) {
   MakeButton(howTo, "Continue", "", "", kBottomLeft, select("mHowTo2"));
 
   Object& howTo2 = Screen(menu, "mHowTo2");
-  Text(howTo2, "HowTo", "How to win", kCentre, true);
+  Text(howTo2, "HowTo", "How to win", kCentre, true).Get<engine::Label>()->vAlign = VAlign::Top;
   Paragraph(howTo2, "Text1", "Gather a colour into one group.", VAlign::Bottom);
   Picture(howTo2, "Img1", "howto2", kBottomCentre, 0);
   Paragraph(howTo2, "Text2", "It leaves. The last colour wins.", VAlign::Bottom);

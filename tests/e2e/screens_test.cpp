@@ -36,6 +36,10 @@ struct Screen {
   std::string script;  // what leads to the screen; the screenshot follows
 };
 
+void PrintTo(const Screen& s, std::ostream* out) {
+  *out << s.name << " at " << s.size;
+}
+
 std::vector<Screen> AllScreens() {
   const std::string mainMenu = "frames 300\n";
   const std::string howTo = mainMenu + "level 1 2 1\nframes 1\n";
