@@ -5,6 +5,7 @@
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb_image_write.h>
 
+#include <cstdio>
 #include <vector>
 
 #include "platform/sdl/letterbox.h"
@@ -92,6 +93,8 @@ const RenderStats& OffscreenRenderer::stats() const {
 }
 
 bool SavePng(const engine::Bitmap& bitmap, const std::string& path, std::string* error) {
+  // Written aside and renamed, so that whoever watches for the file never reads half of it.
+  const std::string aside = path + ".part";
   bool written = false;
   if (bitmap.width > 0 && bitmap.height > 0) {
     bool opaque = true;
@@ -103,12 +106,16 @@ bool SavePng(const engine::Bitmap& bitmap, const std::string& path, std::string*
       for (size_t i = 0; i < bitmap.rgba.size(); i += 4)
         rgb.insert(rgb.end(), bitmap.rgba.begin() + static_cast<long>(i),
                    bitmap.rgba.begin() + static_cast<long>(i) + 3);
-      written = stbi_write_png(path.c_str(), bitmap.width, bitmap.height, 3, rgb.data(),
+      written = stbi_write_png(aside.c_str(), bitmap.width, bitmap.height, 3, rgb.data(),
                                bitmap.width * 3) != 0;
     } else {
-      written = stbi_write_png(path.c_str(), bitmap.width, bitmap.height, 4, bitmap.rgba.data(),
+      written = stbi_write_png(aside.c_str(), bitmap.width, bitmap.height, 4, bitmap.rgba.data(),
                                bitmap.width * 4) != 0;
     }
+  }
+  if (written && std::rename(aside.c_str(), path.c_str()) != 0) {
+    std::remove(aside.c_str());
+    written = false;
   }
   if (!written) *error = "quorila: cannot write " + path;
   return written;

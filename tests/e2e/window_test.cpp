@@ -28,7 +28,8 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-constexpr int kGameWidth = 1080, kGameHeight = 1920;
+// Half a phone's size keeps each screenshot quick, also in a sanitizer build.
+constexpr int kGameWidth = 540, kGameHeight = 960;
 constexpr int kChannelTolerance = 24;
 constexpr double kDifferingShare = 0.002;
 
@@ -165,13 +166,13 @@ class Window : public ::testing::Test {
   // is given when it never does.
   ImageDifference WaitForScreen(const std::string& window, const engine::Bitmap& expected) {
     ImageDifference last;
-    for (auto until = std::chrono::steady_clock::now() + 30s;
+    for (auto until = std::chrono::steady_clock::now() + 60s;
          std::chrono::steady_clock::now() < until;) {
       for (auto& entry : fs::directory_iterator(dir_))
         if (entry.path().filename().string().rfind("quorila-", 0) == 0) fs::remove(entry.path());
       Xdotool({"mousemove", "--window", window, "5", "5", "key", "F12"});
       std::optional<fs::path> shot;
-      for (int i = 0; i < 50 && !shot; ++i) {
+      for (int i = 0; i < 150 && !shot; ++i) {
         std::this_thread::sleep_for(100ms);
         for (auto& entry : fs::directory_iterator(dir_)) {
           std::string name = entry.path().filename().string();
@@ -180,7 +181,6 @@ class Window : public ::testing::Test {
         }
       }
       if (shot) {
-        std::this_thread::sleep_for(200ms);  // written in full
         last = Compare(ReadPng(shot->string()), expected, kChannelTolerance);
         if (last.sameSize && last.Fraction() <= kDifferingShare) return last;
       }
@@ -203,13 +203,15 @@ struct Reference {
 
 Reference Headless(const std::string& script, const fs::path& dir, const std::string& name) {
   fs::path png = dir / (name + ".png");
-  RunResult r = RunQuorila({"--headless", "--screen", "1080x1920", "--seed", "3"},
-                           script + "screenshot " + png.string() + "\ndump -\n", name);
+  RunResult r =
+      RunQuorila({"--headless", "--screen",
+                  std::to_string(kGameWidth) + "x" + std::to_string(kGameHeight), "--seed", "3"},
+                 script + "screenshot " + png.string() + "\ndump -\n", name);
   EXPECT_EQ(r.status, 0) << r.err;
   return {ReadPng(png.string()), r.status == 0 ? r.Json() : nlohmann::json()};
 }
 
-TEST_F(Window, ClicksThroughTheIntroAndMainMenuIntoSettings) {
+TEST_F(Window, ClicksThroughTheIntroAndMainMenuIntoSettingsAfterAResize) {
   Reference mainMenu = Headless("frames 300\n", dir_, "main");
   Reference settings =
       Headless("frames 300\nclick Menu/mMain/Settings\nframes 1\n", dir_, "settings");
@@ -229,6 +231,10 @@ TEST_F(Window, ClicksThroughTheIntroAndMainMenuIntoSettings) {
   ASSERT_TRUE(atMenu.sameSize && atMenu.Fraction() <= kDifferingShare)
       << "the main menu never showed: " << atMenu.differing << " pixels differ";
 
+  // A window of another shape: the game keeps its screen, letterboxed, and the pointer still
+  // lands where the picture shows the button.
+  Xdotool({"windowsize", "--sync", window, "900", "600"});
+  std::this_thread::sleep_for(300ms);
   auto [x, y] = WindowPoint(window, cx, cy);
   Xdotool({"mousemove", "--window", window, std::to_string(x), std::to_string(y), "click", "1"});
   ImageDifference atSettings = WaitForScreen(window, settings.picture);
