@@ -149,7 +149,8 @@ int RunWindow(const Options& options) {
     else if (settled)
       settledFor = 0;
 
-    win.Present(player.BuildDrawList(), player.pictures());
+    // A minimised window shows nothing; the game still runs its frames (paused, as told).
+    if (!win.minimised()) win.Present(player.BuildDrawList(), player.pictures());
     log.Add(dt, std::chrono::duration<double>(Clock::now() - start).count() - win.lastWait());
 
     if (events.screenshot) {
