@@ -101,10 +101,14 @@ void Surface(Canvas& canvas, float x, float y, float w, float h, float radius, f
 constexpr int kLevelSize = 160;
 constexpr float kLevelRadius = kLevelSize * 0.18f;
 
+// Level buttons stand a little closer than their own size, so each square keeps a margin that
+// leaves a gap between neighbours.
+constexpr float kLevelMargin = 13;
+
 Bitmap PaintLevelOpen() {
   Canvas canvas(kLevelSize, kLevelSize);
-  float s = kLevelSize;
-  Surface(canvas, 1, 1, s - 2, s - 2, kLevelRadius, 2.5f,
+  float s = kLevelSize, m = kLevelMargin;
+  Surface(canvas, m, m, s - 2 * m, s - 2 * m, kLevelRadius, 2.5f,
           Paint::Vertical(0, art::Lighten(kSlateColor, 0.16f), s, art::Lighten(kSlateColor, 0.05f)),
           Paint::Vertical(0, art::Lighten(kSlateColor, 0.03f), s, art::Shade(kSlateColor, 0.9f)));
   return canvas.ToBitmap();
@@ -112,12 +116,12 @@ Bitmap PaintLevelOpen() {
 
 Bitmap PaintLevelDone() {
   Canvas canvas(kLevelSize, kLevelSize);
-  float s = kLevelSize;
+  float s = kLevelSize, m = kLevelMargin;
   Color light = art::Lighten(kSuccessColor, 0.12f), dark = art::Shade(kSuccessColor, 0.72f);
-  Surface(canvas, 1, 1, s - 2, s - 2, kLevelRadius, 2.5f,
+  Surface(canvas, m, m, s - 2 * m, s - 2 * m, kLevelRadius, 2.5f,
           Paint::Vertical(0, art::Lighten(kSuccessColor, 0.45f), s, kSuccessColor),
           Paint::Vertical(0, light, s, dark));
-  art::CheckMark(canvas, {s - 34, 33}, 28, 6.5f, Color{1, 1, 1, 0.95f});
+  art::CheckMark(canvas, {s - m - 30, m + 30}, 24, 6, Color{1, 1, 1, 0.95f});
   return canvas.ToBitmap();
 }
 

@@ -137,7 +137,8 @@ void BuildTemplates(engine::Player& player, Game& game) {
 
   Object& levelButton = player.CreateTemplate("LevelButton");
   levelButton.SetRectTransform(RectTransform{});
-  levelButton.rectTransform().pivot = kCentre;
+  // Rows of level buttons start at their x and run right, clear of the colour count's caption.
+  levelButton.rectTransform().pivot = kLeftMiddle;
   levelButton.Add<engine::Image>().picture = "level_open";
   levelButton.Add<engine::Button>();
   AddLabel(Stretched(levelButton, "Label"), "", HAlign::Center, VAlign::Middle, true);
