@@ -1,15 +1,89 @@
-// Placeholder until this subsystem is built.
+// A cell shows its colour only through the animation states of its template, and its marker
+// fades only through the marker's own states; the clips call back here when they end.
 #include "cells/cell.h"
+
+#include <string>
 
 namespace quorila {
 
-void Cell::Start() {}
-void Cell::ActionColor(int) {}
-void Cell::ActionColorSet(int) {}
-void Cell::ActionSelect() {}
-void Select::Start() {}
-void Select::ActionSelect() {}
-void Select::ActionUnselect() {}
-void Select::ActionUnselectOk() {}
+namespace {
+
+bool IsColor(int col) {
+  return col >= 1 && col <= 8;
+}
+
+std::string StateName(const char* prefix, int col) {
+  std::string name(prefix);
+  name += static_cast<char>('0' + col);
+  return name;
+}
+
+}  // namespace
+
+void Cell::Start() {
+  engine::Object* marker = object().FindChild("Select");
+  select = marker ? marker->Get<Select>() : nullptr;
+  animator = object().Get<engine::Animator>();
+  state = 0;
+  color = 0;
+  pos = object().position();
+}
+
+void Cell::ActionColor(int col) {
+  if (color <= 0) {
+    color = col;
+    ActionColorSet(0);
+  } else if (IsColor(color)) {
+    // The new colour appears when this clip ends and calls ActionColorSet(0); storing it now
+    // lets the game see at once which colour the cell is heading for.
+    animator->Play(StateName("UnsetColor", color), 0);
+    color = col;
+  } else {
+    color = col;
+  }
+}
+
+void Cell::ActionColorSet(int col) {
+  float start = 0;
+  if (col > 0) {
+    color = col;
+    start = 1;  // the steady look at once, without the appearance
+  } else {
+    col = color;
+  }
+  if (IsColor(col)) animator->Play(StateName("SetColor", col), start);
+}
+
+void Cell::ActionSelect() {
+  if (state == 1) {
+    state = 0;
+    select->ActionUnselect();
+  } else if (state == 0) {
+    state = 1;
+    select->ActionSelect();
+  }
+}
+
+void Select::Start() {
+  animator = object().Get<engine::Animator>();
+  render = object().Get<engine::SpriteRenderer>();
+}
+
+// Starting the opposite fade at 1 - t makes an interrupted fade run back from where it was; a
+// finished one (t = 1) starts its opposite from the beginning.
+void Select::ActionSelect() {
+  render->enabled = true;
+  float t = animator->normalizedTime();
+  animator->Play("Select", t > 0 && t < 1 ? 1 - t : 0);
+}
+
+void Select::ActionUnselect() {
+  float t = animator->normalizedTime();
+  animator->Play("Unselect", t < 1 ? 1 - t : 0);
+}
+
+void Select::ActionUnselectOk() {
+  render->enabled = false;
+}
 
 }  // namespace quorila
