@@ -1,0 +1,173 @@
+// Group finding and rings on small hand-drawn boards. Rows are written top row first; '.' is
+// colour 0 (the hidden cells of row 0 are drawn so).
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "board/board_fixture.h"
+
+namespace quorila::testing {
+namespace {
+
+struct Adjacency {
+  const char* name;
+  std::vector<std::string> rows;
+  size_t groups;  // of colour 1
+};
+
+// Odd columns sit half a cell higher: their diagonal neighbours are in the row above, an even
+// column's in the row below. Nothing wraps round the board's sides.
+const Adjacency kAdjacency[] = {
+    {"SameRowOddToEven", {"...", "...", "11.", "..."}, 1},
+    {"SameRowEvenToOdd", {"...", "...", ".11", "..."}, 1},
+    {"OddColumnTouchesRowAboveLeft", {"...", "1..", ".1.", "..."}, 1},
+    {"OddColumnTouchesRowAboveRight", {"...", "..1", ".1.", "..."}, 1},
+    {"OddColumnMissesRowBelow", {"...", ".1.", "1.1", "..."}, 3},
+    {"EvenColumnTouchesRowBelow", {"...", "1.1", ".1.", "..."}, 1},
+    {"SameColumn", {"...", ".1.", ".1.", "..."}, 1},
+    {"TwoApartInARow", {"...", "...", "1.1", "..."}, 2},
+    {"NoWrapFromLastColumnToNextRow", {"...", "1..", "..1", "..."}, 2},
+    {"NoDiagonalWrapFromFirstColumn", {"1..", "...", "..1", "..."}, 2},
+    {"TopRowOddColumnMissesRowBelow", {".1.", "1.1", "...", "..."}, 3},
+    {"RowZeroOddColumnReachesRowOne", {"...", "...", "1.1", ".1."}, 1},
+};
+
+class AdjacencyTest : public ::testing::TestWithParam<Adjacency> {};
+
+TEST_P(AdjacencyTest, CountsTheGroupsOfColourOne) {
+  Game g;
+  DrawBoard(g, GetParam().rows, 2);
+  g.GetGroups(0, 0);
+  EXPECT_EQ(g.cellsGroups[1].size(), GetParam().groups) << BoardText(g);
+  for (const IntList& group : g.cellsGroups[1])
+    for (int ci : group) EXPECT_EQ(g.cellsCols[ci], 1) << ci;
+}
+
+INSTANTIATE_TEST_SUITE_P(Groups, AdjacencyTest, ::testing::ValuesIn(kAdjacency),
+                         [](const auto& tc) { return std::string(tc.param.name); });
+
+TEST(GroupsTest, FloodFillReachesCellsInItsFixedOrder) {
+  // Cell indices: row 0 is 0 1 2, row 1 is 3 4 5, row 2 is 6 7 8. From cell 1 the fill takes
+  // the left diagonal first and recurses there before it tries the right side or goes up.
+  Game g;
+  DrawBoard(g, {"111", "111", ".1."});
+  g.GetGroups(0, 0);
+  ASSERT_EQ(g.cellsGroups.size(), 2u);
+  EXPECT_TRUE(g.cellsGroups[0].empty());
+  ASSERT_EQ(g.cellsGroups[1].size(), 1u);
+  EXPECT_EQ(g.cellsGroups[1][0], (IntList{1, 3, 4, 6, 7, 8, 5}));
+  EXPECT_EQ(g.cellsCols4ch, IntList(9, 0));
+}
+
+TEST(GroupsTest, WholeBoardGroupsComeInOrderOfTheirLowestCell) {
+  Game g;
+  DrawBoard(g, {"12121", ".2.1."});
+  g.GetGroups(0, 0);
+  EXPECT_EQ(g.cellsGroups[1], (IntList2{{3, 7, 9}, {5}}));
+  EXPECT_EQ(g.cellsGroups[2], (IntList2{{1, 6}, {8}}));
+}
+
+TEST(GroupsTest, SingleGroupModeFindsOnlyTheStartCellsGroup) {
+  Game g;
+  DrawBoard(g, {"212", "121", ".2."});
+  g.GetGroups(0, 4);
+  EXPECT_TRUE(g.cellsGroups[1].empty());
+  EXPECT_EQ(g.cellsGroups[2], (IntList2{{4, 6, 8, 1}}));
+  IntList rest = g.cellsCols;
+  for (int ci : {1, 4, 6, 8}) rest[ci] = 0;
+  EXPECT_EQ(g.cellsCols4ch, rest);
+
+  g.GetGroups(0, 7);
+  EXPECT_EQ(g.cellsGroups[1], (IntList2{{7}}));
+  EXPECT_TRUE(g.cellsGroups[2].empty());
+}
+
+struct Classification {
+  const char* name;
+  std::vector<std::string> rows;
+  int colors;
+  int result;
+  IntList cids;
+  IntList cols;
+};
+
+const IntList kUntouched{-7};
+
+const Classification kClassifications[] = {
+    // Colour 2 is one group, colour 1 three lone cells.
+    {"OneColourFinished", {"212", "121", ".2."}, 2, 1, {1, 4, 6, 8}, {1}},
+    // Both colours are single groups: their cells follow colour by colour.
+    {"TwoColoursFinished", {"122", "121", ".1."}, 2, 1, {1, 3, 6, 5, 4, 8, 7}, {}},
+    // Colour 3 has no cell at all and is not in play.
+    {"NoColourFinished", {"12121", ".2.1."}, 3, 0, {}, {1, 2}},
+    // Only one colour left, in three pieces: the level is done and cids is not touched.
+    {"OneColourLeft", {"1.1", "...", ".1."}, 2, 2, kUntouched, {1}},
+};
+
+class ClassificationTest : public ::testing::TestWithParam<Classification> {};
+
+TEST_P(ClassificationTest, ClassifiesTheBoard) {
+  const Classification& c = GetParam();
+  Game g;
+  DrawBoard(g, c.rows, c.colors);
+  g.cids = kUntouched;
+  g.cols = {9, 9};
+  EXPECT_EQ(g.CheckGroups(), c.result) << BoardText(g);
+  EXPECT_EQ(g.cids, c.cids);
+  EXPECT_EQ(g.cols, c.cols);
+}
+
+INSTANTIATE_TEST_SUITE_P(Groups, ClassificationTest, ::testing::ValuesIn(kClassifications),
+                         [](const auto& tc) { return std::string(tc.param.name); });
+
+TEST(GroupsTest, ARepeatedSearchDependsOnNoEarlierOne) {
+  Game g;
+  DrawBoard(g, {"212", "121", ".2."});
+  ASSERT_EQ(g.CheckGroups(), 1);
+  g.cellsCols[4] = 1;  // colour 2 falls apart, colour 1 becomes one group
+  EXPECT_EQ(g.CheckGroups(), 1);
+  EXPECT_EQ(g.cids, (IntList{3, 4, 5, 7}));
+  EXPECT_EQ(g.cols, (IntList{2}));
+}
+
+struct Ring {
+  int ci;
+  IntList ring;
+};
+
+// A 5 x 3 board: row 0 is cells 0..4 (0, 2 and 4 hidden), row 1 is 5..9, row 2 is 10..14.
+const Ring kRings[] = {
+    {6, {12, 7, 1, 5, 10, 11}},  // row 1, column 1: the full ring, clockwise from upper right
+    {8, {14, 9, 3, 7, 12, 13}},  // row 1, column 3
+    {7, {8, 3, 1, 6, 12}},       // row 1, column 2: the hidden cell below is left out
+    {1, {7, 5, 6}},              // row 0, column 1: hidden cells on both sides
+    {5, {6, 1, 10}},             // left edge
+    {9, {3, 8, 14}},             // right edge
+    {11, {12, 6, 10}},           // top row, odd column: no row above for the diagonals
+    {12, {13, 8, 7, 6, 11}},     // top row, even column
+};
+
+TEST(RingTest, ListsPlayableNeighboursClockwiseFromUpperRight) {
+  Game g;
+  g.w = 5;
+  g.h = 3;
+  for (const Ring& r : kRings) {
+    IntList ring{99};  // appended to, never cleared
+    g.CircleCells(r.ci, ring);
+    IntList expected{99};
+    expected.insert(expected.end(), r.ring.begin(), r.ring.end());
+    EXPECT_EQ(ring, expected) << "cell " << r.ci;
+  }
+}
+
+TEST(RingTest, OnlyRowZeroEvenColumnsAreHidden) {
+  Game g;
+  g.w = 5;
+  g.h = 3;
+  const bool expected[] = {false, true, false, true, false, true, true, true};
+  for (int ci = 0; ci < 8; ++ci) EXPECT_EQ(g.CheckCell(ci), expected[ci]) << ci;
+}
+
+}  // namespace
+}  // namespace quorila::testing
