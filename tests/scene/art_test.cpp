@@ -77,7 +77,8 @@ TEST_F(ArtTest, EveryPictureHasItsSizeAndShape) {
       {"level_open",
        160,
        160,
-       {{0, 0}, {159, 0}, {80, 80, Expect::kOpaque}, {80, 2, Expect::kOpaque}}},
+       // A clear margin all round keeps neighbouring buttons apart.
+       {{0, 0}, {159, 0}, {80, 80, Expect::kOpaque}, {80, 2}, {80, 16, Expect::kOpaque}}},
       {"button",
        512,
        128,
