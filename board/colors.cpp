@@ -21,9 +21,9 @@ constexpr int kMarked = 100;  // next to a cluster of the colour being placed
 // log time. A cluster seed is drawn as an index into that ordered list.
 class FreeCells {
  public:
-  FreeCells(const IntList& colors, int w) : n_(static_cast<int>(colors.size())), tree_(n_ + 1) {
+  explicit FreeCells(const Game& g) : n_(g.w * g.h), tree_(n_ + 1) {
     for (int i = 0; i < n_; ++i) {
-      if ((i >= w || i % 2 == 1) && colors[i] == 0) {
+      if (g.CheckCell(i) && g.cellsCols[i] == 0) {
         tree_[i + 1] = 1;
         ++count_;
       }
@@ -190,21 +190,17 @@ void Game::CreateColors(int attempts) {
     for (int x : cids) {
       const auto& ring = rings.cells[x];
       const int ringSize = rings.sizes[x];
+      // The size of the group x would join in each colour of its ring: x itself and every
+      // distinct group of that colour around it.
       std::fill(counters.begin(), counters.end(), 0);
       for (int r = 0; r < ringSize; ++r) {
-        roots[r] = cellsCols[ring[r]] > 0 ? groups.Root(ring[r]) : -1;
-        if (roots[r] >= 0) ++counters[cellsCols[ring[r]]];
+        const int c = cellsCols[ring[r]];
+        roots[r] = c > 0 ? groups.Root(ring[r]) : -1;
+        if (c > 0 && std::find(roots.begin(), roots.begin() + r, roots[r]) == roots.begin() + r)
+          counters[c] += groups.Size(roots[r]);
       }
-      for (int c = 1; c <= T; ++c) {
-        if (counters[c] <= 0) continue;
-        int size = 1;
-        for (int r = 0; r < ringSize; ++r) {
-          if (roots[r] < 0 || cellsCols[ring[r]] != c) continue;
-          if (std::find(roots.begin(), roots.begin() + r, roots[r]) != roots.begin() + r) continue;
-          size += groups.Size(roots[r]);
-        }
-        counters[c] = size;
-      }
+      for (int c = 1; c <= T; ++c)
+        if (counters[c] > 0) ++counters[c];
 
       cols.clear();
       for (int c = 1; c <= T; ++c)
@@ -255,7 +251,7 @@ int Game::CreateColor(int col, int count) {
   if (count < 2) return count;
   const int N = count;
   int R = N;
-  FreeCells free(cellsCols, w);
+  FreeCells free(*this);
   IntList ring;
   auto place = [&](int y) {
     cellsCols[y] = col;

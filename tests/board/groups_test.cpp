@@ -60,6 +60,35 @@ TEST(GroupsTest, FloodFillReachesCellsInItsFixedOrder) {
   EXPECT_EQ(g.cellsCols4ch, IntList(9, 0));
 }
 
+struct Order {
+  const char* name;
+  std::vector<std::string> rows;  // 5 x 4: row 1 is cells 5..9, row 2 is 10..14
+  int start;
+  IntList group;
+};
+
+// Three cells each, started from the middle one: which of two neighbours the fill takes first.
+const Order kOrders[] = {
+    {"LeftBeforeLeftDiagonal", {".....", "1....", "11...", "....."}, 6, {6, 5, 10}},
+    {"RightBeforeRightDiagonal", {".....", "..1..", ".11..", "....."}, 6, {6, 7, 12}},
+    {"LeftSideBeforeRightSide", {".....", ".....", "111..", "....."}, 6, {6, 5, 7}},
+    {"SidesBeforeBelow", {".....", "..11.", "..1..", "....."}, 12, {12, 13, 7}},
+    {"SidesBeforeAbove", {".....", "...1.", "..11.", "....."}, 8, {8, 7, 13}},
+    {"BelowBeforeAbove", {".1...", ".1...", ".1...", "....."}, 11, {11, 6, 16}},
+};
+
+class OrderTest : public ::testing::TestWithParam<Order> {};
+
+TEST_P(OrderTest, TakesNeighboursInItsFixedOrder) {
+  Game g;
+  DrawBoard(g, GetParam().rows);
+  g.GetGroups(0, GetParam().start);
+  EXPECT_EQ(g.cellsGroups[1], (IntList2{GetParam().group}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Groups, OrderTest, ::testing::ValuesIn(kOrders),
+                         [](const auto& tc) { return std::string(tc.param.name); });
+
 TEST(GroupsTest, WholeBoardGroupsComeInOrderOfTheirLowestCell) {
   Game g;
   DrawBoard(g, {"12121", ".2.1."});
