@@ -105,9 +105,7 @@ TEST_P(Screens, LookAsTheReferenceShows) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Headless, Screens, ::testing::ValuesIn(AllScreens()),
-                         [](const ::testing::TestParamInfo<Screen>& info) {
-                           return info.param.name;
-                         });
+                         [](const ::testing::TestParamInfo<Screen>& p) { return p.param.name; });
 
 TEST(ImageCompare, CountsPixelsBeyondTheTolerance) {
   engine::Bitmap a;

@@ -184,7 +184,9 @@ TEST_P(RendererPaths, DrawsAPictureOfOneColourAsThatColour) {
   EXPECT_EQ(At(b, 39, 39), (Rgba{0, 128, 64, 255}));
   EXPECT_EQ(At(b, 15, 15), (Rgba{255, 0, 0, 255}));
   EXPECT_EQ(r.stats().texturesCreated, 0u);
-  if (!blits()) EXPECT_EQ(r.stats().geometryCalls, 1u);
+  if (!blits()) {
+    EXPECT_EQ(r.stats().geometryCalls, 1u);
+  }
 }
 
 TEST_P(RendererPaths, TurnedQuadIsDrawnTurned) {
