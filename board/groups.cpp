@@ -40,25 +40,29 @@ class Framed {
       group.push_back(ci);
       cells_[p] = 0;
     } else {
-      Fill(group, c, ci, p, k);
+      group_ = &group;
+      c_ = c;
+      Visit(ci, p, k);
     }
   }
 
  private:
-  void Fill(IntList& group, int c, int ci, int p, int k) {
-    const int w = w_, stride = stride_;
+  // The fill proper. What stays the same throughout one fill is kept in members, so that a
+  // step passes only where it is.
+  void Visit(int ci, int p, int k) {
+    const int c = c_, w = w_, stride = stride_;
     int* cells = cells_.data();
     for (;;) {
-      group.push_back(ci);
+      group_->push_back(ci);
       cells[p] = 0;
       // An odd column sits half a cell higher: its diagonal neighbours are in the row above.
       const int dp = k % 2 == 1 ? p + stride : p - stride;
       const int dci = k % 2 == 1 ? ci + w : ci - w;
-      if (cells[p - 1] == c) Fill(group, c, ci - 1, p - 1, k - 1);
-      if (cells[dp - 1] == c) Fill(group, c, dci - 1, dp - 1, k - 1);
-      if (cells[p + 1] == c) Fill(group, c, ci + 1, p + 1, k + 1);
-      if (cells[dp + 1] == c) Fill(group, c, dci + 1, dp + 1, k + 1);
-      if (cells[p - stride] == c) Fill(group, c, ci - w, p - stride, k);
+      if (cells[p - 1] == c) Visit(ci - 1, p - 1, k - 1);
+      if (cells[dp - 1] == c) Visit(dci - 1, dp - 1, k - 1);
+      if (cells[p + 1] == c) Visit(ci + 1, p + 1, k + 1);
+      if (cells[dp + 1] == c) Visit(dci + 1, dp + 1, k + 1);
+      if (cells[p - stride] == c) Visit(ci - w, p - stride, k);
       // Going up is a loop, not a call, so a tall column of one colour adds no depth.
       p += stride;
       ci += w;
@@ -68,6 +72,8 @@ class Framed {
 
   int w_, h_, stride_;
   IntList cells_;
+  IntList* group_ = nullptr;
+  int c_ = 0;
 };
 
 }  // namespace
