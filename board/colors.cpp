@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cstdint>
 
 #include "board/color_plan.h"
 #include "cells/cell.h"
@@ -17,41 +18,38 @@ namespace {
 
 constexpr int kMarked = 100;  // next to a cluster of the colour being placed
 
-// The playable cells that are still free (colour 0), in index order, with the k-th one found in
-// log time. A cluster seed is drawn as an index into that ordered list.
+// The playable cells that are still free (colour 0), in index order, as a bit set with a
+// running count: a cluster seed is drawn as an index into that ordered list, and the k-th free
+// cell is found a word at a time.
 class FreeCells {
  public:
-  explicit FreeCells(const Game& g) : n_(g.w * g.h), tree_(n_ + 1) {
-    for (int i = 0; i < n_; ++i) {
-      if (g.CheckCell(i) && g.cellsCols[i] == 0) {
-        tree_[i + 1] = 1;
-        ++count_;
-      }
-    }
-    for (int i = 1; i <= n_; ++i) {
-      const int j = i + (i & -i);
-      if (j <= n_) tree_[j] += tree_[i];
+  explicit FreeCells(const Game& g) : words_((g.w * g.h + 63) / 64, 0) {
+    // Playable as CheckCell has it: every cell from row 1 up, and the odd ones of row 0.
+    for (int i = 0; i < g.w * g.h; ++i) {
+      const bool free = (i >= g.w || i % 2 == 1) && g.cellsCols[i] == 0;
+      words_[i / 64] |= uint64_t{free} << (i % 64);
+      count_ += free;
     }
   }
   int count() const { return count_; }
   void Remove(int cell) {
+    words_[cell / 64] &= ~(uint64_t{1} << (cell % 64));
     --count_;
-    for (int i = cell + 1; i <= n_; i += i & -i) --tree_[i];
   }
   int Kth(int k) const {
-    int pos = 0;
-    for (int step = std::bit_floor(static_cast<unsigned>(n_)); step > 0; step >>= 1) {
-      if (pos + step <= n_ && tree_[pos + step] <= k) {
-        pos += step;
-        k -= tree_[pos];
-      }
+    size_t i = 0;
+    for (;; ++i) {
+      const int here = std::popcount(words_[i]);
+      if (k < here) break;
+      k -= here;
     }
-    return pos;
+    uint64_t m = words_[i];
+    for (; k > 0; --k) m &= m - 1;
+    return static_cast<int>(i) * 64 + std::countr_zero(m);
   }
 
  private:
-  int n_;
-  IntList tree_;
+  std::vector<uint64_t> words_;
   int count_ = 0;
 };
 
@@ -111,6 +109,53 @@ class Groups {
   IntList parent_;
   IntList size_;
 };
+
+// CreateColor for a count of 2 or more, with the rings looked up.
+int GrowClusters(Game& g, const Rings& rings, int col, int count) {
+  IntList& cellsCols = g.cellsCols;
+  IntList& cids = g.cids;
+  engine::Random& random = g.player().random();
+  const int N = count;
+  int R = N;
+  FreeCells free(g);
+  auto place = [&](int y) {
+    cellsCols[y] = col;
+    for (int r = 0; r < rings.sizes[y]; ++r) {
+      const int z = rings.cells[y][r];
+      if (cellsCols[z] != 0) continue;
+      cids.push_back(z);
+      cellsCols[z] = kMarked;
+      free.Remove(z);
+    }
+  };
+
+  for (;;) {
+    int n = random.Range(g.genMin, g.genMax);
+    if (n >= N) n = N - 1;
+    if (n > R) n = R;
+    // The seed comes from every free cell; marked cells are not free, so no new cluster of this
+    // colour starts next to an earlier one.
+    cids.clear();
+    if (free.count() == 0) break;
+    const int seed = free.Kth(random.Range(0, free.count()));
+    free.Remove(seed);
+    place(seed);
+    int p = 1;
+    // From here on only the cells next to the cluster are candidates.
+    while (p < n && !cids.empty()) {
+      const int k = random.Range(0, static_cast<int>(cids.size()));
+      const int y = cids[k];
+      cids.erase(cids.begin() + k);
+      place(y);
+      ++p;
+    }
+    R -= p;
+    if (R <= 0) break;
+  }
+
+  for (int& v : cellsCols) v = v == kMarked ? 0 : v;
+  return R;
+}
 
 }  // namespace
 
@@ -181,7 +226,9 @@ void Game::CreateColors(int attempts) {
       weights[c - 1] = std::max(100 + player().random().Range(-genFill, genFill + 1), 0);
     IntList plan = ColorPlan(weights, playable);
 
-    for (int i = 0; i < T; ++i) plan[2 * i + 1] = CreateColor(plan[2 * i], plan[2 * i + 1]);
+    // Every planned count is at least 2.
+    for (int i = 0; i < T; ++i)
+      plan[2 * i + 1] = GrowClusters(*this, rings, plan[2 * i], plan[2 * i + 1]);
 
     cids.clear();
     for (int i = 0; i < n; ++i)
@@ -248,50 +295,7 @@ void Game::CreateColors(int attempts) {
 }
 
 int Game::CreateColor(int col, int count) {
-  if (count < 2) return count;
-  const int N = count;
-  int R = N;
-  FreeCells free(*this);
-  IntList ring;
-  auto place = [&](int y) {
-    cellsCols[y] = col;
-    ring.clear();
-    CircleCells(y, ring);
-    for (int z : ring) {
-      if (cellsCols[z] != 0) continue;
-      cids.push_back(z);
-      cellsCols[z] = kMarked;
-      free.Remove(z);
-    }
-  };
-
-  for (;;) {
-    int n = player().random().Range(genMin, genMax);
-    if (n >= N) n = N - 1;
-    if (n > R) n = R;
-    // The seed comes from every free cell; marked cells are not free, so no new cluster of this
-    // colour starts next to an earlier one.
-    cids.clear();
-    if (free.count() == 0) break;
-    const int seed = free.Kth(player().random().Range(0, free.count()));
-    free.Remove(seed);
-    place(seed);
-    int p = 1;
-    // From here on only the cells next to the cluster are candidates.
-    while (p < n && !cids.empty()) {
-      const int k = player().random().Range(0, static_cast<int>(cids.size()));
-      const int y = cids[k];
-      cids.erase(cids.begin() + k);
-      place(y);
-      ++p;
-    }
-    R -= p;
-    if (R <= 0) break;
-  }
-
-  for (int& v : cellsCols)
-    if (v == kMarked) v = 0;
-  return R;
+  return count < 2 ? count : GrowClusters(*this, Rings(*this), col, count);
 }
 
 }  // namespace quorila
