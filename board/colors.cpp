@@ -1,6 +1,6 @@
 // The colour generator. Boards are fixed by the random draws alone: the committed board
 // catalogue and every replay depend on the draws coming in exactly this order, so the faster
-// bookkeeping here (an order-statistic tree for cluster seeds, a union-find for group sizes)
+// bookkeeping here (a bit set of free cells for cluster seeds, a union-find for group sizes)
 // answers the same questions as a plain scan and a full group search would, and draws nothing.
 #include <algorithm>
 #include <array>
@@ -226,7 +226,7 @@ void Game::CreateColors(int attempts) {
       weights[c - 1] = std::max(100 + player().random().Range(-genFill, genFill + 1), 0);
     IntList plan = ColorPlan(weights, playable);
 
-    // Every planned count is at least 2.
+    // The plan gives every colour at least two cells, as GrowClusters expects.
     for (int i = 0; i < T; ++i)
       plan[2 * i + 1] = GrowClusters(*this, rings, plan[2 * i], plan[2 * i + 1]);
 
