@@ -58,28 +58,13 @@ void Session::UseRecordingJava() {
       std::map<std::string, engine::RecordingJavaObject::Handler, std::less<>>{
           {"moveTaskToBack", [](const engine::JavaArgs&) -> engine::JavaValue { return true; }}});
   auto plugin = plugin_;
-  player_->java().Register(
-      std::string(engine::kSoundPluginClass),
-      std::make_shared<engine::NativeJavaClass>(
-          [plugin](const engine::JavaArgs& args) -> engine::JavaObjectRef {
-            plugin->constructorArgs = args;
-            return plugin;
-          },
-          [](std::string_view field) -> engine::JavaValue {
-            throw engine::JavaException("java.lang.NoSuchFieldError: " + std::string(field));
-          }));
-  auto activity = activity_;
-  player_->java().Register(
-      std::string(engine::kHostPlayerClass),
-      std::make_shared<engine::NativeJavaClass>(
-          [](const engine::JavaArgs&) -> engine::JavaObjectRef {
-            throw engine::JavaException("java.lang.InstantiationException: host player");
-          },
-          [activity](std::string_view field) -> engine::JavaValue {
-            if (field != engine::kHostActivityField)
-              throw engine::JavaException("java.lang.NoSuchFieldError: " + std::string(field));
-            return engine::JavaObjectRef(activity);
-          }));
+  player_->java().Register(std::string(engine::kSoundPluginClass),
+                           engine::MakeJavaClass([plugin](const engine::JavaArgs& args) {
+                             plugin->constructorArgs = args;
+                             return engine::JavaObjectRef(plugin);
+                           }));
+  player_->java().Register(std::string(engine::kHostPlayerClass),
+                           engine::MakeHostPlayerClass(activity_));
 }
 
 const std::vector<std::string>& Session::urls() const {

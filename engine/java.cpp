@@ -50,6 +50,25 @@ JavaValue NativeJavaClass::GetStatic(std::string_view field) {
   return statics_(field);
 }
 
+std::shared_ptr<JavaClass> MakeJavaClass(NativeJavaClass::Factory factory) {
+  return std::make_shared<NativeJavaClass>(
+      std::move(factory), [](std::string_view field) -> JavaValue {
+        throw JavaException("java.lang.NoSuchFieldError: " + std::string(field));
+      });
+}
+
+std::shared_ptr<JavaClass> MakeHostPlayerClass(JavaObjectRef activity) {
+  return std::make_shared<NativeJavaClass>(
+      [](const JavaArgs&) -> JavaObjectRef {
+        throw JavaException("java.lang.InstantiationException: host player");
+      },
+      [activity = std::move(activity)](std::string_view field) -> JavaValue {
+        if (field != kHostActivityField)
+          throw JavaException("java.lang.NoSuchFieldError: " + std::string(field));
+        return activity;
+      });
+}
+
 JavaValue RecordingJavaObject::Call(std::string_view name, const JavaArgs& args) {
   auto it = handlers_.find(name);
   if (it == handlers_.end() && strict_)

@@ -78,6 +78,11 @@ class NativeJavaClass : public JavaClass {
   Statics statics_;
 };
 
+// A class with no static fields, made from its constructor.
+std::shared_ptr<JavaClass> MakeJavaClass(NativeJavaClass::Factory factory);
+// The host player class: never constructed; its static field holds the current activity.
+std::shared_ptr<JavaClass> MakeHostPlayerClass(JavaObjectRef activity);
+
 // An object that remembers every call made on it and answers from a table of handlers; what
 // the headless runner and tests register for the sound plugin and the host activity.
 class RecordingJavaObject : public JavaObject {

@@ -133,32 +133,19 @@ std::string DataFolder() {
 
 void RegisterDesktopJava(engine::JavaBridge& java, std::string dataFolder,
                          std::function<void()> moveTaskToBack) {
-  java.Register(
-      std::string(engine::kSoundPluginClass),
-      std::make_shared<engine::NativeJavaClass>(
-          [dataFolder](const engine::JavaArgs& args) -> engine::JavaObjectRef {
-            if (args.size() != 2)
-              throw engine::JavaException(
-                  "java.lang.NoSuchMethodError: PeltavoxInterface.<init> takes (int, Activity)");
-            engine::JavaInt(args, 0);
-            engine::JavaObjectArg(args, 1);
-            return std::make_shared<SoundPlugin>(dataFolder);
-          },
-          [](std::string_view field) -> engine::JavaValue {
-            throw engine::JavaException("java.lang.NoSuchFieldError: " + std::string(field));
-          }));
-  auto activity = std::make_shared<HostActivity>(std::move(moveTaskToBack));
+  java.Register(std::string(engine::kSoundPluginClass),
+                engine::MakeJavaClass([dataFolder](const engine::JavaArgs& args) {
+                  if (args.size() != 2)
+                    throw engine::JavaException(
+                        "java.lang.NoSuchMethodError: PeltavoxInterface.<init> takes (int, "
+                        "Activity)");
+                  engine::JavaInt(args, 0);
+                  engine::JavaObjectArg(args, 1);
+                  return engine::JavaObjectRef(std::make_shared<SoundPlugin>(dataFolder));
+                }));
   java.Register(
       std::string(engine::kHostPlayerClass),
-      std::make_shared<engine::NativeJavaClass>(
-          [](const engine::JavaArgs&) -> engine::JavaObjectRef {
-            throw engine::JavaException("java.lang.InstantiationException: host player");
-          },
-          [activity](std::string_view field) -> engine::JavaValue {
-            if (field != engine::kHostActivityField)
-              throw engine::JavaException("java.lang.NoSuchFieldError: " + std::string(field));
-            return engine::JavaObjectRef(activity);
-          }));
+      engine::MakeHostPlayerClass(std::make_shared<HostActivity>(std::move(moveTaskToBack))));
 }
 
 }  // namespace quorila::sdl
