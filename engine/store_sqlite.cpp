@@ -5,14 +5,14 @@
 #include <filesystem>
 #include <map>
 
-#include "engine/store.h"
+#include "engine/store_mirror.h"
 
 namespace engine {
 namespace {
 
 namespace fs = std::filesystem;
 
-using Values = std::map<std::string, int32_t, std::less<>>;
+using Values = MirrorStore::Values;
 
 struct DbCloser {
   void operator()(sqlite3* db) const { sqlite3_close(db); }
@@ -23,13 +23,13 @@ struct StmtFinalizer {
 using Db = std::unique_ptr<sqlite3, DbCloser>;
 using Stmt = std::unique_ptr<sqlite3_stmt, StmtFinalizer>;
 
-class SqliteStore : public KeyValueStore {
+class SqliteStore : public MirrorStore {
  public:
   SqliteStore(std::string path, Db db, Stmt upsert, Values values)
-      : path_(std::move(path)),
+      : MirrorStore(std::move(values)),
+        path_(std::move(path)),
         db_(std::move(db)),
-        upsert_(std::move(upsert)),
-        values_(std::move(values)) {}
+        upsert_(std::move(upsert)) {}
 
   ~SqliteStore() override {
     // The statement must go before the connection, or sqlite3_close refuses to close.
@@ -37,20 +37,8 @@ class SqliteStore : public KeyValueStore {
     db_.reset();
   }
 
-  bool HasKey(std::string_view key) const override { return values_.find(key) != values_.end(); }
-
-  int32_t GetInt(std::string_view key, int32_t fallback) const override {
-    auto it = values_.find(key);
-    return it == values_.end() ? fallback : it->second;
-  }
-
   void SetInt(std::string_view key, int32_t value) override {
-    auto it = values_.find(key);
-    if (it == values_.end()) {
-      values_.emplace(std::string(key), value);
-    } else {
-      it->second = value;
-    }
+    MirrorStore::SetInt(key, value);
     // An empty view may carry a null pointer, which SQLite would bind as NULL, not "".
     const char* text = key.data() != nullptr ? key.data() : "";
     sqlite3_stmt* stmt = upsert_.get();
@@ -68,15 +56,10 @@ class SqliteStore : public KeyValueStore {
     }
   }
 
-  std::vector<std::pair<std::string, int32_t>> All() const override {
-    return {values_.begin(), values_.end()};
-  }
-
  private:
   std::string path_;
   Db db_;
   Stmt upsert_;
-  Values values_;
   bool reportedFailure_ = false;
 };
 
@@ -334,9 +317,7 @@ Aside MoveAside(const std::string& path) {
 }
 
 std::unique_ptr<KeyValueStore> MemoryWith(const Values& values) {
-  auto store = MakeMemoryStore();
-  for (const auto& [key, value] : values) store->SetInt(key, value);
-  return store;
+  return std::make_unique<MirrorStore>(values);
 }
 
 }  // namespace
