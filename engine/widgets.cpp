@@ -58,15 +58,15 @@ void Animator::Play(std::string_view name, float t) {
   const State* s = Find(name);
   if (!s) return;
   state_ = s->name;
+  playing_ = static_cast<int>(s - states_.data());
   time_ = std::clamp(t, 0.0f, 1.0f);
   ended_ = false;
   if (s->clip.apply) s->clip.apply(object(), time_);
 }
 
 void Animator::Advance(float dt) {
-  if (ended_) return;
-  const State* s = Find(state_);
-  if (!s) return;
+  if (ended_ || playing_ < 0) return;
+  const State* s = &states_[static_cast<size_t>(playing_)];
   float step = s->clip.duration > 0 ? dt / s->clip.duration : 1.0f;
   time_ = std::min(1.0f, time_ + step);
   if (s->clip.apply) s->clip.apply(object(), time_);

@@ -102,6 +102,9 @@ class Animator : public ComponentOf<Animator> {
   const State* Find(std::string_view name) const;
   std::vector<State> states_;
   std::string state_;
+  // The playing state's place in states_, so that advancing every frame needs no search by
+  // name (an index, not a pointer, so that a copied animator points into its own states).
+  int playing_ = -1;
   float time_ = 0;
   bool ended_ = true;
 };
