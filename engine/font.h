@@ -54,7 +54,7 @@ enum class VAlign { Bottom, Middle, Top };
 
 struct PlacedGlyph {
   char32_t cp;
-  float x;  // pen position, pixels from the layout's left edge
+  float x;         // pen position, pixels from the layout's left edge
   float baseline;  // baseline height, pixels from the layout's bottom edge (y up)
 };
 
