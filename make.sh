@@ -25,11 +25,11 @@ install_missing() {
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
 }
 
-build() {  # build DIR [cmake options...]
-  local dir=$1
-  shift
+build() {  # build DIR TARGET [cmake options...]
+  local dir=$1 target=$2
+  shift 2
   cmake -S . -B "$dir" -G Ninja "$@" >/dev/null
-  cmake --build "$dir" -j "$JOBS"
+  cmake --build "$dir" -j "$JOBS" --target "$target"
 }
 
 cmd=${1:-run}
@@ -37,24 +37,24 @@ cmd=${1:-run}
 case "$cmd" in
   run)
     install_missing
-    build build -DCMAKE_BUILD_TYPE=Release
+    build build quorila -DCMAKE_BUILD_TYPE=Release
     exec ./build/quorila "$@"
     ;;
   test)
     install_missing
-    build build -DCMAKE_BUILD_TYPE=Release -DQUORILA_WERROR=ON
+    build build all -DCMAKE_BUILD_TYPE=Release -DQUORILA_WERROR=ON
     ctest --test-dir build --output-on-failure -j "$JOBS"
     ;;
   sanitize)
     install_missing
-    build build-sanitize -DCMAKE_BUILD_TYPE=Debug -DQUORILA_WERROR=ON -DQUORILA_SANITIZE=ON \
+    build build-sanitize all -DCMAKE_BUILD_TYPE=Debug -DQUORILA_WERROR=ON -DQUORILA_SANITIZE=ON \
       -DQUORILA_BENCH=OFF
     UBSAN_OPTIONS=print_stacktrace=1 \
       ctest --test-dir build-sanitize --output-on-failure -j "$JOBS"
     ;;
   bench)
     install_missing
-    build build -DCMAKE_BUILD_TYPE=Release
+    build build quorila_bench -DCMAKE_BUILD_TYPE=Release
     ./build/quorila_bench "$@"
     ;;
   *)
