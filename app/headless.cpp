@@ -181,18 +181,7 @@ int RunHeadless(const Options& options) {
     script = &file;
   }
 
-  SessionConfig config;
-  config.screenWidth = options.screenWidth;
-  config.screenHeight = options.screenHeight;
-  config.seed = options.seed;
-  config.fonts = fonts;
-  config.scene.fps = options.fps;
-  if (!options.storePath.empty()) {
-    std::string notice;
-    config.store = engine::OpenSqliteStore(options.storePath, &notice);
-    if (!notice.empty()) std::cerr << notice << '\n';
-  }
-  Session session(std::move(config));
+  Session session(ConfigFromOptions(options, fonts, options.storePath));
   session.UseRecordingJava();
   session.Start();
 

@@ -1,5 +1,6 @@
 #include "app/session.h"
 
+#include <iostream>
 #include <map>
 #include <mutex>
 
@@ -23,6 +24,23 @@ std::shared_ptr<const engine::FontSet> SharedFonts(const std::string& path, std:
   auto shared = std::make_shared<const engine::FontSet>(std::move(set));
   loaded[path] = shared;
   return shared;
+}
+
+SessionConfig ConfigFromOptions(const Options& options,
+                                std::shared_ptr<const engine::FontSet> fonts,
+                                const std::string& storePath) {
+  SessionConfig config;
+  config.screenWidth = options.screenWidth;
+  config.screenHeight = options.screenHeight;
+  config.seed = options.seed;
+  config.fonts = std::move(fonts);
+  config.scene.fps = options.fps;
+  if (!storePath.empty()) {
+    std::string notice;
+    config.store = engine::OpenSqliteStore(storePath, &notice);
+    if (!notice.empty()) std::cerr << notice << '\n';
+  }
+  return config;
 }
 
 Session::Session(SessionConfig config) : sceneOptions_(config.scene) {

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "app/options.h"
 #include "engine/java.h"
 #include "engine/player.h"
 #include "engine/random.h"
@@ -61,6 +62,12 @@ class Session {
   std::shared_ptr<engine::RecordingJavaObject> plugin_;
   std::shared_ptr<engine::RecordingJavaObject> activity_;
 };
+
+// A session as the command line asks for it: screen, seed, fonts and overlay, with the store
+// at `storePath` (in memory when empty); a notice from the store goes to standard error.
+SessionConfig ConfigFromOptions(const Options& options,
+                                std::shared_ptr<const engine::FontSet> fonts,
+                                const std::string& storePath);
 
 // The system's fonts, loaded once per process; null with a reason in `error` when none is
 // found. `path` (from --font) is used instead of the search when not empty.

@@ -94,25 +94,15 @@ int RunWindow(const Options& options) {
     return 1;
   }
 
-  SessionConfig config;
-  config.screenWidth = options.screenWidth;
-  config.screenHeight = options.screenHeight;
-  config.seed = options.seed;
-  config.fonts = fonts;
-  config.scene.fps = options.fps;
-  config.urls = sdl::MakeUrlOpener();
   std::string storePath = options.storePath;
   if (storePath.empty()) {
     std::string folder = sdl::PrefFolder("Tamberlyn", "Quorila");
     if (!folder.empty()) storePath = folder + "progress.db";
   }
-  if (storePath.empty()) {
+  if (storePath.empty())
     std::cerr << "quorila: no per-user data folder; progress lasts only until the game closes\n";
-  } else {
-    std::string notice;
-    config.store = engine::OpenSqliteStore(storePath, &notice);
-    if (!notice.empty()) std::cerr << notice << '\n';
-  }
+  SessionConfig config = ConfigFromOptions(options, fonts, storePath);
+  config.urls = sdl::MakeUrlOpener();
   Session session(std::move(config));
   sdl::Window& win = *window;
   sdl::RegisterDesktopJava(session.player().java(), sdl::DataFolder(), [&win] { win.Minimise(); });
