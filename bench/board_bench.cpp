@@ -8,9 +8,8 @@
 #include <memory>
 #include <vector>
 
-#include "app/session.h"
+#include "bench_session.h"
 #include "board/reference_generator.h"
-#include "engine/store.h"
 
 namespace {
 
@@ -18,17 +17,8 @@ constexpr int kPack = 9;
 
 // A started game with the board of pack 9 laid out and coloured for one level.
 std::unique_ptr<quorila::Session> TallBoard(int colors, int level) {
-  auto fonts = quorila::SharedFonts("", nullptr);
-  if (!fonts) return nullptr;
-  quorila::SessionConfig config;
-  config.screenWidth = 800;
-  config.screenHeight = 1920;
-  config.seed = 1;
-  config.fonts = fonts;
-  config.store = engine::MakeMemoryStore();
-  auto session = std::make_unique<quorila::Session>(std::move(config));
-  session->UseRecordingJava();
-  session->Start();
+  auto session = quorila::bench::StartedSession(800, 1920);
+  if (!session) return nullptr;
   quorila::Game& g = session->game();
   g.game_pack = kPack;
   g.game_colorsTotal = colors;

@@ -8,8 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "app/session.h"
-#include "engine/store.h"
+#include "bench_session.h"
 #include "platform/sdl/offscreen.h"
 
 namespace {
@@ -25,17 +24,8 @@ double PeakMemoryMiB() {
 }
 
 std::unique_ptr<quorila::Session> MainMenu() {
-  auto fonts = quorila::SharedFonts("", nullptr);
-  if (!fonts) return nullptr;
-  quorila::SessionConfig config;
-  config.screenWidth = kWidth;
-  config.screenHeight = kHeight;
-  config.seed = 1;
-  config.fonts = fonts;
-  config.store = engine::MakeMemoryStore();
-  auto session = std::make_unique<quorila::Session>(std::move(config));
-  session->UseRecordingJava();
-  session->Start();
+  auto session = quorila::bench::StartedSession(kWidth, kHeight);
+  if (!session) return nullptr;
   session->Frames(1, 4.6f);  // past the intro
   session->Frames(30);
   return session;

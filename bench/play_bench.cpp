@@ -7,10 +7,9 @@
 #include <memory>
 #include <vector>
 
-#include "app/session.h"
+#include "bench_session.h"
 #include "cells/cell.h"
 #include "engine/random.h"
-#include "engine/store.h"
 
 namespace {
 
@@ -18,19 +17,11 @@ using quorila::Game;
 
 // 1080 x 2520 gives the tallest boards: pack 9 is 21 x 39.
 std::unique_ptr<quorila::Session> StartBigBoard() {
-  auto fonts = quorila::SharedFonts("", nullptr);
-  if (!fonts) return nullptr;
-  quorila::SessionConfig config;
-  config.screenWidth = 1080;
-  config.screenHeight = 2520;
   // Every draw is its lower bound, so each finished colour's cells all take the lowest colour
   // still in play: the next band out.
-  config.random = std::make_unique<engine::ScriptedRandom>();
-  config.fonts = fonts;
-  config.store = engine::MakeMemoryStore();
-  auto session = std::make_unique<quorila::Session>(std::move(config));
-  session->UseRecordingJava();
-  session->Start();
+  auto session =
+      quorila::bench::StartedSession(1080, 2520, std::make_unique<engine::ScriptedRandom>());
+  if (!session) return nullptr;
   session->Frames(1, 4.6f);
   Game& g = session->game();
   g.MenuSelect("");

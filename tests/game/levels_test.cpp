@@ -10,12 +10,6 @@ namespace {
 
 class LevelCatalogueTest : public GameTest {
  protected:
-  void StartOn(int width, int height) {
-    GameOptions options;
-    options.width = width;
-    options.height = height;
-    StartGame(std::move(options));
-  }
   std::vector<int> Rows() {
     std::vector<int> rows;
     for (const IntList& p : game().packs) rows.push_back(p[1]);

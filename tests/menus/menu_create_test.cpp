@@ -14,12 +14,6 @@ using engine::Vec2;
 
 class MenuCreateTest : public GameTest {
  protected:
-  void StartOn(int width, int height) {
-    GameOptions options;
-    options.width = width;
-    options.height = height;
-    StartGame(std::move(options));
-  }
   engine::Object& Logo() { return *game().goIntro->FindChild("Logo"); }
   float LogoAlpha() { return Logo().Get<engine::Image>()->color.a; }
 };
