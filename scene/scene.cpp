@@ -24,6 +24,7 @@ using engine::Vec2;
 constexpr Vec2 kCentre{0.5f, 0.5f};
 constexpr Vec2 kBottomLeft{0, 0};
 constexpr Vec2 kTopLeft{0, 1};
+constexpr Vec2 kTopCentre{0.5f, 1};
 constexpr Vec2 kBottomCentre{0.5f, 0};
 constexpr Vec2 kLeftMiddle{0, 0.5f};
 constexpr Vec2 kRightMiddle{1, 0.5f};
@@ -146,10 +147,11 @@ void BuildTemplates(engine::Player& player, Game& game) {
   game.levelButtonSprite = "level_done";
 
   Object& menuText = player.CreateTemplate("MenuText");
-  // The scores rows hang their small level line from just above the height the date is given;
-  // standing the date (and the points) on that height keeps the two lines apart.
+  // The scores rows' date and points choose only their horizontal pivot, so they hang from the
+  // height they are given; the small level line above the date hangs from a little higher and
+  // ends just above the date's text.
   RectTransform textPlacement;
-  textPlacement.pivot = kBottomCentre;
+  textPlacement.pivot = kTopCentre;
   menuText.SetRectTransform(textPlacement);
   AddLabel(menuText, "", HAlign::Center, VAlign::Middle, false, kTextColor);
   game.menuTextPrefab = &menuText;
