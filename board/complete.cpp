@@ -32,10 +32,10 @@ void Game::LevelOk() {
 
   const engine::Color keep{0, 0, 0, 0};
   MenuCreateText("mLevelComplete/Scores/Val", 0.56f, 0.69f, 0.047f,
-                 std::to_string(game_scoresTotal), 1, keep);
-  MenuCreateText("mLevelComplete/Time/Val", 0.56f, 0.61f, 0.047f, txtTime->text, 1, keep);
+                 std::to_string(game_scoresTotal), AlignLeft, keep);
+  MenuCreateText("mLevelComplete/Time/Val", 0.56f, 0.61f, 0.047f, txtTime->text, AlignLeft, keep);
   MenuCreateText("mLevelComplete/Steps/Val", 0.56f, 0.53f, 0.047f, std::to_string(game_stepsTotal),
-                 1, keep);
+                 AlignLeft, keep);
 
   const auto pack = static_cast<size_t>(game_pack - 1);
   const auto colorIndex = static_cast<size_t>(game_colorsTotal - 2);
@@ -45,9 +45,11 @@ void Game::LevelOk() {
 
   // Without a next level the other two buttons move up a row.
   MenuItem("mLevelComplete/Next")->SetActive(hasNext);
-  if (hasNext) MenuCreateButton("mLevelComplete/Next", 0.5f, 0.35f, 0.06f, "", 0, keep);
-  MenuCreateButton("mLevelComplete/Replay", 0.5f, hasNext ? 0.25f : 0.35f, 0.06f, "", 0, keep);
-  MenuCreateButton("mLevelComplete/Menu", 0.5f, hasNext ? 0.15f : 0.25f, 0.06f, "", 0, keep);
+  if (hasNext) MenuCreateButton("mLevelComplete/Next", 0.5f, 0.35f, 0.06f, "", AlignKeep, keep);
+  MenuCreateButton("mLevelComplete/Replay", 0.5f, hasNext ? 0.25f : 0.35f, 0.06f, "", AlignKeep,
+                   keep);
+  MenuCreateButton("mLevelComplete/Menu", 0.5f, hasNext ? 0.15f : 0.25f, 0.06f, "", AlignKeep,
+                   keep);
 
   IntList& saved = saved_levels[pack][colorIndex][levelIndex];
   if (game_scoresTotal > saved[0]) {

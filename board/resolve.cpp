@@ -48,7 +48,7 @@ void KeepLargestFinished(Game& g) {
 void Game::CellsColors(int scores) {
   const int T = game_colorsTotal;
   int result = CheckGroups();
-  while (result == 1) {
+  while (result == GroupsFinished) {
     if (cols.empty()) KeepLargestFinished(*this);
     for (int ci : cids) {
       int k = player().random().Range(0, static_cast<int>(cols.size()));
@@ -65,13 +65,13 @@ void Game::CellsColors(int scores) {
   for (size_t i = 0; i < cellsCols.size(); ++i)
     if (cellsCols[i] > 0 && cellsCols[i] != cells[i]->color) cells[i]->ActionColor(cellsCols[i]);
 
-  int left = result == 2 ? 1 : static_cast<int>(cols.size());
+  int left = result == GroupsOneColorLeft ? 1 : static_cast<int>(cols.size());
   if (game_colors < T - left) MatchOk(scores, T - left - game_colors);
   if (left == 1) LevelOk();
 }
 
 void Game::MatchOk(int scores, int colsCount) {
-  SoundPlay(1);
+  SoundPlay(SoundMatch);
   float S = static_cast<float>(scores);
   int steps = game_steps;
   float f1 = steps < scores ? static_cast<float>(steps) / (S * -2) + 1.5f

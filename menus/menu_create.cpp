@@ -103,10 +103,10 @@ void Game::MenuCreate() {
     if (std::string_view(item.path) == "mAbout/Name") text = "Quorila " + player().version();
     switch (item.kind) {
       case Kind::Text:
-        MenuCreateText(item.path, item.x, item.y, item.font, text, 0, kKeep);
+        MenuCreateText(item.path, item.x, item.y, item.font, text, AlignKeep, kKeep);
         break;
       case Kind::Button:
-        MenuCreateButton(item.path, item.x, item.y, item.font, text, 0, kKeep);
+        MenuCreateButton(item.path, item.x, item.y, item.font, text, AlignKeep, kKeep);
         break;
       case Kind::IconButton:
         MenuCreateIconButton(item.path, item.x, item.y, item.font, text);

@@ -32,7 +32,7 @@ engine::Button& ButtonOf(engine::Object& o) {
 }  // namespace
 
 void Game::MenuPlay(int pack) {
-  if (pack == 0) {
+  if (pack == MenuPlayPacks) {
     engine::Object& screen = *MenuItem("mPlayPacks");
     for (int i = 0; i < static_cast<int>(levels.size()); ++i) {
       const int n = i + 1;
@@ -45,7 +45,8 @@ void Game::MenuPlay(int pack) {
       const bool fresh = screen.FindChild(nameName) == nullptr;
       if (fresh) {
         engine::Object& name = MakeFrom(*menuButtonPrefab, screen, nameName);
-        MenuCreateButton("mPlayPacks/" + nameName, 0.6f, y, 0.047f, BoardText(packs[i]), 3, kKeep);
+        MenuCreateButton("mPlayPacks/" + nameName, 0.6f, y, 0.047f, BoardText(packs[i]), AlignRight,
+                         kKeep);
         ButtonOf(name).AddListener([this, n] { MenuPlay(n); });
       }
       engine::Object& complete = fresh ? MakeFrom(*menuButtonPrefab, screen, completeName)
@@ -69,16 +70,16 @@ void Game::MenuPlay(int pack) {
       const int colors = resumeColor + 2;
       const int level = resumeLevel + 1;
 
-      MenuCreateButton("mPlayPacks/" + completeName, 0.65f, y, 0.047f, std::to_string(done), 1,
-                       kOrange);
+      MenuCreateButton("mPlayPacks/" + completeName, 0.65f, y, 0.047f, std::to_string(done),
+                       AlignLeft, kOrange);
       const float countWidth = complete.GetInChildren<engine::Label>()->preferredWidth();
       ButtonOf(complete).RemoveAllListeners();
       ButtonOf(complete).AddListener([this, n, colors, level] { MenuPlayOk(n, colors, level); });
 
       engine::Object& totalButton =
           fresh ? MakeFrom(*menuButtonPrefab, screen, totalName) : *screen.FindChild(totalName);
-      MenuCreateButton("mPlayPacks/" + totalName, 0.65f, y, 0.047f, "/" + std::to_string(total), 1,
-                       kWhite);
+      MenuCreateButton("mPlayPacks/" + totalName, 0.65f, y, 0.047f, "/" + std::to_string(total),
+                       AlignLeft, kWhite);
       // Both start at the same left edge; the slash and total follow the orange count directly.
       engine::Vec2 at = totalButton.ScreenPosition();
       totalButton.SetScreenPosition({at.x + countWidth, at.y});
@@ -90,7 +91,8 @@ void Game::MenuPlay(int pack) {
   }
 
   const int p = pack;
-  MenuCreateText("mPlayLevels/Levels", 0.5f, 0.78f, 0.06f, BoardText(packs[p - 1]), 0, kKeep);
+  MenuCreateText("mPlayLevels/Levels", 0.5f, 0.78f, 0.06f, BoardText(packs[p - 1]), AlignKeep,
+                 kKeep);
 
   engine::Object& screen = *MenuItem("mPlayLevels");
   engine::Object& items = *screen.FindChild("LevelsItems");
@@ -104,7 +106,7 @@ void Game::MenuPlay(int pack) {
     if (!row) {
       row = &MakeFrom(*menuButtonPrefab, screen, rowName);
       MenuCreateButton("mPlayLevels/" + rowName, 0.36f, 0.69f - 0.08f * static_cast<float>(k),
-                       0.047f, std::to_string(c) + " colors", 3, kKeep);
+                       0.047f, std::to_string(c) + " colors", AlignRight, kKeep);
     }
 
     int target = 1;
@@ -122,7 +124,7 @@ void Game::MenuPlay(int pack) {
                                         "Level" + std::to_string(c) + "_" + std::to_string(l));
       MenuCreateLevelButton(&button, 0.4f + 0.14f * static_cast<float>(j),
                             0.684f - 0.08f * static_cast<float>(k), 0.037f, std::to_string(l),
-                            savedPack[k][j][0] > 0 ? 1 : 0);
+                            savedPack[k][j][0] > 0 ? LevelButtonDone : 0);
       ButtonOf(button).AddListener([this, p, c, l] { MenuPlayOk(p, c, l); });
     }
   }

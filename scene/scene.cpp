@@ -181,7 +181,7 @@ void BuildMenus(Object& menu, Game& g) {
   auto select = [&g](const char* screen) { return [&g, screen] { g.MenuSelect(screen); }; };
 
   Object& main = Screen(menu, "mMain");
-  MakeButton(main, "Play", "Play", "button", kCentre, [&g] { g.MenuPlay(0); });
+  MakeButton(main, "Play", "Play", "button", kCentre, [&g] { g.MenuPlay(MenuPlayPacks); });
   MakeButton(main, "Scores", "Best results", "button", kCentre, [&g] { g.MenuScores(); });
   MakeButton(main, "Settings", "Settings", "button", kCentre, [&g] { g.MenuSettings(); });
   MakeButton(main, "About", "About", "button", kCentre, select("mAbout"));
@@ -243,9 +243,11 @@ void BuildMenus(Object& menu, Game& g) {
   Object& settings = Screen(menu, "mSettings");
   Text(settings, "Settings", "Settings", kCentre, true);
   MakeButton(
-      settings, "Sound", "Sound", "", kRightMiddle, [&g] { g.MenuSound(-1); }, kTextColor, false);
+      settings, "Sound", "Sound", "", kRightMiddle, [&g] { g.MenuSound(MenuSoundStep); },
+      kTextColor, false);
   MakeButton(
-      settings, "SoundVal", "2", "button", kLeftMiddle, [&g] { g.MenuSound(-1); }, kAccent);
+      settings, "SoundVal", "2", "button", kLeftMiddle, [&g] { g.MenuSound(MenuSoundStep); },
+      kAccent);
   MakeButton(settings, "Reset", "Reset progress", "", kCentre, [&g] { g.MenuReset(); });
   BackButton(settings, select("mMain"));
 
