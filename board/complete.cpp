@@ -7,6 +7,7 @@
 
 #include "engine/player.h"
 #include "game/game.h"
+#include "game/palette.h"
 
 namespace quorila {
 
@@ -30,12 +31,11 @@ void Game::LevelOk() {
   state = StateIdle;
   StateScores(true);
 
-  const engine::Color keep{0, 0, 0, 0};
   MenuCreateText("mLevelComplete/Scores/Val", 0.56f, 0.69f, 0.047f,
-                 std::to_string(game_scoresTotal), AlignLeft, keep);
-  MenuCreateText("mLevelComplete/Time/Val", 0.56f, 0.61f, 0.047f, txtTime->text, AlignLeft, keep);
+                 std::to_string(game_scoresTotal), AlignLeft, kKeep);
+  MenuCreateText("mLevelComplete/Time/Val", 0.56f, 0.61f, 0.047f, txtTime->text, AlignLeft, kKeep);
   MenuCreateText("mLevelComplete/Steps/Val", 0.56f, 0.53f, 0.047f, std::to_string(game_stepsTotal),
-                 AlignLeft, keep);
+                 AlignLeft, kKeep);
 
   const auto pack = static_cast<size_t>(game_pack - 1);
   const auto colorIndex = static_cast<size_t>(game_colorsTotal - 2);
@@ -45,11 +45,11 @@ void Game::LevelOk() {
 
   // Without a next level the other two buttons move up a row.
   MenuItem("mLevelComplete/Next")->SetActive(hasNext);
-  if (hasNext) MenuCreateButton("mLevelComplete/Next", 0.5f, 0.35f, 0.06f, "", AlignKeep, keep);
+  if (hasNext) MenuCreateButton("mLevelComplete/Next", 0.5f, 0.35f, 0.06f, "", AlignKeep, kKeep);
   MenuCreateButton("mLevelComplete/Replay", 0.5f, hasNext ? 0.25f : 0.35f, 0.06f, "", AlignKeep,
-                   keep);
+                   kKeep);
   MenuCreateButton("mLevelComplete/Menu", 0.5f, hasNext ? 0.15f : 0.25f, 0.06f, "", AlignKeep,
-                   keep);
+                   kKeep);
 
   IntList& saved = saved_levels[pack][colorIndex][levelIndex];
   if (game_scoresTotal > saved[0]) {

@@ -9,12 +9,11 @@
 #include "engine/clock.h"
 #include "engine/player.h"
 #include "game/game.h"
+#include "game/palette.h"
 
 namespace quorila {
 
 namespace {
-
-constexpr engine::Color kOrange{1, 0.6f, 0.20392157f, 1};
 
 std::string Ratio(const char* caption, long long a, long long b) {
   return caption + std::to_string(a) + "/" + std::to_string(b);
@@ -92,7 +91,10 @@ void Game::StateScores(bool now) {
       p = state_scores + 1;
     }
     p = std::clamp(p, 0.0f, 1.0f);
-    txtScores->color = {1, 1 + (kOrange.g - 1) * p, 1 + (kOrange.b - 1) * p, 1};
+    // From the colour of text to the accent as p goes from 0 to 1.
+    auto mix = [p](float from, float to) { return from + (to - from) * p; };
+    txtScores->color = {mix(kText.r, kAccent.r), mix(kText.g, kAccent.g), mix(kText.b, kAccent.b),
+                        1};
   }
 }
 

@@ -1,6 +1,7 @@
 // The layout of every fixed screen, made once at start-up, and the logo intro.
 #include "engine/player.h"
 #include "game/game.h"
+#include "game/palette.h"
 
 namespace quorila {
 
@@ -79,8 +80,6 @@ constexpr FixedItem kFixedScreens[] = {
     WithRect("mQuit/Yes", B, 0.27f, 0.45f, 0.047f, 0.27f, 0.42f, 0.57f, 0.52f),
     WithRect("mQuit/No", B, 0.73f, 0.45f, 0.047f, 0.73f, 0.42f, 1.03f, 0.52f),
 };
-
-constexpr engine::Color kKeep{0, 0, 0, 0};
 
 }  // namespace
 

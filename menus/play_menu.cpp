@@ -5,14 +5,11 @@
 
 #include "engine/player.h"
 #include "game/game.h"
+#include "game/palette.h"
 
 namespace quorila {
 
 namespace {
-
-constexpr engine::Color kKeep{0, 0, 0, 0};
-constexpr engine::Color kWhite{1, 1, 1, 1};
-constexpr engine::Color kOrange{1, 0.6f, 0.20392157f, 1};
 
 std::string BoardText(const IntList& pack) {
   return std::to_string(pack[0]) + "x" + std::to_string(pack[1]) + " board";
@@ -71,7 +68,7 @@ void Game::MenuPlay(int pack) {
       const int level = resumeLevel + 1;
 
       MenuCreateButton("mPlayPacks/" + completeName, 0.65f, y, 0.047f, std::to_string(done),
-                       AlignLeft, kOrange);
+                       AlignLeft, kAccent);
       const float countWidth = complete.GetInChildren<engine::Label>()->preferredWidth();
       ButtonOf(complete).RemoveAllListeners();
       ButtonOf(complete).AddListener([this, n, colors, level] { MenuPlayOk(n, colors, level); });
@@ -79,7 +76,7 @@ void Game::MenuPlay(int pack) {
       engine::Object& totalButton =
           fresh ? MakeFrom(*menuButtonPrefab, screen, totalName) : *screen.FindChild(totalName);
       MenuCreateButton("mPlayPacks/" + totalName, 0.65f, y, 0.047f, "/" + std::to_string(total),
-                       AlignLeft, kWhite);
+                       AlignLeft, kText);
       // Both start at the same left edge; the slash and total follow the orange count directly.
       engine::Vec2 at = totalButton.ScreenPosition();
       totalButton.SetScreenPosition({at.x + countWidth, at.y});

@@ -46,8 +46,7 @@ Object& Stretched(Object& parent, const std::string& name) {
 }
 
 engine::Label& AddLabel(Object& o, const std::string& text, HAlign h = HAlign::Center,
-                        VAlign v = VAlign::Middle, bool bold = false,
-                        engine::Color color = kTextColor) {
+                        VAlign v = VAlign::Middle, bool bold = false, engine::Color color = kText) {
   auto& label = o.Add<engine::Label>();
   label.text = text;
   label.hAlign = h;
@@ -86,7 +85,7 @@ Object& Picture(Object& parent, const std::string& name, const std::string& pict
 // over it.
 Object& MakeButton(Object& parent, const std::string& name, const std::string& caption,
                    const std::string& background, Vec2 pivot, std::function<void()> onClick,
-                   engine::Color labelColor = kTextColor, bool bold = true) {
+                   engine::Color labelColor = kText, bool bold = true) {
   Object& o = Widget(parent, name, pivot);
   auto& img = o.Add<engine::Image>();
   img.picture = background;
@@ -108,7 +107,7 @@ Object& BackButton(Object& screen, std::function<void()> onClick) {
   img.keepAspect = true;
   img.alignX = 0;
   img.raycastTarget = false;
-  AddLabel(Stretched(o, "Label"), "Back", HAlign::Right, VAlign::Middle, false, kTextColor);
+  AddLabel(Stretched(o, "Label"), "Back", HAlign::Right, VAlign::Middle, false, kText);
   return o;
 }
 
@@ -153,7 +152,7 @@ void BuildTemplates(engine::Player& player, Game& game) {
   RectTransform textPlacement;
   textPlacement.pivot = kTopCentre;
   menuText.SetRectTransform(textPlacement);
-  AddLabel(menuText, "", HAlign::Center, VAlign::Middle, false, kTextColor);
+  AddLabel(menuText, "", HAlign::Center, VAlign::Middle, false, kText);
   game.menuTextPrefab = &menuText;
 }
 
@@ -243,8 +242,8 @@ void BuildMenus(Object& menu, Game& g) {
   Object& settings = Screen(menu, "mSettings");
   Text(settings, "Settings", "Settings", kCentre, true);
   MakeButton(
-      settings, "Sound", "Sound", "", kRightMiddle, [&g] { g.MenuSound(MenuSoundStep); },
-      kTextColor, false);
+      settings, "Sound", "Sound", "", kRightMiddle, [&g] { g.MenuSound(MenuSoundStep); }, kText,
+      false);
   MakeButton(
       settings, "SoundVal", "2", "button", kLeftMiddle, [&g] { g.MenuSound(MenuSoundStep); },
       kAccent);
