@@ -1,7 +1,6 @@
 // The status bar's content: the counters as text, the total counting up towards its true value,
 // and the latest score flashing from white to orange beside it.
 #include <algorithm>
-#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -10,6 +9,7 @@
 #include "engine/player.h"
 #include "game/game.h"
 #include "game/palette.h"
+#include "game/truncate.h"
 
 namespace quorila {
 
@@ -17,13 +17,6 @@ namespace {
 
 std::string Ratio(const char* caption, long long a, long long b) {
   return caption + std::to_string(a) + "/" + std::to_string(b);
-}
-
-int Truncate(float v) {
-  if (!std::isfinite(v)) return 0;
-  if (v >= 2147483648.0f) return INT_MAX;
-  if (v <= -2147483648.0f) return INT_MIN;
-  return static_cast<int>(v);
 }
 
 }  // namespace
@@ -63,7 +56,7 @@ void Game::StateScores(bool now) {
     float v = state_scoresTotal + dt * 100;
     if (v > total || now) v = total;
     state_scoresTotal = v;
-    txtScoresTotal->text = std::to_string(Truncate(v));
+    txtScoresTotal->text = std::to_string(TruncateToInt(v));
 
     // The total may have grown wider: keep the latest score just to its right, with the two
     // texts' baselines level although their font sizes differ.
