@@ -3,8 +3,10 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <string>
 
+#include "board/next_level.h"
 #include "engine/player.h"
 #include "game/game.h"
 #include "game/palette.h"
@@ -27,6 +29,16 @@ int32_t TimeStamp(double utc) {
 
 }  // namespace
 
+std::optional<PackLevel> NextLevel(const Game& g) {
+  const IntList3& pack = g.levels[static_cast<size_t>(g.game_pack - 1)];
+  const IntList2& sameCount = pack[static_cast<size_t>(g.game_colorsTotal - 2)];
+  if (static_cast<size_t>(g.game_level) < sameCount.size())
+    return PackLevel{g.game_colorsTotal, g.game_level + 1};
+  if (static_cast<size_t>(g.game_colorsTotal - 1) < pack.size())
+    return PackLevel{g.game_colorsTotal + 1, 1};
+  return std::nullopt;
+}
+
 void Game::LevelOk() {
   state = StateIdle;
   StateScores(true);
@@ -40,8 +52,7 @@ void Game::LevelOk() {
   const auto pack = static_cast<size_t>(game_pack - 1);
   const auto colorIndex = static_cast<size_t>(game_colorsTotal - 2);
   const auto levelIndex = static_cast<size_t>(game_level - 1);
-  const bool hasNext = static_cast<size_t>(game_level) < levels[pack][colorIndex].size() ||
-                       static_cast<size_t>(game_colorsTotal - 1) < levels[pack].size();
+  const bool hasNext = NextLevel(*this).has_value();
 
   // Without a next level the other two buttons move up a row.
   MenuItem("mLevelComplete/Next")->SetActive(hasNext);
