@@ -268,7 +268,7 @@ void BuildMenus(Object& menu, Game& g) {
   Text(done, "LevelComplete", "Level complete!", kCentre, true);
   // Captions end at the middle; their values start just right of it.
   for (auto [name, caption] :
-       {std::pair{"Scores", "Points"}, std::pair{"Time", "Time"}, std::pair{"Steps", "Turns"}}) {
+       {std::pair{"Scores", "Points"}, std::pair{"Time", "Time"}, std::pair{"Steps", "Steps"}}) {
     Object& row = Text(done, name, caption, kRightMiddle);
     row.Get<engine::Label>()->color = kMuted;
     Object& val = Widget(row, "Val", kLeftMiddle);
