@@ -3,10 +3,13 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <string>
 
+#include "board/next_level.h"
 #include "engine/player.h"
 #include "game/game.h"
+#include "game/palette.h"
 
 namespace quorila {
 
@@ -26,28 +29,38 @@ int32_t TimeStamp(double utc) {
 
 }  // namespace
 
+std::optional<PackLevel> NextLevel(const Game& g) {
+  const IntList3& pack = g.levels[static_cast<size_t>(g.game_pack - 1)];
+  const IntList2& sameCount = pack[static_cast<size_t>(g.game_colorsTotal - 2)];
+  if (static_cast<size_t>(g.game_level) < sameCount.size())
+    return PackLevel{g.game_colorsTotal, g.game_level + 1};
+  if (static_cast<size_t>(g.game_colorsTotal - 1) < pack.size())
+    return PackLevel{g.game_colorsTotal + 1, 1};
+  return std::nullopt;
+}
+
 void Game::LevelOk() {
   state = StateIdle;
   StateScores(true);
 
-  const engine::Color keep{0, 0, 0, 0};
   MenuCreateText("mLevelComplete/Scores/Val", 0.56f, 0.69f, 0.047f,
-                 std::to_string(game_scoresTotal), 1, keep);
-  MenuCreateText("mLevelComplete/Time/Val", 0.56f, 0.61f, 0.047f, txtTime->text, 1, keep);
+                 std::to_string(game_scoresTotal), AlignLeft, kKeep);
+  MenuCreateText("mLevelComplete/Time/Val", 0.56f, 0.61f, 0.047f, txtTime->text, AlignLeft, kKeep);
   MenuCreateText("mLevelComplete/Steps/Val", 0.56f, 0.53f, 0.047f, std::to_string(game_stepsTotal),
-                 1, keep);
+                 AlignLeft, kKeep);
 
   const auto pack = static_cast<size_t>(game_pack - 1);
   const auto colorIndex = static_cast<size_t>(game_colorsTotal - 2);
   const auto levelIndex = static_cast<size_t>(game_level - 1);
-  const bool hasNext = static_cast<size_t>(game_level) < levels[pack][colorIndex].size() ||
-                       static_cast<size_t>(game_colorsTotal - 1) < levels[pack].size();
+  const bool hasNext = NextLevel(*this).has_value();
 
   // Without a next level the other two buttons move up a row.
   MenuItem("mLevelComplete/Next")->SetActive(hasNext);
-  if (hasNext) MenuCreateButton("mLevelComplete/Next", 0.5f, 0.35f, 0.06f, "", 0, keep);
-  MenuCreateButton("mLevelComplete/Replay", 0.5f, hasNext ? 0.25f : 0.35f, 0.06f, "", 0, keep);
-  MenuCreateButton("mLevelComplete/Menu", 0.5f, hasNext ? 0.15f : 0.25f, 0.06f, "", 0, keep);
+  if (hasNext) MenuCreateButton("mLevelComplete/Next", 0.5f, 0.35f, 0.06f, "", AlignKeep, kKeep);
+  MenuCreateButton("mLevelComplete/Replay", 0.5f, hasNext ? 0.25f : 0.35f, 0.06f, "", AlignKeep,
+                   kKeep);
+  MenuCreateButton("mLevelComplete/Menu", 0.5f, hasNext ? 0.15f : 0.25f, 0.06f, "", AlignKeep,
+                   kKeep);
 
   IntList& saved = saved_levels[pack][colorIndex][levelIndex];
   if (game_scoresTotal > saved[0]) {

@@ -100,7 +100,7 @@ void Release(Game& g) {
     }
     // The ring had not arrived at its sixth: the snap passes a click the drag never played.
     if (g.game_sound > 0 && SectorOfRotation(ObjectOf(g, g.sel[0]).rotation()) != g.rotSector)
-      g.SoundPlay(0);
+      g.SoundPlay(SoundRotate);
     for (size_t i = 0; i < g.sel.size(); ++i) {
       engine::Object& o = ObjectOf(g, g.sel[i]);
       o.SetRotation(engine::Quat::Identity());
@@ -123,7 +123,7 @@ void Turn(Game& g) {
   engine::Object& centre = ObjectOf(g, g.sel[0]);
   engine::Quat cur = centre.rotation();
   engine::Quat next = engine::Quat::Slerp(cur, target, std::min(10 * dt, 1.0f));
-  if (g.game_sound > 0 && SectorOfRotation(cur) != SectorOfRotation(next)) g.SoundPlay(0);
+  if (g.game_sound > 0 && SectorOfRotation(cur) != SectorOfRotation(next)) g.SoundPlay(SoundRotate);
   engine::Vec3 home = g.cells[static_cast<size_t>(g.sel[0])]->pos;
   engine::Vec3 at = centre.position();
   for (size_t i = 0; i < g.sel.size(); ++i) {

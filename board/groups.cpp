@@ -120,7 +120,7 @@ int Game::CheckGroups() {
   cols.clear();
   for (int c = 1; c <= game_colorsTotal; ++c)
     if (!cellsGroups[c].empty()) cols.push_back(c);
-  if (cols.size() == 1) return 2;
+  if (cols.size() == 1) return GroupsOneColorLeft;
   cids.clear();
   for (int c = 1; c <= game_colorsTotal; ++c) {
     if (cellsGroups[c].size() != 1) continue;
@@ -128,7 +128,7 @@ int Game::CheckGroups() {
     cids.insert(cids.end(), group.begin(), group.end());
     std::erase(cols, c);
   }
-  return cids.empty() ? 0 : 1;
+  return cids.empty() ? GroupsNoneFinished : GroupsFinished;
 }
 
 }  // namespace quorila

@@ -8,20 +8,11 @@
 #include "cells/cell.h"
 #include "engine/player.h"
 #include "game/game.h"
+#include "game/truncate.h"
 
 namespace quorila {
 
 namespace {
-
-// Truncation toward zero that never meets a value an int cannot hold: a product that is not a
-// number (0/0 when nothing was counted) scores nothing, and a huge one scores the most an int
-// can say.
-int PointsOf(float product) {
-  if (!std::isfinite(product)) return 0;
-  if (product >= 2147483648.0f) return INT_MAX;
-  if (product <= -2147483648.0f) return INT_MIN;
-  return static_cast<int>(product);
-}
 
 int SaturatingAdd(int a, int b) {
   int64_t sum = static_cast<int64_t>(a) + b;
@@ -48,7 +39,7 @@ void KeepLargestFinished(Game& g) {
 void Game::CellsColors(int scores) {
   const int T = game_colorsTotal;
   int result = CheckGroups();
-  while (result == 1) {
+  while (result == GroupsFinished) {
     if (cols.empty()) KeepLargestFinished(*this);
     for (int ci : cids) {
       int k = player().random().Range(0, static_cast<int>(cols.size()));
@@ -65,13 +56,13 @@ void Game::CellsColors(int scores) {
   for (size_t i = 0; i < cellsCols.size(); ++i)
     if (cellsCols[i] > 0 && cellsCols[i] != cells[i]->color) cells[i]->ActionColor(cellsCols[i]);
 
-  int left = result == 2 ? 1 : static_cast<int>(cols.size());
+  int left = result == GroupsOneColorLeft ? 1 : static_cast<int>(cols.size());
   if (game_colors < T - left) MatchOk(scores, T - left - game_colors);
   if (left == 1) LevelOk();
 }
 
 void Game::MatchOk(int scores, int colsCount) {
-  SoundPlay(1);
+  SoundPlay(SoundMatch);
   float S = static_cast<float>(scores);
   int steps = game_steps;
   float f1 = steps < scores ? static_cast<float>(steps) / (S * -2) + 1.5f
@@ -79,7 +70,8 @@ void Game::MatchOk(int scores, int colsCount) {
   game_time = game_time * 0.5f;
   float t = game_time;
   float f2 = t < S ? t / (S * -2) + 1.5f : std::sqrt(S / t);
-  int points = PointsOf((f1 * S) * f2);
+  // A product that is not a number (0/0 when nothing was counted) scores nothing.
+  int points = TruncateToInt((f1 * S) * f2);
 
   game_scores = points;
   game_scoresTotal = SaturatingAdd(game_scoresTotal, points);

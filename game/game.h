@@ -23,6 +23,34 @@ inline constexpr int StatePlay = 2;
 inline constexpr int StateIntro = 9;
 inline constexpr int StateIdle = 10;
 
+// What CheckGroups found.
+inline constexpr int GroupsNoneFinished = 0;  // every colour on the board forms two or more groups
+inline constexpr int GroupsFinished = 1;      // some colours form one group each: cids, cols
+inline constexpr int GroupsOneColorLeft = 2;  // one colour is left on the board, in cols: a win
+
+// Alignment codes of the menu builders: the units digit picks the horizontal pivot, the tens the
+// vertical one (labels only), and they add up (AlignTop + AlignRight is 33). A digit of 0 keeps
+// the scene's pivot on that axis.
+inline constexpr int AlignKeep = 0;
+inline constexpr int AlignLeft = 1;
+inline constexpr int AlignCenter = 2;
+inline constexpr int AlignRight = 3;
+inline constexpr int AlignBottom = 10;
+inline constexpr int AlignMiddle = 20;
+inline constexpr int AlignTop = 30;
+inline constexpr int AlignTopRight = AlignTop + AlignRight;
+
+// The sound effects, by their index into soundsIds.
+inline constexpr int SoundRotate = 0;
+inline constexpr int SoundMatch = 1;
+
+// MenuSound's argument that steps the volume on: Off, 1 .. 5, Off.
+inline constexpr int MenuSoundStep = -1;
+// MenuPlay's argument that opens the packs screen (a pack number opens that pack's levels).
+inline constexpr int MenuPlayPacks = 0;
+// MenuCreateLevelButton's colour for a completed level (any other keeps the open picture).
+inline constexpr int LevelButtonDone = 1;
+
 using IntList = std::vector<int>;
 using IntList2 = std::vector<IntList>;
 using IntList3 = std::vector<IntList2>;
@@ -119,17 +147,21 @@ class Game : public engine::ComponentOf<Game> {
   engine::Rect StatePos(float x, float y, float x2, float y2) const;
   void StateCreateText(engine::Label*& field, const std::string& item, float x, float y, float x2,
                        float y2, float fontSize);
+  // The centre cell under a world point, or -1.
   int FindCellByCoord(engine::Vec3 p) const;
   void CircleCells(int ci, IntList& clist) const;
   bool CheckCell(int ci) const;
 
   // ---- group finding (board/groups.cpp) ----
+  // ci > 0: only the group of cell ci; otherwise every group, of colour col or (col 0) of all.
   void GetGroups(int col, int ci);
   void GetGroup(int ci);
+  // GroupsNoneFinished, GroupsFinished or GroupsOneColorLeft, for the board in cellsCols.
   int CheckGroups();
 
   // ---- colour generation (board/colors.cpp) ----
   void CreateColors(int attempts);
+  // How many of `count` cells of colour col it could not place (0: all placed).
   int CreateColor(int col, int count);
 
   // ---- resolution and scoring (board/resolve.cpp) ----
@@ -155,14 +187,17 @@ class Game : public engine::ComponentOf<Game> {
   // ---- screen switching and widget layout (menus/layout.cpp) ----
   void MenuSelect(const std::string& menu);
   engine::Rect MenuPos(float x, float y, float x2, float y2) const;
+  // align: an Align code; text "" keeps the scene's text and color kKeep its colour.
   void MenuCreateText(const std::string& item, float x, float y, float fontSize,
                       const std::string& text, int align, engine::Color color);
   void MenuCreateText(engine::Object* gameobj, float x, float y, float fontSize,
                       const std::string& text, int align, engine::Color color);
+  // align: only AlignLeft, AlignCenter and AlignRight move a button's pivot.
   void MenuCreateButton(const std::string& item, float x, float y, float fontSize,
                         const std::string& text, int align, engine::Color color);
   void MenuCreateIconButton(const std::string& item, float x, float y, float fontSize,
                             const std::string& text);
+  // color LevelButtonDone shows the completed-level picture.
   void MenuCreateLevelButton(engine::Object* levelobj, float x, float y, float fontSize,
                              const std::string& text, int color);
 
@@ -172,7 +207,9 @@ class Game : public engine::ComponentOf<Game> {
   void GameIntroOk();
 
   // ---- pack and level selection (menus/play_menu.cpp) ----
+  // MenuPlayPacks shows the packs screen; a pack number from 1 shows that pack's levels.
   void MenuPlay(int pack);
+  // pack and level from 1, color the colour count from 2, as the menus show them.
   void MenuPlayOk(int pack, int color, int level);
   void MenuPlayStart();
 
@@ -189,6 +226,7 @@ class Game : public engine::ComponentOf<Game> {
   // ---- scores and settings screens (menus/scores.cpp, menus/settings.cpp) ----
   void MenuScores();
   void MenuSettings();
+  // val 0 to 5 sets the volume step (0 is off), 6 and above off, MenuSoundStep steps on.
   void MenuSound(int val);
 
   // ---- status bar (hud/status_bar.cpp) ----
@@ -197,6 +235,7 @@ class Game : public engine::ComponentOf<Game> {
   void StateScores(bool now);
 
   // ---- sound (sound/sound_play.cpp) ----
+  // id SoundRotate or SoundMatch; silent while the volume is off.
   void SoundPlay(int id);
 
   // The object under the menu root at `path` (hidden ones too), or null.

@@ -1,7 +1,6 @@
 // The status bar's content: the counters as text, the total counting up towards its true value,
 // and the latest score flashing from white to orange beside it.
 #include <algorithm>
-#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -9,22 +8,15 @@
 #include "engine/clock.h"
 #include "engine/player.h"
 #include "game/game.h"
+#include "game/palette.h"
+#include "game/truncate.h"
 
 namespace quorila {
 
 namespace {
 
-constexpr engine::Color kOrange{1, 0.6f, 0.20392157f, 1};
-
 std::string Ratio(const char* caption, long long a, long long b) {
   return caption + std::to_string(a) + "/" + std::to_string(b);
-}
-
-int Truncate(float v) {
-  if (!std::isfinite(v)) return 0;
-  if (v >= 2147483648.0f) return INT_MAX;
-  if (v <= -2147483648.0f) return INT_MIN;
-  return static_cast<int>(v);
 }
 
 }  // namespace
@@ -64,7 +56,7 @@ void Game::StateScores(bool now) {
     float v = state_scoresTotal + dt * 100;
     if (v > total || now) v = total;
     state_scoresTotal = v;
-    txtScoresTotal->text = std::to_string(Truncate(v));
+    txtScoresTotal->text = std::to_string(TruncateToInt(v));
 
     // The total may have grown wider: keep the latest score just to its right, with the two
     // texts' baselines level although their font sizes differ.
@@ -92,7 +84,10 @@ void Game::StateScores(bool now) {
       p = state_scores + 1;
     }
     p = std::clamp(p, 0.0f, 1.0f);
-    txtScores->color = {1, 1 + (kOrange.g - 1) * p, 1 + (kOrange.b - 1) * p, 1};
+    // From the colour of text to the accent as p goes from 0 to 1.
+    auto mix = [p](float from, float to) { return from + (to - from) * p; };
+    txtScores->color = {mix(kText.r, kAccent.r), mix(kText.g, kAccent.g), mix(kText.b, kAccent.b),
+                        1};
   }
 }
 

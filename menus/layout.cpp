@@ -11,11 +11,11 @@ namespace {
 
 float HorizontalPivot(int align, float current) {
   switch (align % 10) {  // the sign of align carries over, so a negative code keeps the pivot
-    case 1:
+    case AlignLeft:
       return 0;
-    case 2:
+    case AlignCenter:
       return 0.5f;
-    case 3:
+    case AlignRight:
       return 1;
     default:
       return current;
@@ -23,9 +23,9 @@ float HorizontalPivot(int align, float current) {
 }
 
 float VerticalPivot(int align, float current) {
-  if (align >= 10 && align < 20) return 0;
-  if (align >= 20 && align < 30) return 0.5f;
-  if (align >= 30 && align < 40) return 1;
+  if (align >= AlignBottom && align < AlignBottom + 10) return 0;
+  if (align >= AlignMiddle && align < AlignMiddle + 10) return 0.5f;
+  if (align >= AlignTop && align < AlignTop + 10) return 1;
   return current;
 }
 
@@ -88,7 +88,7 @@ void Game::MenuCreateButton(const std::string& item, float x, float y, float fon
   label.fontSize = fs;
   if (!text.empty()) label.text = text;
   ApplyColor(label, color);
-  if (align >= 1 && align <= 3) {
+  if (align >= AlignLeft && align <= AlignRight) {
     engine::Vec2 pivot = button.rectTransform().pivot;
     button.SetPivot({HorizontalPivot(align, pivot.x), pivot.y});
   }

@@ -1,6 +1,7 @@
 // The layout of every fixed screen, made once at start-up, and the logo intro.
 #include "engine/player.h"
 #include "game/game.h"
+#include "game/palette.h"
 
 namespace quorila {
 
@@ -80,8 +81,6 @@ constexpr FixedItem kFixedScreens[] = {
     WithRect("mQuit/No", B, 0.73f, 0.45f, 0.047f, 0.73f, 0.42f, 1.03f, 0.52f),
 };
 
-constexpr engine::Color kKeep{0, 0, 0, 0};
-
 }  // namespace
 
 void Game::MenuCreate() {
@@ -103,10 +102,10 @@ void Game::MenuCreate() {
     if (std::string_view(item.path) == "mAbout/Name") text = "Quorila " + player().version();
     switch (item.kind) {
       case Kind::Text:
-        MenuCreateText(item.path, item.x, item.y, item.font, text, 0, kKeep);
+        MenuCreateText(item.path, item.x, item.y, item.font, text, AlignKeep, kKeep);
         break;
       case Kind::Button:
-        MenuCreateButton(item.path, item.x, item.y, item.font, text, 0, kKeep);
+        MenuCreateButton(item.path, item.x, item.y, item.font, text, AlignKeep, kKeep);
         break;
       case Kind::IconButton:
         MenuCreateIconButton(item.path, item.x, item.y, item.font, text);

@@ -1,4 +1,7 @@
 // Pausing and resuming a level, replaying it and going on to the next one.
+#include <optional>
+
+#include "board/next_level.h"
 #include "board/selection.h"
 #include "cells/cell.h"
 #include "game/game.h"
@@ -29,12 +32,10 @@ void Game::MenuReplay() {
 }
 
 void Game::MenuPlayNext() {
-  const auto& pack = levels[static_cast<size_t>(game_pack - 1)];
-  if (static_cast<size_t>(game_level) < pack[static_cast<size_t>(game_colorsTotal - 2)].size()) {
-    ++game_level;
-  } else if (static_cast<size_t>(game_colorsTotal - 1) < pack.size()) {
-    ++game_colorsTotal;
-    game_level = 1;
+  // After the pack's last level there is none to go on to: it is played again.
+  if (const std::optional<PackLevel> next = NextLevel(*this)) {
+    game_colorsTotal = next->colors;
+    game_level = next->level;
   }
   MenuSelect("");
   state = StateInit;

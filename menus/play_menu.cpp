@@ -5,14 +5,11 @@
 
 #include "engine/player.h"
 #include "game/game.h"
+#include "game/palette.h"
 
 namespace quorila {
 
 namespace {
-
-constexpr engine::Color kKeep{0, 0, 0, 0};
-constexpr engine::Color kWhite{1, 1, 1, 1};
-constexpr engine::Color kOrange{1, 0.6f, 0.20392157f, 1};
 
 std::string BoardText(const IntList& pack) {
   return std::to_string(pack[0]) + "x" + std::to_string(pack[1]) + " board";
@@ -29,104 +26,128 @@ engine::Button& ButtonOf(engine::Object& o) {
   return *o.Get<engine::Button>();
 }
 
-}  // namespace
+// `name` under `screen`, made from the menu button template if it is not there yet.
+engine::Object& MadeOnce(Game& g, engine::Object& screen, const std::string& name) {
+  engine::Object* o = screen.FindChild(name);
+  return o ? *o : MakeFrom(*g.menuButtonPrefab, screen, name);
+}
 
-void Game::MenuPlay(int pack) {
-  if (pack == 0) {
-    engine::Object& screen = *MenuItem("mPlayPacks");
-    for (int i = 0; i < static_cast<int>(levels.size()); ++i) {
-      const int n = i + 1;
-      const float y = 0.69f - 0.08f * static_cast<float>(i);
-      const std::string nameName = "PackName" + std::to_string(n);
-      const std::string completeName = "PackComplete" + std::to_string(n);
-      const std::string totalName = "PackTotal" + std::to_string(n);
+// How far a pack has got: its completed levels out of all, and the level its count resumes at
+// (the first not completed, or the pack's first when all are).
+struct PackProgress {
+  int done = 0, total = 0;
+  int colors = 2, level = 1;
+};
 
-      // The rows are made once; the pack name keeps its first layout and handler.
-      const bool fresh = screen.FindChild(nameName) == nullptr;
-      if (fresh) {
-        engine::Object& name = MakeFrom(*menuButtonPrefab, screen, nameName);
-        MenuCreateButton("mPlayPacks/" + nameName, 0.6f, y, 0.047f, BoardText(packs[i]), 3, kKeep);
-        ButtonOf(name).AddListener([this, n] { MenuPlay(n); });
+PackProgress ProgressOf(const Game& g, int packIndex) {
+  PackProgress p;
+  for (const IntList2& byLevel : g.levels[packIndex]) p.total += static_cast<int>(byLevel.size());
+  bool resumes = false;
+  const IntList3& saved = g.saved_levels[packIndex];
+  for (int b = 0; b < static_cast<int>(saved.size()); ++b)
+    for (int c = 0; c < static_cast<int>(saved[b].size()); ++c) {
+      if (saved[b][c][0] > 0) {
+        ++p.done;
+      } else if (!resumes) {
+        resumes = true;
+        p.colors = b + 2;
+        p.level = c + 1;
       }
-      engine::Object& complete = fresh ? MakeFrom(*menuButtonPrefab, screen, completeName)
-                                       : *screen.FindChild(completeName);
-
-      int total = 0;
-      for (const IntList2& byLevel : levels[i]) total += static_cast<int>(byLevel.size());
-
-      int done = 0;
-      int resumeColor = -1, resumeLevel = -1;
-      for (int b = 0; b < static_cast<int>(saved_levels[i].size()); ++b)
-        for (int c = 0; c < static_cast<int>(saved_levels[i][b].size()); ++c) {
-          if (saved_levels[i][b][c][0] > 0) {
-            ++done;
-          } else if (resumeColor < 0) {
-            resumeColor = b;
-            resumeLevel = c;
-          }
-        }
-      if (resumeColor < 0) resumeColor = resumeLevel = 0;  // all done: start the pack over
-      const int colors = resumeColor + 2;
-      const int level = resumeLevel + 1;
-
-      MenuCreateButton("mPlayPacks/" + completeName, 0.65f, y, 0.047f, std::to_string(done), 1,
-                       kOrange);
-      const float countWidth = complete.GetInChildren<engine::Label>()->preferredWidth();
-      ButtonOf(complete).RemoveAllListeners();
-      ButtonOf(complete).AddListener([this, n, colors, level] { MenuPlayOk(n, colors, level); });
-
-      engine::Object& totalButton =
-          fresh ? MakeFrom(*menuButtonPrefab, screen, totalName) : *screen.FindChild(totalName);
-      MenuCreateButton("mPlayPacks/" + totalName, 0.65f, y, 0.047f, "/" + std::to_string(total), 1,
-                       kWhite);
-      // Both start at the same left edge; the slash and total follow the orange count directly.
-      engine::Vec2 at = totalButton.ScreenPosition();
-      totalButton.SetScreenPosition({at.x + countWidth, at.y});
-      ButtonOf(totalButton).RemoveAllListeners();
-      ButtonOf(totalButton).AddListener([this, n, colors, level] { MenuPlayOk(n, colors, level); });
     }
-    MenuSelect("mPlayPacks");
-    return;
+  return p;
+}
+
+// The first level of colour index k of a pack that is not completed, or level 1 when all are.
+int ResumeLevel(const IntList3& savedPack, int k) {
+  for (int j = 0; j < static_cast<int>(savedPack[k].size()); ++j)
+    if (savedPack[k][j][0] == 0) return j + 1;
+  return 1;
+}
+
+// One row per pack: its board size, which opens its levels, and its completed count out of its
+// total, which starts the level the pack resumes at.
+void ShowPacks(Game& g) {
+  engine::Object& screen = *g.MenuItem("mPlayPacks");
+  for (int i = 0; i < static_cast<int>(g.levels.size()); ++i) {
+    const int n = i + 1;
+    const float y = 0.69f - 0.08f * static_cast<float>(i);
+    const std::string nameName = "PackName" + std::to_string(n);
+    const std::string completeName = "PackComplete" + std::to_string(n);
+    const std::string totalName = "PackTotal" + std::to_string(n);
+
+    // The rows are made once; the pack name keeps its first layout and handler.
+    if (screen.FindChild(nameName) == nullptr) {
+      engine::Object& name = MakeFrom(*g.menuButtonPrefab, screen, nameName);
+      g.MenuCreateButton("mPlayPacks/" + nameName, 0.6f, y, 0.047f, BoardText(g.packs[i]),
+                         AlignRight, kKeep);
+      ButtonOf(name).AddListener([&g, n] { g.MenuPlay(n); });
+    }
+    engine::Object& complete = MadeOnce(g, screen, completeName);
+    engine::Object& total = MadeOnce(g, screen, totalName);
+
+    const PackProgress progress = ProgressOf(g, i);
+    const int colors = progress.colors, level = progress.level;
+    g.MenuCreateButton("mPlayPacks/" + completeName, 0.65f, y, 0.047f,
+                       std::to_string(progress.done), AlignLeft, kAccent);
+    const float countWidth = complete.GetInChildren<engine::Label>()->preferredWidth();
+    ButtonOf(complete).RemoveAllListeners();
+    ButtonOf(complete).AddListener([&g, n, colors, level] { g.MenuPlayOk(n, colors, level); });
+
+    g.MenuCreateButton("mPlayPacks/" + totalName, 0.65f, y, 0.047f,
+                       "/" + std::to_string(progress.total), AlignLeft, kText);
+    // Both start at the same left edge; the slash and total follow the orange count directly.
+    engine::Vec2 at = total.ScreenPosition();
+    total.SetScreenPosition({at.x + countWidth, at.y});
+    ButtonOf(total).RemoveAllListeners();
+    ButtonOf(total).AddListener([&g, n, colors, level] { g.MenuPlayOk(n, colors, level); });
   }
+  g.MenuSelect("mPlayPacks");
+}
 
-  const int p = pack;
-  MenuCreateText("mPlayLevels/Levels", 0.5f, 0.78f, 0.06f, BoardText(packs[p - 1]), 0, kKeep);
+// The levels of pack p (from 1): one row per colour count, its caption resuming at the first
+// level not completed, and a button per level, marked when completed.
+void ShowLevels(Game& g, int p) {
+  g.MenuCreateText("mPlayLevels/Levels", 0.5f, 0.78f, 0.06f, BoardText(g.packs[p - 1]), AlignKeep,
+                   kKeep);
 
-  engine::Object& screen = *MenuItem("mPlayLevels");
+  engine::Object& screen = *g.MenuItem("mPlayLevels");
   engine::Object& items = *screen.FindChild("LevelsItems");
-  for (size_t i = 0; i < items.childCount(); ++i) player().Destroy(items.child(i));
+  for (size_t i = 0; i < items.childCount(); ++i) g.player().Destroy(items.child(i));
 
-  const IntList3& savedPack = saved_levels[p - 1];
-  for (int k = 0; k < static_cast<int>(levels[p - 1].size()); ++k) {
+  const IntList3& savedPack = g.saved_levels[p - 1];
+  for (int k = 0; k < static_cast<int>(g.levels[p - 1].size()); ++k) {
     const int c = k + 2;
     const std::string rowName = "LevelButton" + std::to_string(c);
     engine::Object* row = screen.FindChild(rowName);
     if (!row) {
-      row = &MakeFrom(*menuButtonPrefab, screen, rowName);
-      MenuCreateButton("mPlayLevels/" + rowName, 0.36f, 0.69f - 0.08f * static_cast<float>(k),
-                       0.047f, std::to_string(c) + " colors", 3, kKeep);
+      row = &MakeFrom(*g.menuButtonPrefab, screen, rowName);
+      g.MenuCreateButton("mPlayLevels/" + rowName, 0.36f, 0.69f - 0.08f * static_cast<float>(k),
+                         0.047f, std::to_string(c) + " colors", AlignRight, kKeep);
     }
-
-    int target = 1;
-    for (int j = 0; j < static_cast<int>(savedPack[k].size()); ++j)
-      if (savedPack[k][j][0] == 0) {
-        target = j + 1;
-        break;
-      }
+    const int target = ResumeLevel(savedPack, k);
     ButtonOf(*row).RemoveAllListeners();
-    ButtonOf(*row).AddListener([this, p, c, target] { MenuPlayOk(p, c, target); });
+    ButtonOf(*row).AddListener([&g, p, c, target] { g.MenuPlayOk(p, c, target); });
 
-    for (int j = 0; j < static_cast<int>(levels[p - 1][k].size()); ++j) {
+    for (int j = 0; j < static_cast<int>(g.levels[p - 1][k].size()); ++j) {
       const int l = j + 1;
-      engine::Object& button = MakeFrom(*levelButtonPrefab, items,
+      engine::Object& button = MakeFrom(*g.levelButtonPrefab, items,
                                         "Level" + std::to_string(c) + "_" + std::to_string(l));
-      MenuCreateLevelButton(&button, 0.4f + 0.14f * static_cast<float>(j),
-                            0.684f - 0.08f * static_cast<float>(k), 0.037f, std::to_string(l),
-                            savedPack[k][j][0] > 0 ? 1 : 0);
-      ButtonOf(button).AddListener([this, p, c, l] { MenuPlayOk(p, c, l); });
+      g.MenuCreateLevelButton(&button, 0.4f + 0.14f * static_cast<float>(j),
+                              0.684f - 0.08f * static_cast<float>(k), 0.037f, std::to_string(l),
+                              savedPack[k][j][0] > 0 ? LevelButtonDone : 0);
+      ButtonOf(button).AddListener([&g, p, c, l] { g.MenuPlayOk(p, c, l); });
     }
   }
-  MenuSelect("mPlayLevels");
+  g.MenuSelect("mPlayLevels");
+}
+
+}  // namespace
+
+void Game::MenuPlay(int pack) {
+  if (pack == MenuPlayPacks)
+    ShowPacks(*this);
+  else
+    ShowLevels(*this, pack);
 }
 
 void Game::MenuPlayOk(int pack, int color, int level) {

@@ -8,14 +8,12 @@
 #include "engine/clock.h"
 #include "engine/player.h"
 #include "game/game.h"
+#include "game/palette.h"
 
 namespace quorila {
 
 namespace {
 
-constexpr engine::Color kKeep{0, 0, 0, 0};
-constexpr engine::Color kGrey{0.5f, 0.5f, 0.5f, 1};
-constexpr engine::Color kOrange{1, 0.6f, 0.20392157f, 1};
 constexpr int kRows = 9;
 
 }  // namespace
@@ -58,18 +56,19 @@ void Game::MenuScores() {
     date.SetName("Date" + n);
     const int64_t when = localNow + (static_cast<int64_t>(kept.second) - nowUtc);
     MenuCreateText(&date, 0.7f, 0.69f - step, 0.04f,
-                   engine::FormatDateTime(when, "dd MMM yyyy, HH:mm"), 3, kKeep);
+                   engine::FormatDateTime(when, "dd MMM yyyy, HH:mm"), AlignRight, kKeep);
 
     engine::Object& level = player().Instantiate(*menuTextPrefab, items);
     level.SetName("Level" + n);
     const std::string line = std::to_string(packs[ka][0]) + "x" + std::to_string(packs[ka][1]) +
                              " board, " + std::to_string(kb + 2) + " colors, " +
                              std::to_string(kc + 1) + " level";
-    MenuCreateText(&level, 0.7f, 0.707f - step, 0.027f, line, 33, kGrey);
+    MenuCreateText(&level, 0.7f, 0.707f - step, 0.027f, line, AlignTopRight, kDetailGrey);
 
     engine::Object& points = player().Instantiate(*menuTextPrefab, items);
     points.SetName("Scores" + n);
-    MenuCreateText(&points, 0.75f, 0.684f - step, 0.047f, std::to_string(kept.first), 1, kOrange);
+    MenuCreateText(&points, 0.75f, 0.684f - step, 0.047f, std::to_string(kept.first), AlignLeft,
+                   kAccent);
   }
 
   MenuSelect("mScores");

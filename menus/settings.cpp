@@ -4,22 +4,15 @@
 
 #include "engine/player.h"
 #include "game/game.h"
+#include "game/palette.h"
 
 namespace quorila {
-
-namespace {
-
-constexpr engine::Color kWhite{1, 1, 1, 1};
-constexpr engine::Color kOrange{1, 0.6f, 0.20392157f, 1};
-constexpr engine::Color kGrey{0.60784316f, 0.60784316f, 0.60784316f, 1};
-
-}  // namespace
 
 void Game::MenuSettings() {
   MenuSound(game_sound);
   const bool progress = CheckProgress();
   engine::Object& reset = *MenuItem("mSettings/Reset");
-  reset.GetInChildren<engine::Label>()->color = progress ? kWhite : kGrey;
+  reset.GetInChildren<engine::Label>()->color = progress ? kText : kDisabledGrey;
   reset.Get<engine::Button>()->interactable = progress;
   MenuSelect("mSettings");
 }
@@ -34,10 +27,10 @@ void Game::MenuSound(int val) {
   engine::Label& label = *button.GetInChildren<engine::Label>();
   if (game_sound <= 0) {
     label.text = "Off";
-    label.color = kWhite;
+    label.color = kText;
   } else {
     label.text = std::to_string(game_sound);
-    label.color = kOrange;
+    label.color = kAccent;
   }
   // The background fits the new text, with half its height to spare on either side of it.
   const float height = button.Size().y;

@@ -1,24 +1,16 @@
-// The game's artwork and its colours. Every picture is painted by our own code the first time it
-// is needed; the names registered here are what the scene refers to.
+// The game's artwork, with the colours of its surfaces and cells (those of text and the accent
+// are the game's, in game/palette.h). Every picture is painted by our own code the first time
+// it is needed; the names registered here are what the scene refers to.
 #pragma once
 
 #include <cstdint>
 
 #include "engine/math.h"
 #include "engine/picture.h"
+#include "game/palette.h"
 
 namespace quorila {
 
-// A colour from its 0xRRGGBB code.
-constexpr engine::Color Rgb(uint32_t rgb, float alpha = 1) {
-  return {static_cast<float>((rgb >> 16) & 0xFF) / 255, static_cast<float>((rgb >> 8) & 0xFF) / 255,
-          static_cast<float>(rgb & 0xFF) / 255, alpha};
-}
-
-inline constexpr engine::Color kBackground = Rgb(0x141826);
-inline constexpr engine::Color kTextColor{1, 1, 1, 1};
-inline constexpr engine::Color kAccent{1, 0.6f, 0.20392157f, 1};
-inline constexpr engine::Color kMuted = Rgb(0x8E97AD);
 // Surfaces, from the darkest: dialog panels, buttons, level tiles; and the colour of success.
 inline constexpr engine::Color kPanelColor = Rgb(0x1E2435);
 inline constexpr engine::Color kButtonColor = Rgb(0x262D42);

@@ -24,6 +24,7 @@ using engine::Vec2;
 constexpr Vec2 kCentre{0.5f, 0.5f};
 constexpr Vec2 kBottomLeft{0, 0};
 constexpr Vec2 kTopLeft{0, 1};
+constexpr Vec2 kTopCentre{0.5f, 1};
 constexpr Vec2 kBottomCentre{0.5f, 0};
 constexpr Vec2 kLeftMiddle{0, 0.5f};
 constexpr Vec2 kRightMiddle{1, 0.5f};
@@ -45,8 +46,7 @@ Object& Stretched(Object& parent, const std::string& name) {
 }
 
 engine::Label& AddLabel(Object& o, const std::string& text, HAlign h = HAlign::Center,
-                        VAlign v = VAlign::Middle, bool bold = false,
-                        engine::Color color = kTextColor) {
+                        VAlign v = VAlign::Middle, bool bold = false, engine::Color color = kText) {
   auto& label = o.Add<engine::Label>();
   label.text = text;
   label.hAlign = h;
@@ -85,7 +85,7 @@ Object& Picture(Object& parent, const std::string& name, const std::string& pict
 // over it.
 Object& MakeButton(Object& parent, const std::string& name, const std::string& caption,
                    const std::string& background, Vec2 pivot, std::function<void()> onClick,
-                   engine::Color labelColor = kTextColor, bool bold = true) {
+                   engine::Color labelColor = kText, bool bold = true) {
   Object& o = Widget(parent, name, pivot);
   auto& img = o.Add<engine::Image>();
   img.picture = background;
@@ -107,7 +107,7 @@ Object& BackButton(Object& screen, std::function<void()> onClick) {
   img.keepAspect = true;
   img.alignX = 0;
   img.raycastTarget = false;
-  AddLabel(Stretched(o, "Label"), "Back", HAlign::Right, VAlign::Middle, false, kTextColor);
+  AddLabel(Stretched(o, "Label"), "Back", HAlign::Right, VAlign::Middle, false, kText);
   return o;
 }
 
@@ -146,12 +146,13 @@ void BuildTemplates(engine::Player& player, Game& game) {
   game.levelButtonSprite = "level_done";
 
   Object& menuText = player.CreateTemplate("MenuText");
-  // The scores rows hang their small level line from just above the height the date is given;
-  // standing the date (and the points) on that height keeps the two lines apart.
+  // The scores rows' date and points choose only their horizontal pivot, so they hang from the
+  // height they are given; the small level line above the date hangs from a little higher and
+  // ends just above the date's text.
   RectTransform textPlacement;
-  textPlacement.pivot = kBottomCentre;
+  textPlacement.pivot = kTopCentre;
   menuText.SetRectTransform(textPlacement);
-  AddLabel(menuText, "", HAlign::Center, VAlign::Middle, false, kTextColor);
+  AddLabel(menuText, "", HAlign::Center, VAlign::Middle, false, kText);
   game.menuTextPrefab = &menuText;
 }
 
@@ -179,7 +180,7 @@ void BuildMenus(Object& menu, Game& g) {
   auto select = [&g](const char* screen) { return [&g, screen] { g.MenuSelect(screen); }; };
 
   Object& main = Screen(menu, "mMain");
-  MakeButton(main, "Play", "Play", "button", kCentre, [&g] { g.MenuPlay(0); });
+  MakeButton(main, "Play", "Play", "button", kCentre, [&g] { g.MenuPlay(MenuPlayPacks); });
   MakeButton(main, "Scores", "Best results", "button", kCentre, [&g] { g.MenuScores(); });
   MakeButton(main, "Settings", "Settings", "button", kCentre, [&g] { g.MenuSettings(); });
   MakeButton(main, "About", "About", "button", kCentre, select("mAbout"));
@@ -241,9 +242,11 @@ void BuildMenus(Object& menu, Game& g) {
   Object& settings = Screen(menu, "mSettings");
   Text(settings, "Settings", "Settings", kCentre, true);
   MakeButton(
-      settings, "Sound", "Sound", "", kRightMiddle, [&g] { g.MenuSound(-1); }, kTextColor, false);
+      settings, "Sound", "Sound", "", kRightMiddle, [&g] { g.MenuSound(MenuSoundStep); }, kText,
+      false);
   MakeButton(
-      settings, "SoundVal", "2", "button", kLeftMiddle, [&g] { g.MenuSound(-1); }, kAccent);
+      settings, "SoundVal", "2", "button", kLeftMiddle, [&g] { g.MenuSound(MenuSoundStep); },
+      kAccent);
   MakeButton(settings, "Reset", "Reset progress", "", kCentre, [&g] { g.MenuReset(); });
   BackButton(settings, select("mMain"));
 
@@ -265,7 +268,7 @@ void BuildMenus(Object& menu, Game& g) {
   Text(done, "LevelComplete", "Level complete!", kCentre, true);
   // Captions end at the middle; their values start just right of it.
   for (auto [name, caption] :
-       {std::pair{"Scores", "Points"}, std::pair{"Time", "Time"}, std::pair{"Steps", "Turns"}}) {
+       {std::pair{"Scores", "Points"}, std::pair{"Time", "Time"}, std::pair{"Steps", "Steps"}}) {
     Object& row = Text(done, name, caption, kRightMiddle);
     row.Get<engine::Label>()->color = kMuted;
     Object& val = Widget(row, "Val", kLeftMiddle);

@@ -55,7 +55,7 @@ TEST_F(CompleteTest, TheScreenOffersTheNextLevelWhenThereIsOne) {
   }
 }
 
-TEST_F(CompleteTest, TheScreenShowsPointsTimeAndTurnsAndPlayStops) {
+TEST_F(CompleteTest, TheScreenShowsPointsTimeAndStepsAndPlayStops) {
   Play(2, 3, 1);
   game().game_timeTotal = 127.5f;
   game().StateTime();
@@ -69,13 +69,17 @@ TEST_F(CompleteTest, TheScreenShowsPointsTimeAndTurnsAndPlayStops) {
   struct Row {
     const char* path;
     float y;
+    const char* caption;
     const char* text;
   };
-  for (const Row& r : {Row{"mLevelComplete/Scores/Val", 0.69f, "230"},
-                       Row{"mLevelComplete/Time/Val", 0.61f, "2:07"},
-                       Row{"mLevelComplete/Steps/Val", 0.53f, "17"}}) {
+  // The turns are captioned with the status bar's word for them.
+  ASSERT_EQ(game().txtSteps->text.rfind("Steps: ", 0), 0u) << game().txtSteps->text;
+  for (const Row& r : {Row{"mLevelComplete/Scores", 0.69f, "Points", "230"},
+                       Row{"mLevelComplete/Time", 0.61f, "Time", "2:07"},
+                       Row{"mLevelComplete/Steps", 0.53f, "Steps", "17"}}) {
     SCOPED_TRACE(r.path);
-    engine::Object* val = Item(r.path);
+    EXPECT_EQ(LabelAt(r.path)->text, r.caption);
+    engine::Object* val = Item(std::string(r.path) + "/Val");
     EXPECT_EQ(val->Get<engine::Label>()->text, r.text);
     EXPECT_EQ(val->Get<engine::Label>()->fontSize,
               static_cast<int>(game().scrMenu.height * 0.047f));

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
+
+#include "engine/font.h"
 
 #include "fixture.h"
 #include "menus/printers.h"
@@ -12,6 +15,28 @@ namespace {
 
 constexpr int kNow = static_cast<int>(kTestNow);  // 2024-03-05 16:09 UTC
 constexpr int kDay = 86400;
+
+// Where a one-line label's letters stand on the screen, laid out in its rectangle as the
+// renderer lays them out: their baseline, the lowest point of any tail below it and their top.
+struct Ink {
+  float bottom, top, baseline;
+};
+Ink InkOf(const engine::Label& label) {
+  const engine::Rect r = label.object().ScreenRect();
+  const auto size = static_cast<float>(label.fontSize);
+  const engine::TextLayout layout = engine::LayOutText(
+      label.font(), label.text, size, r.width, r.height, label.hAlign, label.vAlign, label.wrap);
+  Ink ink{1e9f, -1e9f, 0};
+  for (const engine::PlacedGlyph& g : layout.glyphs) {
+    const engine::GlyphBitmap bitmap = label.font().Rasterize(g.cp, size);
+    if (bitmap.height == 0) continue;
+    ink.baseline = r.y + g.baseline;
+    const float top = r.y + g.baseline + static_cast<float>(bitmap.top);
+    ink.top = std::max(ink.top, top);
+    ink.bottom = std::min(ink.bottom, top - static_cast<float>(bitmap.height));
+  }
+  return ink;
+}
 
 class ScoresScreenTest : public GameTest {
  protected:
@@ -92,10 +117,13 @@ TEST_F(ScoresScreenTest, RowsStepDownTheScreen) {
     // The date ends at 0.7 of the width; the level line's top-right corner is there too.
     EXPECT_NEAR(date.ScreenRect().x + date.ScreenRect().width, 756, 0.01f);
     EXPECT_NEAR(date.ScreenPosition().y, 1920 * (0.69f - step), 0.01f);
+    // The date and the points hang from their heights, below the level line's top.
+    EXPECT_NEAR(date.ScreenRect().y + date.ScreenRect().height, 1920 * (0.69f - step), 0.01f);
     EXPECT_NEAR(level.ScreenRect().x + level.ScreenRect().width, 756, 0.01f);
     EXPECT_NEAR(level.ScreenRect().y + level.ScreenRect().height, 1920 * (0.707f - step), 0.01f);
     EXPECT_NEAR(points.ScreenRect().x, 810, 0.01f);
     EXPECT_NEAR(points.ScreenPosition().y, 1920 * (0.684f - step), 0.01f);
+    EXPECT_NEAR(points.ScreenRect().y + points.ScreenRect().height, 1920 * (0.684f - step), 0.01f);
 
     EXPECT_EQ(Row("Date" + n).fontSize, 76);
     EXPECT_EQ(Row("Level" + n).fontSize, 51);
@@ -103,6 +131,28 @@ TEST_F(ScoresScreenTest, RowsStepDownTheScreen) {
     EXPECT_EQ(Row("Date" + n).color, templateColour);
     EXPECT_EQ(Row("Level" + n).color, (engine::Color{0.5f, 0.5f, 0.5f, 1}));
     EXPECT_EQ(Row("Scores" + n).color, (engine::Color{1, 0.6f, 0.20392157f, 1}));
+  }
+}
+
+// The small level line stands just above its date, on every screen shape: its baseline is above
+// the top of the date's letters (only the tails of its commas reach lower), close to it, and its
+// letters stay clear of the row above.
+TEST_F(ScoresScreenTest, LevelLineStandsJustAboveItsDate) {
+  const struct { int width, height; } screens[] = {{1080, 1920}, {720, 1440}, {1536, 2048}};
+  for (const auto& screen : screens) {
+    SCOPED_TRACE(std::to_string(screen.width) + "x" + std::to_string(screen.height));
+    Open({{1, 2, 1, 80}, {9, 8, 4, 1234567}, {4, 5, 2, 120}}, screen.width, screen.height);
+    for (int i = 0; i < 3; ++i) {
+      SCOPED_TRACE(i);
+      const std::string n = std::to_string(i);
+      const Ink level = InkOf(Row("Level" + n));
+      const Ink date = InkOf(Row("Date" + n));
+      EXPECT_GT(level.baseline, date.top);
+      EXPECT_LT(level.baseline - date.top, 0.25f * (date.top - date.baseline));
+      if (i > 0) {
+        EXPECT_LT(level.top, InkOf(Row("Date" + std::to_string(i - 1))).bottom);
+      }
+    }
   }
 }
 
