@@ -21,12 +21,14 @@ namespace quorila::testing {
 inline constexpr double kTestNow = 1709654940.0;
 inline constexpr int64_t kTestOffset = 3600;
 
+// How a test's game starts, written with designated initialisers in this order:
+// StartGame({.width = 1400, .height = 2000, .store = StoreWith(results)}).
 struct GameOptions {
   int width = 1080;
   int height = 1920;
   uint64_t seed = 1;
-  std::unique_ptr<engine::Random> random;        // replaces the seeded generator
-  std::unique_ptr<engine::KeyValueStore> store;  // default: empty, in memory
+  std::unique_ptr<engine::Random> random = nullptr;        // replaces the seeded generator
+  std::unique_ptr<engine::KeyValueStore> store = nullptr;  // default: empty, in memory
   bool fps = false;
 };
 
