@@ -55,14 +55,6 @@ class GameTest : public ::testing::Test {
     session_->Start();
   }
 
-  // Starts the game on a screen of width x height pixels, otherwise as StartGame.
-  void StartOn(int width, int height) {
-    GameOptions options;
-    options.width = width;
-    options.height = height;
-    StartGame(std::move(options));
-  }
-
   Session& session() { return *session_; }
   Game& game() { return session_->game(); }
   engine::Player& player() { return session_->player(); }

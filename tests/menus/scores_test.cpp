@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "fixture.h"
-#include "menus/printers.h"
-#include "menus/saved_results.h"
+#include "printers.h"
+#include "saved_results.h"
 
 namespace quorila::testing {
 namespace {
@@ -16,7 +16,7 @@ constexpr int kDay = 86400;
 class ScoresScreenTest : public GameTest {
  protected:
   void Open(const std::vector<SavedResult>& results, int width = 1080, int height = 1920) {
-    StartGame(WithStore(StoreWith(results), width, height));
+    StartGame({.width = width, .height = height, .store = StoreWith(results)});
     SkipIntro();
     game().MenuScores();
     Frames(1);  // the rows of an earlier visit leave at the end of a frame
