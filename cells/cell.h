@@ -20,7 +20,6 @@ class Cell : public engine::ComponentOf<Cell> {
   engine::Vec3 pos;  // home position, recorded at start-up
 
   void Start() override;
-  int GetColor() const { return color; }
   void SetColor(int col) { color = col; }
   void ActionColor(int col);
   void ActionColorSet(int col);

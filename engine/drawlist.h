@@ -21,7 +21,7 @@ struct DrawQuad {
 };
 
 // A run of glyphs of one face and size; positions are relative to `origin` (screen pixels, the
-// bottom-left of the label's box). `clip` limits drawing to the label's rectangle when set.
+// bottom-left of the label's box). Nothing clips the glyphs to that box.
 struct DrawText {
   const Font* font = nullptr;
   float size = 0;

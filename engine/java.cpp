@@ -71,8 +71,6 @@ std::shared_ptr<JavaClass> MakeHostPlayerClass(JavaObjectRef activity) {
 
 JavaValue RecordingJavaObject::Call(std::string_view name, const JavaArgs& args) {
   auto it = handlers_.find(name);
-  if (it == handlers_.end() && strict_)
-    throw JavaException("java.lang.NoSuchMethodError: " + std::string(name));
   calls_.push_back({std::string(name), args});
   return it == handlers_.end() ? JavaValue{} : it->second(args);
 }

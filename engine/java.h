@@ -92,17 +92,15 @@ class RecordingJavaObject : public JavaObject {
     JavaArgs args;
   };
   using Handler = std::function<JavaValue(const JavaArgs&)>;
-  // Methods without a handler are still recorded and return void, unless `strict`.
-  explicit RecordingJavaObject(std::map<std::string, Handler, std::less<>> handlers = {},
-                               bool strict = false)
-      : handlers_(std::move(handlers)), strict_(strict) {}
+  // Methods without a handler are still recorded and return void.
+  explicit RecordingJavaObject(std::map<std::string, Handler, std::less<>> handlers = {})
+      : handlers_(std::move(handlers)) {}
   JavaValue Call(std::string_view name, const JavaArgs& args) override;
   const std::vector<CallRecord>& calls() const { return calls_; }
   JavaArgs constructorArgs;
 
  private:
   std::map<std::string, Handler, std::less<>> handlers_;
-  bool strict_;
   std::vector<CallRecord> calls_;
 };
 

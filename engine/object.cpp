@@ -40,28 +40,6 @@ Object* Object::Find(std::string_view path) const {
   return const_cast<Object*>(at);
 }
 
-void Object::SetParent(Object& parent) {
-  if (parent_ == &parent) return;
-  Vec3 world = position();
-  Quat rot = rotation();
-  std::unique_ptr<Object> self;
-  if (parent_) {
-    auto& siblings = parent_->children_;
-    for (auto it = siblings.begin(); it != siblings.end(); ++it)
-      if (it->get() == this) {
-        self = std::move(*it);
-        siblings.erase(it);
-        break;
-      }
-  } else {
-    self = player_->DetachRoot(*this);
-  }
-  parent_ = &parent;
-  parent.children_.push_back(std::move(self));
-  SetPosition(world);
-  SetRotation(rot);
-}
-
 bool Object::activeInHierarchy() const {
   for (const Object* o = this; o; o = o->parent_)
     if (!o->active_) return false;

@@ -90,8 +90,6 @@ class Object {
   Object* FindChild(std::string_view name) const;
   // The object at a path of child names below this one ("mPause/Resume"), or null.
   Object* Find(std::string_view path) const;
-  // Moves this object under a new parent, keeping its world position.
-  void SetParent(Object& parent);
   bool destroyed() const { return destroyed_; }
   bool isTemplate() const { return template_; }
 
@@ -147,8 +145,6 @@ class Object {
       if (auto* t = ch->GetInChildren<T>()) return t;
     return nullptr;
   }
-  size_t componentCount() const { return components_.size(); }
-  Component& component(size_t i) const { return *components_[i]; }
 
  private:
   friend class Player;

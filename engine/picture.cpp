@@ -6,10 +6,6 @@ void Pictures::Register(std::string name, Painter painter) {
   entries_[std::move(name)] = Entry{std::move(painter), nullptr};
 }
 
-bool Pictures::Has(std::string_view name) const {
-  return entries_.find(name) != entries_.end();
-}
-
 const Bitmap* Pictures::Get(std::string_view name) const {
   auto it = entries_.find(name);
   if (it == entries_.end()) return nullptr;

@@ -23,7 +23,6 @@ class Pictures {
  public:
   using Painter = std::function<Bitmap()>;
   void Register(std::string name, Painter painter);
-  bool Has(std::string_view name) const;
   // The painted picture (painted on first call, then kept); null for an unknown name.
   const Bitmap* Get(std::string_view name) const;
   std::vector<std::string> Names() const;

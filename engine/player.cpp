@@ -46,16 +46,6 @@ Object& Player::CreateTemplate(std::string name) {
   return *templates_.back();
 }
 
-std::unique_ptr<Object> Player::DetachRoot(Object& o) {
-  for (auto it = roots_.begin(); it != roots_.end(); ++it)
-    if (it->get() == &o) {
-      auto self = std::move(*it);
-      roots_.erase(it);
-      return self;
-    }
-  return nullptr;
-}
-
 namespace {
 void CopyInto(const Object& from, Object& to) {
   to.SetActive(from.activeSelf());

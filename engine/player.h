@@ -129,7 +129,6 @@ class Player {
 
  private:
   friend class Object;
-  std::unique_ptr<Object> DetachRoot(Object& o);
   void OnComponentAdded(Component& c);
   void Visit(Object& o, const std::function<void(Object&)>& f);
   void WakeTree(Object& o);

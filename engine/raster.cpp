@@ -26,14 +26,6 @@ Color Unpremultiply(float r, float g, float b, float a) {
   return {Clamp01(r / a), Clamp01(g / a), Clamp01(b / a), Clamp01(a)};
 }
 
-// Interpolated in premultiplied form, so that a blend towards a transparent colour fades the
-// colour out instead of darkening it.
-Color Mix(Color a, Color b, float t) {
-  Color pa = Premultiply(a), pb = Premultiply(b);
-  return Unpremultiply(pa.r + (pb.r - pa.r) * t, pa.g + (pb.g - pa.g) * t, pa.b + (pb.b - pa.b) * t,
-                       pa.a + (pb.a - pa.a) * t);
-}
-
 int ArcSteps(float radius, float sweep) {
   return std::max(2, static_cast<int>(std::ceil(std::abs(sweep) * radius / kChord)));
 }
@@ -70,24 +62,6 @@ Paint Paint::Radial(Vec2 centre, float radius, Color inner, Color outer) {
   p.p0 = centre;
   p.p1 = {radius, 0};
   return p;
-}
-
-Color Paint::At(float x, float y) const {
-  float t = 0;
-  switch (kind) {
-    case Kind::kSolid:
-      return from;
-    case Kind::kLinear: {
-      float dx = p1.x - p0.x, dy = p1.y - p0.y;
-      float len2 = dx * dx + dy * dy;
-      t = len2 > 0 ? ((x - p0.x) * dx + (y - p0.y) * dy) / len2 : 0;
-      break;
-    }
-    case Kind::kRadial:
-      t = p1.x > 0 ? std::hypot(x - p0.x, y - p0.y) / p1.x : 0;
-      break;
-  }
-  return Mix(from, to, Clamp01(t));
 }
 
 Contour CirclePoints(Vec2 centre, float radius) {
@@ -256,7 +230,8 @@ void Canvas::ResolveEdges(FillRule rule) {
 namespace {
 
 // A paint resolved for one fill: premultiplied ends and the gradient's axis folded into a few
-// factors, so that each pixel costs a handful of multiplications.
+// factors, so that each pixel costs a handful of multiplications. Blending the premultiplied
+// ends makes a gradient towards a transparent colour fade the colour out instead of darkening it.
 struct PaintSampler {
   explicit PaintSampler(const Paint& paint)
       : kind(paint.kind), from(Premultiply(paint.from)), to(Premultiply(paint.to)), p0(paint.p0) {

@@ -29,7 +29,6 @@ struct Paint {
   // From `top` at y0 to `bottom` at y1.
   static Paint Vertical(float y0, Color top, float y1, Color bottom);
   static Paint Radial(Vec2 centre, float radius, Color inner, Color outer);
-  Color At(float x, float y) const;
 };
 
 enum class FillRule { kNonZero, kEvenOdd };

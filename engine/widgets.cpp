@@ -50,10 +50,6 @@ const Animator::State* Animator::Find(std::string_view name) const {
   return nullptr;
 }
 
-bool Animator::HasState(std::string_view name) const {
-  return Find(name) != nullptr;
-}
-
 void Animator::Play(std::string_view name, float t) {
   const State* s = Find(name);
   if (!s) return;

@@ -86,7 +86,6 @@ struct Clip {
 class Animator : public ComponentOf<Animator> {
  public:
   void AddState(std::string name, Clip clip);
-  bool HasState(std::string_view name) const;
   // Starts `name` at normalized time `t` (0..1); the look is applied at once.
   void Play(std::string_view name, float t);
   const std::string& stateName() const { return state_; }

@@ -134,15 +134,6 @@ Bitmap PaintButton() {
   return canvas.ToBitmap();
 }
 
-Bitmap PaintPanel() {
-  Canvas canvas(256, 256);
-  Surface(
-      canvas, 1, 1, 254, 254, 30, 2.5f,
-      Paint::Vertical(0, art::Lighten(kPanelColor, 0.13f), 256, art::Lighten(kPanelColor, 0.05f)),
-      kPanelColor);
-  return canvas.ToBitmap();
-}
-
 Bitmap PaintPixel() {
   Canvas canvas(4, 4);
   canvas.Clear(kWhite);
@@ -155,14 +146,12 @@ void RegisterArt(engine::Pictures& pictures) {
   pictures.Register("hex", PaintHex);
   pictures.Register("hex_select", PaintHexSelect);
   pictures.Register("logo", art::PaintLogo);
-  pictures.Register("logo_wide", art::PaintLogoWide);
   pictures.Register("icon_back", PaintIconBack);
   pictures.Register("icon_pause", PaintIconPause);
   pictures.Register("icon_points", PaintIconPoints);
   pictures.Register("level_done", PaintLevelDone);
   pictures.Register("level_open", PaintLevelOpen);
   pictures.Register("button", PaintButton);
-  pictures.Register("panel", PaintPanel);
   pictures.Register("pixel", PaintPixel);
   pictures.Register("howto1", art::PaintHowTo1);
   pictures.Register("howto_ring", art::PaintHowToRing);

@@ -11,8 +11,7 @@
 
 namespace quorila {
 
-// Surfaces, from the darkest: dialog panels, buttons, level tiles; and the colour of success.
-inline constexpr engine::Color kPanelColor = Rgb(0x1E2435);
+// Surfaces, from the darkest: buttons, level tiles; and the colour of success.
 inline constexpr engine::Color kButtonColor = Rgb(0x262D42);
 inline constexpr engine::Color kSlateColor = Rgb(0x2A3147);
 inline constexpr engine::Color kSuccessColor = Rgb(0x1DB38C);
@@ -27,9 +26,9 @@ constexpr engine::Color CellColor(int color) {
   return Rgb(kCodes[color - 1]);
 }
 
-// Registers every picture of the game: "hex", "hex_select", "logo", "logo_wide", "icon_back",
-// "icon_pause", "icon_points", "level_done", "level_open", "button", "panel", "pixel", "howto1",
-// "howto_ring" and "howto2".
+// Registers every picture of the game: "hex", "hex_select", "logo", "icon_back", "icon_pause",
+// "icon_points", "level_done", "level_open", "button", "pixel", "howto1", "howto_ring" and
+// "howto2".
 void RegisterArt(engine::Pictures& pictures);
 
 }  // namespace quorila

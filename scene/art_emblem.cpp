@@ -1,6 +1,4 @@
 // The emblem: a cell with its ring of six in the game's colours, turned by a pair of arrows.
-#include <cmath>
-
 #include "scene/art.h"
 #include "scene/art_kit.h"
 
@@ -56,32 +54,6 @@ void DrawEmblem(Canvas& canvas, Vec2 centre, float r) {
 engine::Bitmap PaintLogo() {
   Canvas canvas(512, 512);
   DrawEmblem(canvas, {256, 256}, 74);
-  return canvas.ToBitmap();
-}
-
-// The emblem between two trails of cells that shrink and fade towards the ends, zig-zagging like
-// a column pair of the board.
-engine::Bitmap PaintLogoWide() {
-  Canvas canvas(1024, 224);
-  Vec2 centre{512, 112};
-  float r = 32;
-  // The colour wheel, walked forwards to the right and backwards to the left.
-  constexpr int kWheel[7] = {1, 4, 3, 2, 5, 7, 6};
-  for (int side : {-1, 1}) {
-    float x = centre.x + side * 4.45f * r, size = r * 0.8f;
-    for (int i = 0; i < 9; ++i) {
-      float y = centre.y + (i % 2 == 0 ? 0.5f : -0.5f) * size * kSqrt3 * 0.9f;
-      float alpha = 0.85f * std::pow(0.83f, static_cast<float>(i));
-      Color tint = CellColor(kWheel[(side * (i + 1) % 7 + 7) % 7]);
-      canvas.FillPolygon(Hexagon({x, y}, size * kGap, size * 0.08f),
-                         Paint::Vertical(y - size, WithAlpha(Lighten(tint, 0.08f), alpha), y + size,
-                                         WithAlpha(Shade(tint, 0.82f), alpha)));
-      float next = size * 0.9f;
-      x += side * (size + next) * 0.78f;
-      size = next;
-    }
-  }
-  DrawEmblem(canvas, centre, r);
   return canvas.ToBitmap();
 }
 

@@ -50,7 +50,6 @@ void TouchDot(engine::Canvas& canvas, engine::Vec2 centre, float radius);
 
 // Painters of the illustrated pictures (the emblem and the how-to pictures).
 engine::Bitmap PaintLogo();
-engine::Bitmap PaintLogoWide();
 engine::Bitmap PaintHowTo1();
 engine::Bitmap PaintHowToRing();
 engine::Bitmap PaintHowTo2();

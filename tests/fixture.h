@@ -21,12 +21,14 @@ namespace quorila::testing {
 inline constexpr double kTestNow = 1709654940.0;
 inline constexpr int64_t kTestOffset = 3600;
 
+// How a test's game starts, written with designated initialisers in this order:
+// StartGame({.width = 1400, .height = 2000, .store = StoreWith(results)}).
 struct GameOptions {
   int width = 1080;
   int height = 1920;
   uint64_t seed = 1;
-  std::unique_ptr<engine::Random> random;        // replaces the seeded generator
-  std::unique_ptr<engine::KeyValueStore> store;  // default: empty, in memory
+  std::unique_ptr<engine::Random> random = nullptr;        // replaces the seeded generator
+  std::unique_ptr<engine::KeyValueStore> store = nullptr;  // default: empty, in memory
   bool fps = false;
 };
 
@@ -51,14 +53,6 @@ class GameTest : public ::testing::Test {
     session_ = std::make_unique<Session>(std::move(config));
     session_->UseRecordingJava();
     session_->Start();
-  }
-
-  // Starts the game on a screen of width x height pixels, otherwise as StartGame.
-  void StartOn(int width, int height) {
-    GameOptions options;
-    options.width = width;
-    options.height = height;
-    StartGame(std::move(options));
   }
 
   Session& session() { return *session_; }

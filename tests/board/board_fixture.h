@@ -56,20 +56,6 @@ class ReseedableRandom : public engine::Random {
   engine::Pcg32Random pcg_{1};
 };
 
-// Start-up options for a screen size, a seed or a random source; the rest as the fixture has it.
-inline GameOptions OnScreen(int width, int height, uint64_t seed = 1) {
-  GameOptions o;
-  o.width = width;
-  o.height = height;
-  o.seed = seed;
-  return o;
-}
-inline GameOptions Drawing(std::unique_ptr<engine::Random> random) {
-  GameOptions o;
-  o.random = std::move(random);
-  return o;
-}
-
 class BoardTest : public GameTest {
  protected:
   // Lays out the board of `pack` and lets its cells start, without colouring it.

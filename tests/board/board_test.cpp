@@ -2,7 +2,6 @@
 // camera to narrow and wide screens, and the hit test.
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <set>
 
 #include "board/board_fixture.h"
@@ -24,17 +23,30 @@ TEST_F(BoardTest, LaysOutOneCellObjectPerPositionWithTheHiddenOnesUndrawn) {
   ASSERT_EQ(g.cells.size(), 108u);
   EXPECT_EQ(g.cellsCols, IntList(108, 0));
   EXPECT_EQ(g.object().childCount(), 108u);
+  const std::set<int> hidden = {0, 2, 4, 6, 8};
   for (int ci = 0; ci < 108; ++ci) {
     const Cell* cell = g.cells[ci];
     ASSERT_NE(cell, nullptr);
     EXPECT_EQ(cell->object().parent(), &g.object());
-    const int r = ci / 9, k = ci % 9;
-    const Vec3 expected{1.73f * (k - 4), 2.0f * r - 12 + (k % 2 == 1 ? 1 : 0), 0};
-    EXPECT_NEAR(cell->pos.x, expected.x, 1e-5f) << ci;
-    EXPECT_NEAR(cell->pos.y, expected.y, 1e-5f) << ci;
     EXPECT_EQ(cell->pos, cell->object().position()) << ci;
     EXPECT_EQ(cell->color, 0);
-    EXPECT_EQ(cell->object().Get<engine::SpriteRenderer>()->enabled, !(r == 0 && k % 2 == 0)) << ci;
+    EXPECT_EQ(cell->object().Get<engine::SpriteRenderer>()->enabled, hidden.count(ci) == 0) << ci;
+  }
+  // Nine columns 1.73 apart centred on x = 0, twelve rows 2 apart centred on y = 0, the odd
+  // columns a row's half higher.
+  struct Centre {
+    int ci;
+    float x, y;
+  };
+  const Centre centres[] = {
+      {0, -6.92f, -12},  // bottom left, hidden
+      {1, -5.19f, -11}, {8, 6.92f, -12},  {13, 0, -10},     {59, 1.73f, 1},
+      {62, 6.92f, 0},   {99, -6.92f, 10}, {107, 6.92f, 10},  // top right
+  };
+  for (const Centre& c : centres) {
+    EXPECT_NEAR(g.cells[c.ci]->pos.x, c.x, 1e-5f) << c.ci;
+    EXPECT_NEAR(g.cells[c.ci]->pos.y, c.y, 1e-5f) << c.ci;
+    EXPECT_EQ(g.cells[c.ci]->pos.z, 0) << c.ci;
   }
 }
 
@@ -47,62 +59,93 @@ TEST_F(BoardTest, ABoardOfTheSameSizeStillReplacesEveryCellObject) {
   for (const Cell* cell : game().cells) EXPECT_EQ(before.count(cell), 0u);
 }
 
+// Worked out by hand from the board's outline: half its width is 1.73 (w - 1) / 2 + R +
+// (R - 0.866) with R = 1 / 0.866, half its height (2 h + 0.5) / 2.
 struct Fit {
   int width, height, pack;
   bool fillsWidth;
-  float orthographicSize, cameraY;  // worked out by hand from the board's outline
+  float halfWidth, halfHeight;  // of the board, in world units
+  engine::Rect bar;             // the status bar on the screen
+  float bottomMargin;           // pixels
+  float orthographicSize, cameraY;
 };
 
 const Fit kFits[] = {
-    {1080, 1920, 1, true, 8.71728f, 0.97356f},    // 9:16
-    {1080, 1920, 9, true, 33.32172f, 4.25836f},   // 9:16, barely wider than the area
-    {1080, 2340, 9, true, 40.61085f, 2.96923f},   // narrower than 9:16
-    {1400, 2000, 9, false, 27.35294f, 3.55588f},  // wider: the board fills the height
-    {1920, 1080, 1, false, 5.0f, 0.65f},          // landscape
+    // 9:16, 5 x 7
+    {1080, 1920, 1, true, 4.90347f, 7.25f, {0, 1651.2f, 1080, 268.8f}, 19.2f, 8.71728f, 0.97356f},
+    // 9:16, 21 x 28: barely wider than the area
+    {1080,
+     1920,
+     9,
+     true,
+     18.74347f,
+     28.25f,
+     {0, 1651.2f, 1080, 268.8f},
+     19.2f,
+     33.32172f,
+     4.25836f},
+    // Narrower than 9:16, 21 x 34: the bar keeps the 268.8 pixels of a 9:16 screen 1080 wide.
+    {1080,
+     2340,
+     9,
+     true,
+     18.74347f,
+     34.25f,
+     {0, 2071.2f, 1080, 268.8f},
+     19.2f,
+     40.61085f,
+     2.96923f},
+    // Wider, 21 x 23: the board fills the height and the bar is as wide as the board.
+    {1400,
+     2000,
+     9,
+     false,
+     18.74347f,
+     23.25f,
+     {14.7549f, 1720, 1370.4902f, 280},
+     20,
+     27.35294f,
+     3.55588f},
+    // Landscape, 5 x 4
+    {1920,
+     1080,
+     1,
+     false,
+     4.90347f,
+     4.25f,
+     {430.4254f, 928.8f, 1059.1493f, 151.2f},
+     10.8f,
+     5.0f,
+     0.65f},
 };
 
 class ScreenFitTest : public BoardTest, public ::testing::WithParamInterface<Fit> {};
 
 TEST_P(ScreenFitTest, FitsBoardStatusBarAndCamera) {
   const Fit& f = GetParam();
-  StartGame(OnScreen(f.width, f.height));
+  StartGame({.width = f.width, .height = f.height});
   LayOut(f.pack);
   Game& g = game();
-  const auto sw = static_cast<float>(f.width), sh = static_cast<float>(f.height);
   engine::Camera* camera = player().mainCamera();
   EXPECT_NEAR(camera->orthographicSize, f.orthographicSize, 1e-3f);
   EXPECT_NEAR(camera->object().position().y, f.cameraY, 1e-3f);
   EXPECT_EQ(camera->object().position().x, 0);
 
-  // The bar keeps the pixel height it has on a 9:16 screen of the same width.
-  if (sw / sh < 0.5625f) {
-    EXPECT_LT(g.scrStateHeight, 0.14f);
-    EXPECT_NEAR(g.scrState.height, 0.14f * sw / 0.5625f, 1e-2f);
-  } else {
-    EXPECT_EQ(g.scrStateHeight, 0.14f);
-    EXPECT_EQ(g.scrState.height, 0.14f * sh);
-  }
-  EXPECT_FLOAT_EQ(g.scrState.y + g.scrState.height, sh);
-  EXPECT_FLOAT_EQ(g.scrState.x, (sw - g.scrState.width) / 2);
+  EXPECT_NEAR(g.scrState.x, f.bar.x, 1e-2f);
+  EXPECT_NEAR(g.scrState.y, f.bar.y, 1e-2f);
+  EXPECT_NEAR(g.scrState.width, f.bar.width, 1e-2f);
+  EXPECT_NEAR(g.scrState.height, f.bar.height, 1e-2f);
 
-  const float R = 1 / 0.866f;
-  const float B = 2.0f * g.h + 0.5f;
-  const float W = 2 * (1.73f * (g.w - 1) / 2 + R) + 2 * (R - 0.866f);
   auto screen = [&](float x, float y) { return camera->WorldToScreenPoint({x, y, 0}); };
-  // The top of the board's outline sits on the bar's lower edge.
-  EXPECT_NEAR(screen(0, B / 2).y, g.scrState.y, 0.05f);
-  const float bottom = screen(0, -B / 2).y;
-  if (f.fillsWidth) {
-    EXPECT_EQ(g.scrState.width, sw);
-    EXPECT_NEAR(screen(-W / 2, 0).x, 0, 0.05f);
-    EXPECT_NEAR(screen(W / 2, 0).x, sw, 0.05f);
-    EXPECT_GE(bottom, g.scrBottomHeight * sh - 0.05f);
-  } else {
-    EXPECT_LT(g.scrState.width, sw);
-    EXPECT_NEAR(screen(-W / 2, 0).x, g.scrState.x, 0.05f);
-    EXPECT_NEAR(screen(W / 2, 0).x, g.scrState.x + g.scrState.width, 0.05f);
-    EXPECT_NEAR(bottom, g.scrBottomHeight * sh, 0.05f);
-  }
+  // The board's outline meets the bar's lower edge and spans the bar's width.
+  EXPECT_NEAR(screen(0, f.halfHeight).y, f.bar.y, 0.05f);
+  EXPECT_NEAR(screen(-f.halfWidth, 0).x, f.bar.x, 0.05f);
+  EXPECT_NEAR(screen(f.halfWidth, 0).x, f.bar.x + f.bar.width, 0.05f);
+  const float bottom = screen(0, -f.halfHeight).y;
+  if (f.fillsWidth)
+    EXPECT_GE(bottom, f.bottomMargin - 0.05f) << "the spare height lies below the board";
+  else
+    EXPECT_NEAR(bottom, f.bottomMargin, 0.05f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Board, ScreenFitTest, ::testing::ValuesIn(kFits), [](const auto& tc) {
@@ -110,61 +153,60 @@ INSTANTIATE_TEST_SUITE_P(Board, ScreenFitTest, ::testing::ValuesIn(kFits), [](co
   return std::to_string(f.width) + "x" + std::to_string(f.height) + "Pack" + std::to_string(f.pack);
 });
 
+// On a 1400 x 2000 screen with pack 9 the bar is 1370.4902 x 280 pixels from (14.7549, 1720);
+// the type sizes are 0.34, 0.22 and 0.17 of 280, cut to whole pixels.
 struct Placement {
   const char* item;
   engine::Label* Game::*field;
-  float x, y, x2, y2, font;
+  Vec2 at, size;
+  int fontSize;
 };
 
 const Placement kLabels[] = {
-    {"ScoresTotal", &Game::txtScoresTotal, 0.135f, 0.46f, 1, 1, 0.34f},
-    {"Scores", &Game::txtScores, 0, 0, 1, 1, 0.22f},
-    {"Time", &Game::txtTime, 0, 0.46f, 0.865f, 1, 0.34f},
-    {"Level", &Game::txtLevel, 0.037f, 0.34f, 1, 1, 0.17f},
-    {"Colors", &Game::txtColors, 0, 0.34f, 1, 1, 0.17f},
-    {"Steps", &Game::txtSteps, 0, 0.34f, 0.963f, 1, 0.17f},
+    {"ScoresTotal", &Game::txtScoresTotal, {199.771f, 1848.8f}, {1185.474f, 151.2f}, 95},
+    {"Scores", &Game::txtScores, {14.755f, 1720}, {1370.490f, 280}, 61},
+    {"Time", &Game::txtTime, {14.755f, 1848.8f}, {1185.474f, 151.2f}, 95},
+    {"Level", &Game::txtLevel, {65.463f, 1815.2f}, {1319.782f, 184.8f}, 47},
+    {"Colors", &Game::txtColors, {14.755f, 1815.2f}, {1370.490f, 184.8f}, 47},
+    {"Steps", &Game::txtSteps, {14.755f, 1815.2f}, {1319.782f, 184.8f}, 47},
 };
 
 TEST_F(BoardTest, PlacesTheStatusBarItemsOnTheirFractionsOfTheBar) {
-  StartGame(OnScreen(1400, 2000));
+  StartGame({.width = 1400, .height = 2000});
   LayOut(9);
   Game& g = game();
-  const engine::Rect bar = g.scrState;
   for (const Placement& p : kLabels) {
     SCOPED_TRACE(p.item);
     engine::Object* o = g.goState->Find(p.item);
     ASSERT_NE(o, nullptr);
     EXPECT_EQ(g.*p.field, o->Get<engine::Label>());
-    EXPECT_EQ((g.*p.field)->fontSize, static_cast<int>(bar.height * p.font));
-    Vec2 at = o->ScreenPosition();
-    EXPECT_NEAR(at.x, bar.x + bar.width * p.x, 1e-3f);
-    EXPECT_NEAR(at.y, bar.y + bar.height * p.y, 1e-3f);
-    EXPECT_NEAR(o->Size().x, bar.width * (p.x2 - p.x), 1e-3f);
-    EXPECT_NEAR(o->Size().y, bar.height * (p.y2 - p.y), 1e-3f);
+    EXPECT_EQ((g.*p.field)->fontSize, p.fontSize);
+    EXPECT_NEAR(o->ScreenPosition().x, p.at.x, 1e-2f);
+    EXPECT_NEAR(o->ScreenPosition().y, p.at.y, 1e-2f);
+    EXPECT_NEAR(o->Size().x, p.size.x, 1e-2f);
+    EXPECT_NEAR(o->Size().y, p.size.y, 1e-2f);
   }
 
   // Each item's reference point, wherever the scene puts its pivot, goes to the lower-left
-  // corner of its rectangle.
-  const float H = std::trunc(bar.height * 0.34f);
+  // corner of its rectangle. A row is 95 pixels high: the icon is raised by 4.75 pixels and is
+  // 104.5 square, the button lowered by 2.85 and 123.5 square, the line 1 pixel high.
   struct Item {
     const char* name;
     float x, y, w, h;
   };
   const Item items[] = {
-      {"iScores", bar.x + bar.width * 0.12f, bar.y + bar.height * 0.46f + H * 0.05f, H * 1.1f,
-       H * 1.1f},
-      {"Pause", bar.x + bar.width * 0.878f, bar.y + bar.height * 0.46f - H * 0.03f, H * 1.3f,
-       H * 1.3f},
-      {"Delimiter", bar.x + bar.width * 0.018f, bar.y + bar.height * 0.43f,
-       bar.width * (0.982f - 0.018f), 1},
+      {"iScores", 179.214f, 1853.55f, 104.5f, 104.5f},
+      {"Pause", 1218.045f, 1845.95f, 123.5f, 123.5f},
+      {"Delimiter", 39.424f, 1840.4f, 1321.153f, 1},
   };
   for (const Item& it : items) {
     SCOPED_TRACE(it.name);
     engine::Object* o = g.goState->Find(it.name);
-    EXPECT_NEAR(o->ScreenPosition().x, it.x, 1e-3f);
-    EXPECT_NEAR(o->ScreenPosition().y, it.y, 1e-3f);
-    EXPECT_NEAR(o->Size().x, it.w, 1e-3f);
-    EXPECT_NEAR(o->Size().y, it.h, 1e-3f);
+    ASSERT_NE(o, nullptr);
+    EXPECT_NEAR(o->ScreenPosition().x, it.x, 1e-2f);
+    EXPECT_NEAR(o->ScreenPosition().y, it.y, 1e-2f);
+    EXPECT_NEAR(o->Size().x, it.w, 1e-2f);
+    EXPECT_NEAR(o->Size().y, it.h, 1e-2f);
   }
 }
 

@@ -57,7 +57,7 @@ class TinyBoardTest : public BoardTest {
  protected:
   void Start(std::vector<int> script, int fill, int min, int max) {
     auto random = std::make_unique<engine::ScriptedRandom>(std::move(script));
-    StartGame(Drawing(std::move(random)));
+    StartGame({.random = std::move(random)});
     game().packs[0] = {3, 2};
     LayOut(1);
     ASSERT_EQ(game().cellsCols.size(), 6u);
@@ -126,7 +126,7 @@ TEST_F(TinyBoardTest, DrawsAmongTheCandidatesWhenNoneHasQuotaLeft) {
 
 TEST_F(BoardTest, SingleCellClustersNeverTouchTheirOwnColour) {
   // Pack 1, two colours, level 2 has clusters of exactly one cell.
-  StartGame(OnScreen(1080, 1920, 11));
+  StartGame({.seed = 11});
   Prepare(1, 2, 2);
   ASSERT_EQ(game().genMin, 1);
   ASSERT_EQ(game().genMax, 2);
@@ -164,7 +164,7 @@ class SweepTest : public BoardTest, public ::testing::WithParamInterface<int> {}
 TEST_P(SweepTest, EveryLevelMatchesThePlainGeneratorAndKeepsTheBoardsRules) {
   auto owned = std::make_unique<ReseedableRandom>();
   ReseedableRandom& random = *owned;
-  StartGame(Drawing(std::move(owned)));
+  StartGame({.random = std::move(owned)});
   const int pack = GetParam();
   LayOut(pack);
   Game& g = game();

@@ -62,37 +62,41 @@ TEST_F(GestureTest, APressSelectsTheCentreAndItsRingInFrontAndATapChangesNothing
   ExpectAtRest(Seven(kCentre, kRing));
 }
 
-TEST_F(GestureTest, OneSixthEachWayMovesTheRingOneSlot) {
-  struct Case {
-    int sixths;
-    std::vector<int> ring;  // colours after the turn, in ring order
-  };
-  // Before: 3, 6, 5, 4, 1, 7.
-  const Case cases[] = {
-      {1, {7, 3, 6, 5, 4, 1}},  // upper right to lower right, ..., above to upper right
-      {-1, {6, 5, 4, 1, 7, 3}},
-      {2, {1, 7, 3, 6, 5, 4}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.sixths);
-    SetUp();
-    ASSERT_EQ(Colors(kRing), (std::vector<int>{3, 6, 5, 4, 1, 7}));
-    Drag(kCentre, c.sixths);
-    EXPECT_EQ(game().rotStart, 0);
-    EXPECT_EQ(game().rotSector, (c.sixths + 6) % 6);
-    Release(kCentre);
-    EXPECT_EQ(Colors(kRing), c.ring);
-    EXPECT_EQ(game().cellsCols[kCentre], 2) << "the centre keeps its colour";
-    for (int ci : kRing)
-      EXPECT_EQ(game().cells[static_cast<size_t>(ci)]->color,
-                game().cellsCols[static_cast<size_t>(ci)]);
-    EXPECT_EQ(game().game_steps, 1);
-    EXPECT_EQ(game().game_stepsTotal, 1);
-    EXPECT_EQ(game().txtSteps->text, "Steps: 1/1");
-    EXPECT_EQ(game().game_colors, 0) << "the painted board finishes nothing";
-    ExpectAtRest(Seven(kCentre, kRing));
-  }
+struct Turn {
+  const char* name;
+  int sixths;
+  std::vector<int> ring;  // colours after the turn, in ring order
+};
+
+class GestureTurnTest : public GestureTest, public ::testing::WithParamInterface<Turn> {};
+
+// Before every turn the ring reads 3, 6, 5, 4, 1, 7.
+TEST_P(GestureTurnTest, MovesTheRingBySixths) {
+  const Turn& t = GetParam();
+  ASSERT_EQ(Colors(kRing), (std::vector<int>{3, 6, 5, 4, 1, 7}));
+  Drag(kCentre, t.sixths);
+  EXPECT_EQ(game().rotStart, 0);
+  EXPECT_EQ(game().rotSector, (t.sixths + 6) % 6);
+  Release(kCentre);
+  EXPECT_EQ(Colors(kRing), t.ring);
+  EXPECT_EQ(game().cellsCols[kCentre], 2) << "the centre keeps its colour";
+  for (int ci : kRing)
+    EXPECT_EQ(game().cells[static_cast<size_t>(ci)]->color,
+              game().cellsCols[static_cast<size_t>(ci)]);
+  EXPECT_EQ(game().game_steps, 1);
+  EXPECT_EQ(game().game_stepsTotal, 1);
+  EXPECT_EQ(game().txtSteps->text, "Steps: 1/1");
+  EXPECT_EQ(game().game_colors, 0) << "the painted board finishes nothing";
+  ExpectAtRest(Seven(kCentre, kRing));
 }
+
+INSTANTIATE_TEST_SUITE_P(Gesture, GestureTurnTest,
+                         ::testing::Values(
+                             // Upper right to lower right, ..., above to upper right.
+                             Turn{"OneSixthClockwise", 1, {7, 3, 6, 5, 4, 1}},
+                             Turn{"OneSixthAnticlockwise", -1, {6, 5, 4, 1, 7, 3}},
+                             Turn{"TwoSixthsClockwise", 2, {1, 7, 3, 6, 5, 4}}),
+                         [](const auto& tc) { return std::string(tc.param.name); });
 
 TEST_F(GestureTest, TheRingTurnsRigidlyTowardsItsSixthWhileTheFingerIsDown) {
   Drag(kCentre, 1, 1);

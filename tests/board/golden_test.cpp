@@ -27,7 +27,7 @@ class GoldenTest : public BoardTest {
  protected:
   // The board a level gets when it is the first thing played after start-up with `seed`.
   json Generate(uint64_t seed, Level l) {
-    StartGame(OnScreen(kWidth, kHeight, seed));
+    StartGame({.width = kWidth, .height = kHeight, .seed = seed});
     Game& g = game();
     g.game_pack = l.pack;
     g.game_colorsTotal = l.colors;

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -22,13 +23,12 @@ class PlayTest : public GameTest {
   // choosing a level does. With `scripted`, every draw comes from `script()`, which hands out
   // the lower bound until the test pushes results.
   void Play(int pack, int colors, int level, bool scripted = false) {
-    GameOptions options;
+    std::unique_ptr<engine::ScriptedRandom> random;
     if (scripted) {
-      auto random = std::make_unique<engine::ScriptedRandom>();
+      random = std::make_unique<engine::ScriptedRandom>();
       script_ = random.get();
-      options.random = std::move(random);
     }
-    StartGame(std::move(options));
+    StartGame({.random = std::move(random)});
     SkipIntro();
     game().MenuSelect("");
     game().game_pack = pack;

@@ -8,16 +8,11 @@ namespace {
 
 class FrameRateTest : public GameTest {
  protected:
-  static GameOptions WithOverlay() {
-    GameOptions o;
-    o.fps = true;
-    return o;
-  }
   cam& Overlay() { return *player().Find("FrameRate")->Get<cam>(); }
 };
 
 TEST_F(FrameRateTest, SettlesOnTheTrueRate) {
-  StartGame(WithOverlay());
+  StartGame({.fps = true});
   std::vector<int> readings;
   for (int i = 0; i < 45; ++i) {
     Frames(1);
@@ -32,14 +27,14 @@ TEST_F(FrameRateTest, SettlesOnTheTrueRate) {
 }
 
 TEST_F(FrameRateTest, ZeroFrameTimeReadsZeroRatherThanOverflowing) {
-  StartGame(WithOverlay());
+  StartGame({.fps = true});
   Frames(3, 0.0f);
   EXPECT_EQ(Overlay().dt, 0);
   EXPECT_EQ(Overlay().fps, 0);
 }
 
 TEST_F(FrameRateTest, DrawsCentredInABandAcrossTheTop) {
-  StartGame(WithOverlay());
+  StartGame({.fps = true});
   Frames(1);
   engine::DrawList list = player().BuildDrawList();
   const auto* text = std::get_if<engine::DrawText>(&list.commands.back());

@@ -47,7 +47,7 @@ TEST(Headless, BackOnTheMainMenuSendsTheGameToTheBackground) {
   EXPECT_EQ(s["game"]["activeMenu"], "mMain") << "the game is not ended";
 }
 
-TEST(Headless, ThePluginIsMadeFromFiveAndTheActivity) {
+TEST(Headless, ADumpBeforeAnyFrameFindsTheIntroWithNoMenu) {
   RunResult r = RunQuorila({"--headless"}, "dump -\n");
   ASSERT_EQ(r.status, 0) << r.err;
   json s = r.Json();
@@ -103,19 +103,8 @@ TEST(Headless, AWriteSurvivesTheProcessBeingKilledRightAfterIt) {
   // process is still running when it is killed. A FIFO keeps standard input open.
   std::filesystem::path fifo = dir / "in";
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-  std::vector<std::string> args{QUORILA_BINARY, "--headless", "--store",
-                                store,          "--script",   fifo.string()};
-  pid_t pid = fork();
-  if (pid == 0) {
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    int null = open("/dev/null", O_WRONLY);
-    dup2(null, 1);
-    dup2(null, 2);
-    execv(argv[0], argv.data());
-    _exit(127);
-  }
+  pid_t pid = Spawn(QuorilaArgs({"--headless", "--store", store, "--script", fifo.string()}));
+  ASSERT_GT(pid, 0);
   int writer = open(fifo.c_str(), O_WRONLY);
   ASSERT_GE(writer, 0);
   std::string script =

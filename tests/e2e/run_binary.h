@@ -44,27 +44,48 @@ inline void WriteFile(const std::filesystem::path& p, const std::string& text) {
   std::ofstream(p, std::ios::binary) << text;
 }
 
-// Starts the binary with `args` and the script on standard input; returns its pid. Its output
-// goes to files in `dir`.
-inline pid_t Spawn(const std::vector<std::string>& args, const std::filesystem::path& dir,
-                   const std::string& stdinText) {
-  WriteFile(dir / "stdin.txt", stdinText);
+// How a child process starts: what it reads, where its output goes, where it runs.
+struct SpawnOptions {
+  std::filesystem::path input = "/dev/null";  // standard input
+  // Standard output and error go to `output` + ".out" and ".err"; empty: to /dev/null.
+  std::filesystem::path output = {};
+  std::filesystem::path cwd = {};     // empty: the test's own
+  std::vector<std::string> env = {};  // added to the test's environment
+  int passFd = -1, asFd = -1;         // a descriptor handed down under another number
+};
+
+// Starts argv[0] with `argv`; returns its pid, or -1 when it could not be started.
+inline pid_t Spawn(const std::vector<std::string>& argv, const SpawnOptions& o = {}) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, (dir / "stdin.txt").c_str(), O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, (dir / "stdout.txt").c_str(),
-                                   O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_addopen(&actions, 2, (dir / "stderr.txt").c_str(),
-                                   O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  std::vector<std::string> all{QUORILA_BINARY};
-  all.insert(all.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (auto& a : all) argv.push_back(a.data());
-  argv.push_back(nullptr);
+  posix_spawn_file_actions_addopen(&actions, 0, o.input.c_str(), O_RDONLY, 0);
+  const std::string out = o.output.empty() ? "/dev/null" : o.output.string() + ".out";
+  const std::string err = o.output.empty() ? "/dev/null" : o.output.string() + ".err";
+  posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  if (o.passFd >= 0) posix_spawn_file_actions_adddup2(&actions, o.passFd, o.asFd);
+  if (!o.cwd.empty()) posix_spawn_file_actions_addchdir_np(&actions, o.cwd.c_str());
+  std::vector<std::string> env;
+  for (char** e = environ; *e; ++e) env.emplace_back(*e);
+  env.insert(env.end(), o.env.begin(), o.env.end());
+  std::vector<std::string> args = argv;
+  std::vector<char*> envp, argp;
+  for (auto& e : env) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  for (auto& a : args) argp.push_back(a.data());
+  argp.push_back(nullptr);
   pid_t pid = -1;
-  posix_spawn(&pid, QUORILA_BINARY, &actions, nullptr, argv.data(), environ);
+  if (posix_spawn(&pid, args[0].c_str(), &actions, nullptr, argp.data(), envp.data()) != 0)
+    pid = -1;
   posix_spawn_file_actions_destroy(&actions);
   return pid;
+}
+
+// The game's binary with `args` after its name.
+inline std::vector<std::string> QuorilaArgs(const std::vector<std::string>& args) {
+  std::vector<std::string> all{QUORILA_BINARY};
+  all.insert(all.end(), args.begin(), args.end());
+  return all;
 }
 
 inline int Wait(pid_t pid) {
@@ -76,10 +97,12 @@ inline int Wait(pid_t pid) {
 inline RunResult RunQuorila(const std::vector<std::string>& args, const std::string& script,
                             const std::string& name = "run") {
   auto dir = TempDir(name);
+  WriteFile(dir / "stdin.txt", script);
   RunResult r;
-  r.status = Wait(Spawn(args, dir, script));
-  r.out = ReadFile(dir / "stdout.txt");
-  r.err = ReadFile(dir / "stderr.txt");
+  pid_t pid = Spawn(QuorilaArgs(args), {.input = dir / "stdin.txt", .output = dir / "run"});
+  if (pid > 0) r.status = Wait(pid);
+  r.out = ReadFile(dir / "run.out");
+  r.err = ReadFile(dir / "run.err");
   std::filesystem::remove_all(dir);
   return r;
 }

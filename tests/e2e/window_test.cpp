@@ -3,10 +3,7 @@
 // screens. Skipped where Xvfb or xdotool is not installed.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -43,34 +40,6 @@ std::optional<std::string> FindProgram(const std::string& name) {
   return std::nullopt;
 }
 
-// A child process with its own environment additions, working folder and output files.
-pid_t Start(const std::vector<std::string>& argv, const std::vector<std::string>& extraEnv,
-            const fs::path& cwd, const fs::path& out, int extraFd = -1, int asFd = -1) {
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, (out.string() + ".out").c_str(),
-                                   O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_addopen(&actions, 2, (out.string() + ".err").c_str(),
-                                   O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  if (extraFd >= 0) posix_spawn_file_actions_adddup2(&actions, extraFd, asFd);
-  posix_spawn_file_actions_addchdir_np(&actions, cwd.c_str());
-  std::vector<std::string> env;
-  for (char** e = environ; *e; ++e) env.emplace_back(*e);
-  env.insert(env.end(), extraEnv.begin(), extraEnv.end());
-  std::vector<char*> envp, args;
-  for (auto& e : env) envp.push_back(e.data());
-  envp.push_back(nullptr);
-  std::vector<std::string> argvCopy = argv;
-  for (auto& a : argvCopy) args.push_back(a.data());
-  args.push_back(nullptr);
-  pid_t pid = -1;
-  if (posix_spawn(&pid, argvCopy[0].c_str(), &actions, nullptr, args.data(), envp.data()) != 0)
-    pid = -1;
-  posix_spawn_file_actions_destroy(&actions);
-  return pid;
-}
-
 // A virtual X display for one test, and the window game on it.
 class Window : public ::testing::Test {
  protected:
@@ -83,8 +52,8 @@ class Window : public ::testing::Test {
     int fds[2];
     ASSERT_EQ(::pipe(fds), 0);
     xvfbPid_ =
-        Start({*xvfb_, "-displayfd", "3", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"}, {},
-              dir_, dir_ / "xvfb", fds[1], 3);
+        Spawn({*xvfb_, "-displayfd", "3", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"},
+              {.output = dir_ / "xvfb", .cwd = dir_, .passFd = fds[1], .asFd = 3});
     ::close(fds[1]);
     ASSERT_GT(xvfbPid_, 0);
     std::string number;
@@ -116,15 +85,11 @@ class Window : public ::testing::Test {
   }
 
   void StartGame(std::vector<std::string> flags) {
-    std::vector<std::string> argv{QUORILA_BINARY,
-                                  "--screen",
-                                  std::to_string(kGameWidth) + "x" + std::to_string(kGameHeight),
-                                  "--seed",
-                                  "3",
-                                  "--store",
-                                  (dir_ / "progress.db").string()};
+    std::vector<std::string> argv =
+        QuorilaArgs({"--screen", std::to_string(kGameWidth) + "x" + std::to_string(kGameHeight),
+                     "--seed", "3", "--store", (dir_ / "progress.db").string()});
     argv.insert(argv.end(), flags.begin(), flags.end());
-    gamePid_ = Start(argv, GameEnv(), dir_, dir_ / "game");
+    gamePid_ = Spawn(argv, {.output = dir_ / "game", .cwd = dir_, .env = GameEnv()});
     ASSERT_GT(gamePid_, 0);
   }
 
@@ -132,7 +97,8 @@ class Window : public ::testing::Test {
   std::string Xdotool(const std::vector<std::string>& args) {
     std::vector<std::string> argv{*xdotool_};
     argv.insert(argv.end(), args.begin(), args.end());
-    pid_t pid = Start(argv, {"DISPLAY=" + display_}, dir_, dir_ / "xdotool");
+    pid_t pid =
+        Spawn(argv, {.output = dir_ / "xdotool", .cwd = dir_, .env = {"DISPLAY=" + display_}});
     EXPECT_EQ(Wait(pid), 0) << ReadFile(dir_ / "xdotool.err");
     return ReadFile(dir_ / "xdotool.out");
   }
@@ -142,7 +108,8 @@ class Window : public ::testing::Test {
     for (auto until = std::chrono::steady_clock::now() + 20s;
          std::chrono::steady_clock::now() < until; std::this_thread::sleep_for(100ms)) {
       std::vector<std::string> argv{*xdotool_, "search", "--onlyvisible", "--name", "^Quorila$"};
-      pid_t pid = Start(argv, {"DISPLAY=" + display_}, dir_, dir_ / "search");
+      pid_t pid =
+          Spawn(argv, {.output = dir_ / "search", .cwd = dir_, .env = {"DISPLAY=" + display_}});
       Wait(pid);
       std::string out = ReadFile(dir_ / "search.out");
       if (!out.empty()) return out.substr(0, out.find('\n'));

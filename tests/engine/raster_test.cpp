@@ -242,18 +242,40 @@ TEST(RasterPaint, GradientsFollowTheirAxis) {
   EXPECT_NEAR(canvas.Pixel(5, 49).b, 0.495f, 0.001f);
   EXPECT_NEAR(canvas.Pixel(5, 99).b, 0.995f, 0.001f);
 
-  Paint beyond = Paint::Vertical(20, top, 40, bottom);
-  EXPECT_EQ(beyond.At(0, 0), top) << "clamped before the start";
-  EXPECT_EQ(beyond.At(0, 90), bottom) << "clamped after the end";
+  Canvas beyond(10, 100);
+  beyond.FillPolygon(Rect(0, 0, 10, 100), Paint::Vertical(20, top, 40, bottom));
+  for (int y : {0, 19}) {
+    EXPECT_NEAR(beyond.Pixel(5, y).r, 1, 1e-6f) << y << ": clamped before the start";
+    EXPECT_NEAR(beyond.Pixel(5, y).b, 0, 1e-6f) << y << ": clamped before the start";
+  }
+  for (int y : {40, 99}) {
+    EXPECT_NEAR(beyond.Pixel(5, y).r, 0, 1e-6f) << y << ": clamped after the end";
+    EXPECT_NEAR(beyond.Pixel(5, y).b, 1, 1e-6f) << y << ": clamped after the end";
+  }
+  // Pixel 29's centre lies at 29.5, 0.475 of the way from 20 to 40.
+  EXPECT_NEAR(beyond.Pixel(5, 29).r, 0.525f, 1e-5f);
 
-  Paint radial = Paint::Radial({50, 50}, 10, Color{1, 1, 1, 1}, Color{1, 1, 1, 0});
-  EXPECT_NEAR(radial.At(55, 50).a, 0.5f, 1e-5f);
-  // Fading to transparent keeps the colour instead of darkening it.
-  Paint fade = Paint::Vertical(0, Color{1, 0.5f, 0, 1}, 10, Color{0, 0, 0, 0});
-  Color mid = fade.At(0, 5);
+  // The centre sits on a pixel centre, so pixels 5 away along an axis or on a 3-4-5 diagonal
+  // lie halfway out; the colour stays white while the alpha falls.
+  Canvas radial(100, 100);
+  radial.FillPolygon(Rect(0, 0, 100, 100),
+                     Paint::Radial({50.5f, 50.5f}, 10, Color{1, 1, 1, 1}, Color{1, 1, 1, 0}));
+  EXPECT_NEAR(radial.Pixel(50, 50).a, 1, 1e-5f);
+  EXPECT_NEAR(radial.Pixel(55, 50).a, 0.5f, 1e-5f);
+  EXPECT_NEAR(radial.Pixel(53, 54).a, 0.5f, 1e-5f);
+  EXPECT_NEAR(radial.Pixel(50, 45).a, 0.5f, 1e-5f);
+  EXPECT_NEAR(radial.Pixel(55, 50).r, 1, 1e-5f);
+  EXPECT_EQ(radial.Pixel(50, 61).a, 0) << "clamped beyond the radius";
+
+  // Fading to transparent keeps the colour instead of darkening it: pixel 4's centre is at
+  // 4.5 of 10.
+  Canvas fade(10, 10);
+  fade.FillPolygon(Rect(0, 0, 10, 10),
+                   Paint::Vertical(0, Color{1, 0.5f, 0, 1}, 10, Color{0, 0, 0, 0}));
+  Color mid = fade.Pixel(3, 4);
   EXPECT_NEAR(mid.r, 1, 1e-5f);
   EXPECT_NEAR(mid.g, 0.5f, 1e-5f);
-  EXPECT_NEAR(mid.a, 0.5f, 1e-5f);
+  EXPECT_NEAR(mid.a, 0.55f, 1e-5f);
 }
 
 TEST(RasterEffects, BlurSpreadsAndKeepsTheTotal) {

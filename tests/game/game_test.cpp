@@ -4,7 +4,7 @@
 #include <string>
 
 #include "fixture.h"
-#include "menus/saved_results.h"
+#include "saved_results.h"
 
 namespace quorila::testing {
 namespace {
@@ -115,7 +115,7 @@ TEST_F(GameControlTest, SendingTheGameAwayInAMenuChangesNothing) {
 }
 
 TEST_F(GameControlTest, AChosenLevelIsPlayedAfterTwoFrames) {
-  StartGame(WithStore(StoreWith({{1, 2, 1, 40}})));
+  StartGame({.store = StoreWith({{1, 2, 1, 40}})});
   SkipIntro();
   game().MenuPlayOk(2, 5, 3);
   EXPECT_EQ(game().state, StateCreate);

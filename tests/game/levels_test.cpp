@@ -17,32 +17,37 @@ class LevelCatalogueTest : public GameTest {
   }
 };
 
-TEST_F(LevelCatalogueTest, RowsFollowTheScreensShape) {
-  const std::vector<int> kTall = {9, 13, 16, 20, 23, 26, 30, 33, 36};
-  const std::vector<int> kSquareBoards = {5, 7, 9, 11, 13, 15, 17, 19, 21};
-  const std::vector<int> kWide = {4, 6, 7, 9, 10, 12, 13, 15, 16};
-  struct {
-    int w, h;
-    std::vector<int> rows;
-  } cases[] = {
-      {1080, 1920, {7, 10, 12, 15, 17, 20, 23, 25, 28}},
-      {1080, 2400, kTall},  // the ratio is the 0.45 threshold itself
-      {1440, 3200, kTall},
-      {720, 1440, {8, 11, 14, 17, 20, 23, 26, 29, 32}},
-      {1080, 2520, {10, 14, 17, 21, 24, 28, 31, 35, 39}},
-      {1080, 1800, {7, 9, 11, 14, 16, 18, 21, 23, 26}},
-      {1536, 2048, kSquareBoards},
-      {1000, 1000, kWide},
-      {1920, 1080, kWide},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
-    StartOn(c.w, c.h);
-    EXPECT_EQ(Rows(), c.rows);
-    ASSERT_EQ(game().packs.size(), 9u);
-    for (int n = 1; n <= 9; ++n) EXPECT_EQ(game().packs[n - 1][0], 2 * n + 3) << n;
-  }
+struct Screen {
+  int w, h;
+  std::vector<int> rows;  // of packs 1 to 9
+};
+
+const std::vector<int> kTall = {9, 13, 16, 20, 23, 26, 30, 33, 36};
+const std::vector<int> kSquareBoards = {5, 7, 9, 11, 13, 15, 17, 19, 21};
+const std::vector<int> kWide = {4, 6, 7, 9, 10, 12, 13, 15, 16};
+
+class RowsTest : public LevelCatalogueTest, public ::testing::WithParamInterface<Screen> {};
+
+TEST_P(RowsTest, FollowTheScreensShape) {
+  const Screen& c = GetParam();
+  StartGame({.width = c.w, .height = c.h});
+  EXPECT_EQ(Rows(), c.rows);
+  ASSERT_EQ(game().packs.size(), 9u);
+  for (int n = 1; n <= 9; ++n) EXPECT_EQ(game().packs[n - 1][0], 2 * n + 3) << n;
 }
+
+INSTANTIATE_TEST_SUITE_P(Levels, RowsTest,
+                         ::testing::Values(Screen{1080, 1920, {7, 10, 12, 15, 17, 20, 23, 25, 28}},
+                                           // The ratio is the 0.45 threshold itself.
+                                           Screen{1080, 2400, kTall}, Screen{1440, 3200, kTall},
+                                           Screen{720, 1440, {8, 11, 14, 17, 20, 23, 26, 29, 32}},
+                                           Screen{1080, 2520, {10, 14, 17, 21, 24, 28, 31, 35, 39}},
+                                           Screen{1080, 1800, {7, 9, 11, 14, 16, 18, 21, 23, 26}},
+                                           Screen{1536, 2048, kSquareBoards},
+                                           Screen{1000, 1000, kWide}, Screen{1920, 1080, kWide}),
+                         [](const auto& tc) {
+                           return std::to_string(tc.param.w) + "x" + std::to_string(tc.param.h);
+                         });
 
 TEST_F(LevelCatalogueTest, EveryPackHasEveryColourCount) {
   StartGame();
@@ -91,24 +96,33 @@ TEST_F(LevelCatalogueTest, LevelsHoldTheirGeneratorParameters) {
   }
 }
 
-TEST_F(LevelCatalogueTest, SetLevelCopiesTheChosenLevel) {
-  StartGame();
-  game().game_pack = 1;
-  game().game_colorsTotal = 8;
-  game().game_level = 4;
-  game().SetLevel();
-  EXPECT_EQ(game().genFill, 0);
-  EXPECT_EQ(game().genMin, 1);
-  EXPECT_EQ(game().genMax, 2);
+struct Chosen {
+  int pack, colors, level;
+  int fill, min, max;  // the generator's parameters, `max` exclusive
+};
 
-  game().game_pack = 5;
-  game().game_colorsTotal = 3;
-  game().game_level = 3;
+class SetLevelTest : public LevelCatalogueTest, public ::testing::WithParamInterface<Chosen> {};
+
+TEST_P(SetLevelTest, CopiesTheChosenLevel) {
+  const Chosen& c = GetParam();
+  StartGame();
+  game().game_pack = c.pack;
+  game().game_colorsTotal = c.colors;
+  game().game_level = c.level;
   game().SetLevel();
-  EXPECT_EQ(game().genFill, 10);
-  EXPECT_EQ(game().genMin, 3);
-  EXPECT_EQ(game().genMax, 8);
+  EXPECT_EQ(game().genFill, c.fill);
+  EXPECT_EQ(game().genMin, c.min);
+  EXPECT_EQ(game().genMax, c.max);
 }
+
+INSTANTIATE_TEST_SUITE_P(Levels, SetLevelTest,
+                         ::testing::Values(Chosen{1, 8, 4, 0, 1, 2}, Chosen{5, 3, 3, 10, 3, 8},
+                                           Chosen{3, 2, 1, 50, 30, 46}),
+                         [](const auto& tc) {
+                           const Chosen& c = tc.param;
+                           return "Pack" + std::to_string(c.pack) + "Colors" +
+                                  std::to_string(c.colors) + "Level" + std::to_string(c.level);
+                         });
 
 TEST_F(LevelCatalogueTest, AddingReplacesAnEntryAndAJumpLeavesEmptyLists) {
   StartGame();

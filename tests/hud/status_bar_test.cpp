@@ -28,14 +28,6 @@ class StatusBarTest : public PlayTest {
     EXPECT_FLOAT_EQ(got.b, want.b);
     EXPECT_FLOAT_EQ(got.a, want.a);
   }
-  // Where the formula puts the latest score's reference point for the total as it reads now.
-  engine::Vec2 Beside() {
-    const float fT = static_cast<float>(Total().fontSize);
-    const float fS = static_cast<float>(Latest().fontSize);
-    engine::Vec2 t = Total().object().ScreenPosition();
-    return {t.x + Total().preferredWidth() + 0.3f * fS,
-            t.y + fT - (Total().preferredHeight() - fT) - fS + (Latest().preferredHeight() - fS)};
-  }
 };
 
 TEST_F(StatusBarTest, ALevelStartsWithClearedLines) {
@@ -147,6 +139,14 @@ TEST_F(StatusBarTest, EndingTheAnimationsShowsTheirLastFrames) {
   ExpectColor(Latest().color, kOrange);
 }
 
+// Worked out for pack 1 on the fixture's 1080 x 1920 screen: the bar is the whole width and
+// 0.14 x 1920 = 268.8 high, from y = 1651.2; the total stands at (0.135 x 1080,
+// 1651.2 + 0.46 x 268.8) = (145.8, 1774.848) in 91-pixel type (0.34 of the bar), the latest
+// score in 59-pixel type (0.22). Both are Inter SemiBold, 2816 units to the em: '9' advances
+// 1825 units, '1' 1354 and '0' 1878, with no kerning between digits, and a line is
+// 2728 + 680 units high. So "99" is 3650 x 91 / 2816 = 117.951 pixels wide and "100"
+// 5110 x 91 / 2816 = 165.131; the latest score stands 0.3 x 59 = 17.7 pixels right of the
+// total's end, and (91 - 59) x (2 - 3408 / 2816) = 25.273 pixels above its reference point.
 TEST_F(StatusBarTest, TheLatestScoreStandsJustRightOfTheTotal) {
   Play(1, 2, 1);
   game().state_scoresTotal = 99;
@@ -154,18 +154,18 @@ TEST_F(StatusBarTest, TheLatestScoreStandsJustRightOfTheTotal) {
   Scored(100, 1);
   Frames(1, 0.001f);
   ASSERT_EQ(Total().text, "99");
+  ASSERT_EQ(Total().fontSize, 91);
+  ASSERT_EQ(Latest().fontSize, 59);
   const engine::Vec2 narrow = Latest().object().ScreenPosition();
-  EXPECT_NEAR(narrow.x, Beside().x, 1e-3);
-  EXPECT_NEAR(narrow.y, Beside().y, 1e-3);
-  const engine::Rect bar = game().StatePos(0, 0, 1, 1);
-  EXPECT_NEAR(Latest().object().Size().x, bar.width, 1e-3);
-  EXPECT_NEAR(Latest().object().Size().y, bar.height, 1e-3);
+  EXPECT_NEAR(narrow.x, 145.8f + 117.951f + 17.7f, 0.01f);
+  EXPECT_NEAR(narrow.y, 1774.848f + 25.273f, 0.01f);
+  EXPECT_NEAR(Latest().object().Size().x, 1080, 0.01f) << "as wide as the bar";
+  EXPECT_NEAR(Latest().object().Size().y, 268.8f, 0.01f) << "as high as the bar";
   Frames(1, 0.1f);
   ASSERT_EQ(Total().text, "100");
   const engine::Vec2 wide = Latest().object().ScreenPosition();
-  EXPECT_NEAR(wide.x, Beside().x, 1e-3);
-  EXPECT_GT(wide.x, narrow.x) << "moved right as the total grew a digit";
-  EXPECT_NEAR(wide.y, narrow.y, 1e-3);
+  EXPECT_NEAR(wide.x, 145.8f + 165.131f + 17.7f, 0.01f) << "moved right as the total grew";
+  EXPECT_NEAR(wide.y, narrow.y, 1e-3f);
 }
 
 }  // namespace

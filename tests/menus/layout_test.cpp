@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "fixture.h"
-#include "menus/printers.h"
+#include "printers.h"
 
 namespace quorila::testing {
 namespace {

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "fixture.h"
-#include "menus/printers.h"
+#include "printers.h"
 
 namespace quorila::testing {
 namespace {
@@ -29,7 +29,7 @@ TEST_F(MenuCreateTest, MenuRectangleIsNineBySixteenAtTheTop) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
-    StartOn(c.w, c.h);
+    StartGame({.width = c.w, .height = c.h});
     EXPECT_EQ(game().scrMenu, c.menu);
   }
 }
@@ -37,7 +37,7 @@ TEST_F(MenuCreateTest, MenuRectangleIsNineBySixteenAtTheTop) {
 // Items whose builder's rectangle is replaced by one of their own, on a screen whose menu
 // rectangle is lifted 420 pixels off the bottom.
 TEST_F(MenuCreateTest, PicturesAndBlocksTakeTheirOwnRectangles) {
-  StartOn(1080, 2340);
+  StartGame({.width = 1080, .height = 2340});
   struct {
     const char* path;
     float x, y, x2, y2;
@@ -66,7 +66,7 @@ TEST_F(MenuCreateTest, PicturesAndBlocksTakeTheirOwnRectangles) {
 }
 
 TEST_F(MenuCreateTest, FixedItemsGetTheirFontSizesAndPositions) {
-  StartOn(1080, 2340);
+  StartGame({.width = 1080, .height = 2340});
   struct {
     const char* path;
     float x, y;
@@ -108,7 +108,7 @@ TEST_F(MenuCreateTest, IntroFadesTheLogoInAndOut) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.dt);
-    StartOn(1080, 2340);
+    StartGame({.width = 1080, .height = 2340});
     Logo().Get<engine::Image>()->color = {0.2f, 0.4f, 0.6f, 0};
     for (size_t i = 0; i < c.alphas.size(); ++i) {
       Frames(1, c.dt);
@@ -130,7 +130,7 @@ TEST_F(MenuCreateTest, IntroFadesTheLogoInAndOut) {
 }
 
 TEST_F(MenuCreateTest, IntroLogoIsCentredOnTheWholeScreen) {
-  StartOn(1080, 2340);
+  StartGame({.width = 1080, .height = 2340});
   Frames(1, 0.1f);
   EXPECT_NEAR(Logo().Size().x, 702, 0.01f);
   EXPECT_NEAR(Logo().Size().y, 960, 0.01f);
@@ -138,7 +138,7 @@ TEST_F(MenuCreateTest, IntroLogoIsCentredOnTheWholeScreen) {
 }
 
 TEST_F(MenuCreateTest, OneLongFirstFrameSizesTheLogoAndEndsTheIntro) {
-  StartOn(1080, 2340);
+  StartGame({.width = 1080, .height = 2340});
   const float alpha = LogoAlpha();
   Frames(1, 5);
   EXPECT_NEAR(Logo().Size().x, 702, 0.01f);

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "fixture.h"
-#include "menus/printers.h"
-#include "menus/saved_results.h"
+#include "printers.h"
+#include "saved_results.h"
 
 namespace quorila::testing {
 namespace {
@@ -23,7 +23,7 @@ void PrintTo(const Choice& c, std::ostream* os) {
 class PlayMenuTest : public GameTest {
  protected:
   void Start(const std::vector<SavedResult>& results = {}) {
-    StartGame(WithStore(StoreWith(results)));
+    StartGame({.store = StoreWith(results)});
     SkipIntro();
   }
 
@@ -170,7 +170,7 @@ TEST_F(PlayMenuTest, AFullyCompletedPackStartsOverAtTheTop) {
   const int counts[] = {2, 3, 4, 4, 4, 4, 4};
   for (int c = 2; c <= 8; ++c)
     for (int l = 1; l <= counts[c - 2]; ++l) all.push_back({1, c, l, 10 * c + l});
-  StartGame(WithStore(StoreWith(all)));
+  StartGame({.store = StoreWith(all)});
   SkipIntro();
   game().MenuPlay(0);
   EXPECT_EQ(Text("mPlayPacks/PackComplete1"), "25");

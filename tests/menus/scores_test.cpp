@@ -7,8 +7,8 @@
 #include "engine/font.h"
 
 #include "fixture.h"
-#include "menus/printers.h"
-#include "menus/saved_results.h"
+#include "printers.h"
+#include "saved_results.h"
 
 namespace quorila::testing {
 namespace {
@@ -41,7 +41,7 @@ Ink InkOf(const engine::Label& label) {
 class ScoresScreenTest : public GameTest {
  protected:
   void Open(const std::vector<SavedResult>& results, int width = 1080, int height = 1920) {
-    StartGame(WithStore(StoreWith(results), width, height));
+    StartGame({.width = width, .height = height, .store = StoreWith(results)});
     SkipIntro();
     game().MenuScores();
     Frames(1);  // the rows of an earlier visit leave at the end of a frame

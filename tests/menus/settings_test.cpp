@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "fixture.h"
-#include "menus/printers.h"
-#include "menus/saved_results.h"
+#include "printers.h"
+#include "saved_results.h"
 
 namespace quorila::testing {
 namespace {
@@ -19,7 +19,7 @@ constexpr Color kGrey{0.60784316f, 0.60784316f, 0.60784316f, 1};
 class SettingsScreenTest : public GameTest {
  protected:
   void Start(const std::vector<SavedResult>& results = {}, std::optional<int> sound = {}) {
-    StartGame(WithStore(StoreWith(results, sound)));
+    StartGame({.store = StoreWith(results, sound)});
     SkipIntro();
   }
   engine::Label& Value() { return *LabelAt("mSettings/SoundVal"); }

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "fixture.h"
-#include "menus/saved_results.h"
+#include "saved_results.h"
 
 namespace quorila::testing {
 namespace {
@@ -18,7 +18,7 @@ class SavedProgressTest : public GameTest {
   engine::KeyValueStore& StartWith(const Entries& entries) {
     auto store = engine::MakeMemoryStore();
     for (const auto& [key, value] : entries) store->SetInt(key, value);
-    StartGame(WithStore(std::move(store)));
+    StartGame({.store = std::move(store)});
     return player().store();
   }
   int Completed() {
@@ -116,7 +116,7 @@ TEST_F(SavedProgressTest, ResetWipesScoresButKeepsTimesAndTheVolume) {
   // The next run reads the same.
   auto copy = engine::MakeMemoryStore();
   for (const auto& [key, value] : store.All()) copy->SetInt(key, value);
-  StartGame(WithStore(std::move(copy)));
+  StartGame({.store = std::move(copy)});
   EXPECT_FALSE(game().CheckProgress());
   EXPECT_EQ(game().game_sound, 4);
 }

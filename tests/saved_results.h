@@ -37,13 +37,4 @@ inline std::unique_ptr<engine::KeyValueStore> StoreWith(const std::vector<SavedR
   return store;
 }
 
-inline GameOptions WithStore(std::unique_ptr<engine::KeyValueStore> store, int width = 1080,
-                             int height = 1920) {
-  GameOptions options;
-  options.width = width;
-  options.height = height;
-  options.store = std::move(store);
-  return options;
-}
-
 }  // namespace quorila::testing
