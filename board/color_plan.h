@@ -6,8 +6,9 @@
 namespace quorila {
 
 // The colour plan from the colours' weights (weights[c - 1] for colour c) and the number of
-// playable cells: flat (colour, count) pairs, largest count first. Every count is at least 2,
-// and the counts may add up to fewer cells than `playable`; the filling stage colours the rest.
+// playable cells: flat (colour, count) pairs, largest count first. Counts of 0 and 1 are raised
+// to 2 and paid for two at a time from the largest counts, so a count of 3 can end as 1; the
+// counts may add up to fewer cells than `playable`, and the filling stage colours the rest.
 IntList ColorPlan(const IntList& weights, int playable);
 
 }  // namespace quorila

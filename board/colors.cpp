@@ -110,8 +110,10 @@ class Groups {
   IntList size_;
 };
 
-// CreateColor for a count of 2 or more, with the rings looked up.
+// CreateColor with the rings looked up. A colour planned for fewer than two cells is not grown
+// at all: it draws nothing, and its one cell, if any, is left to the filling stage.
 int GrowClusters(Game& g, const Rings& rings, int col, int count) {
+  if (count < 2) return count;
   IntList& cellsCols = g.cellsCols;
   IntList& cids = g.cids;
   engine::Random& random = g.player().random();
@@ -179,8 +181,9 @@ IntList ColorPlan(const IntList& weights, int playable) {
     remainder -= count;
   }
 
-  // Every colour gets at least two cells, so that it needs joining. The cells so added are
-  // taken back two at a time from the largest counts, never from the last colour.
+  // A colour with fewer than two cells is raised to two, so that it needs joining. The cells
+  // so added are taken back two at a time from the largest counts, never from the last colour;
+  // a count of 3 taken back from drops to 1, which leaves that colour a single cell.
   int surplus = 0;
   for (int i = 0; i < T; ++i) {
     int& count = plan[2 * i + 1];
@@ -226,7 +229,6 @@ void Game::CreateColors(int attempts) {
       weights[c - 1] = std::max(100 + player().random().Range(-genFill, genFill + 1), 0);
     IntList plan = ColorPlan(weights, playable);
 
-    // The plan gives every colour at least two cells, as GrowClusters expects.
     for (int i = 0; i < T; ++i)
       plan[2 * i + 1] = GrowClusters(*this, rings, plan[2 * i], plan[2 * i + 1]);
 
@@ -295,7 +297,7 @@ void Game::CreateColors(int attempts) {
 }
 
 int Game::CreateColor(int col, int count) {
-  return count < 2 ? count : GrowClusters(*this, Rings(*this), col, count);
+  return GrowClusters(*this, Rings(*this), col, count);
 }
 
 }  // namespace quorila
