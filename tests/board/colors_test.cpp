@@ -5,6 +5,7 @@
 
 #include <array>
 #include <memory>
+#include <ostream>
 #include <sstream>
 
 #include "board/board_fixture.h"
@@ -13,6 +14,13 @@
 #include "cells/cell.h"
 #include "engine/widgets.h"
 
+namespace quorila {
+// A plan in a failure message reads as colour:count pairs.
+void PrintTo(const Share& share, std::ostream* os) {
+  *os << share.color << ":" << share.count;
+}
+}  // namespace quorila
+
 namespace quorila::testing {
 namespace {
 
@@ -20,24 +28,24 @@ struct PlanCase {
   const char* name;
   IntList weights;
   int playable;
-  IntList plan;
+  std::vector<Share> plan;
 };
 
 const PlanCase kPlans[] = {
     // 5 x 8: colour 3 gets 14, colour 2 gets 9, colour 1 the remaining 14; the tie keeps order.
-    {"ThreeColoursOnFiveByEight", {110, 80, 125}, 37, {1, 14, 3, 14, 2, 9}},
+    {"ThreeColoursOnFiveByEight", {110, 80, 125}, 37, {{1, 14}, {3, 14}, {2, 9}}},
     // 5 x 4: colour 2's share of 1 is raised to 2 and colour 1 pays for it with two cells, so
     // the plan covers 16 of the 17 cells.
     {"EightColoursOnFiveByFour",
      {150, 50, 100, 100, 100, 100, 100, 100},
      17,
-     {1, 2, 2, 2, 3, 2, 4, 2, 5, 2, 6, 2, 7, 2, 8, 2}},
+     {{1, 2}, {2, 2}, {3, 2}, {4, 2}, {5, 2}, {6, 2}, {7, 2}, {8, 2}}},
     // Equal weights: colour 1 takes the truncation remainder.
-    {"EqualWeights", {100, 100, 100}, 37, {1, 13, 2, 12, 3, 12}},
+    {"EqualWeights", {100, 100, 100}, 37, {{1, 13}, {2, 12}, {3, 12}}},
     // Only colour 3 could give cells back, and it never does: the plan overshoots the board.
-    {"TheLastColourNeverGivesBack", {50, 50, 150}, 7, {3, 4, 2, 2, 1, 2}},
+    {"TheLastColourNeverGivesBack", {50, 50, 150}, 7, {{3, 4}, {2, 2}, {1, 2}}},
     // Colour 1's 0 cells become 2; colour 2, the largest that may give back, pays twice.
-    {"ASurplusOfTwoIsPaidTwice", {0, 100, 100}, 20, {3, 10, 2, 6, 1, 2}},
+    {"ASurplusOfTwoIsPaidTwice", {0, 100, 100}, 20, {{3, 10}, {2, 6}, {1, 2}}},
 };
 
 class PlanTest : public ::testing::TestWithParam<PlanCase> {};
