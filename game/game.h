@@ -125,7 +125,6 @@ class Game : public engine::ComponentOf<Game> {
 
   // ---- group finding (board/groups.cpp) ----
   void GetGroups(int col, int ci);
-  void GetGroup(int ci);
   int CheckGroups();
 
   // ---- colour generation (board/colors.cpp) ----
