@@ -46,11 +46,14 @@ const PlanCase kPlans[] = {
     {"TheLastColourNeverGivesBack", {50, 50, 150}, 7, {{3, 4}, {2, 2}, {1, 2}}},
     // Colour 1's 0 cells become 2; colour 2, the largest that may give back, pays twice.
     {"ASurplusOfTwoIsPaidTwice", {0, 100, 100}, 20, {{3, 10}, {2, 6}, {1, 2}}},
+    // Colour 2's share of 1 is raised to 2 and colour 1's 3 pays for it: colour 1 is left a
+    // single cell, which the cluster stage does not grow.
+    {"AThreeThatPaysIsLeftOne", {100, 60, 140}, 7, {{3, 3}, {2, 2}, {1, 1}}},
 };
 
 class PlanTest : public ::testing::TestWithParam<PlanCase> {};
 
-TEST_P(PlanTest, SharesSortsAndGivesEveryColourTwoCells) {
+TEST_P(PlanTest, SharesRaisesSmallCountsAndSorts) {
   EXPECT_EQ(ColorPlan(GetParam().weights, GetParam().playable), GetParam().plan);
 }
 
