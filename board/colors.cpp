@@ -110,8 +110,10 @@ class Groups {
   IntList size_;
 };
 
-// CreateColor for a count of 2 or more, with the rings looked up.
+// CreateColor with the rings looked up. A colour planned for fewer than two cells is not grown
+// at all: it draws nothing, and its one cell, if any, is left to the filling stage.
 int GrowClusters(Game& g, const Rings& rings, int col, int count) {
+  if (count < 2) return count;
   IntList& cellsCols = g.cellsCols;
   IntList& cids = g.cids;
   engine::Random& random = g.player().random();
@@ -157,145 +159,167 @@ int GrowClusters(Game& g, const Rings& rings, int col, int count) {
   return R;
 }
 
+// The filling stage: every playable cell the clusters left free gets, in index order, the colour
+// that best keeps the group it joins within the cluster sizes, the plan's remaining quota
+// choosing among the candidates and a draw only when none has quota left. Each colour is
+// written at once, so later cells see it in their rings and groups.
+class Filling {
+ public:
+  Filling(Game& g, const Rings& rings)
+      : g_(g), rings_(rings), groups_(g.w * g.h), sizes_(g.game_colorsTotal + 1) {}
+
+  void Run(std::vector<Share>& plan) {
+    IntList& free = g_.cids;
+    free.clear();
+    for (int i = 0; i < g_.w * g_.h; ++i)
+      if (g_.CheckCell(i) && g_.cellsCols[i] == 0) free.push_back(i);
+    if (free.empty()) return;
+    groups_.Build(g_.cellsCols, rings_);
+    for (int x : free) {
+      MeasureJoins(x);
+      CollectCandidates();
+      const int color = Choose(plan);
+      g_.cellsCols[x] = color;
+      for (int r = 0; r < rings_.sizes[x]; ++r)
+        if (g_.cellsCols[rings_.cells[x][r]] == color) groups_.Join(x, rings_.cells[x][r]);
+    }
+  }
+
+ private:
+  // sizes_[c]: the size of the group x would join in colour c, x included: x itself and every
+  // distinct group of that colour around it. 0 for a colour that no ring cell has.
+  void MeasureJoins(int x) {
+    const auto& ring = rings_.cells[x];
+    std::fill(sizes_.begin(), sizes_.end(), 0);
+    for (int r = 0; r < rings_.sizes[x]; ++r) {
+      const int c = g_.cellsCols[ring[r]];
+      roots_[r] = c > 0 ? groups_.Root(ring[r]) : -1;
+      if (c > 0 && std::find(roots_.begin(), roots_.begin() + r, roots_[r]) == roots_.begin() + r)
+        sizes_[c] += groups_.Size(roots_[r]);
+    }
+    for (int& size : sizes_)
+      if (size > 0) ++size;
+  }
+
+  // Into cols, in colour order: the colours whose group stays within the cluster sizes; else
+  // those that come closest below the smallest size; else those with the smallest group.
+  void CollectCandidates() {
+    const int T = g_.game_colorsTotal;
+    IntList& cols = g_.cols;
+    cols.clear();
+    for (int c = 1; c <= T; ++c)
+      if (g_.genMin <= sizes_[c] && sizes_[c] < g_.genMax) cols.push_back(c);
+    if (!cols.empty()) return;
+    int best = -1;
+    for (int c = 1; c <= T; ++c)
+      if (sizes_[c] < g_.genMin) best = std::max(best, sizes_[c]);
+    for (int c = 1; c <= T; ++c)
+      if (sizes_[c] == best) cols.push_back(c);
+    if (!cols.empty()) return;
+    const int least = *std::min_element(sizes_.begin() + 1, sizes_.end());
+    for (int c = 1; c <= T; ++c)
+      if (sizes_[c] == least) cols.push_back(c);
+  }
+
+  // The candidate with the most quota left (the first in plan order among equals) takes one
+  // cell of it; with no quota left among them, a draw picks the candidate.
+  int Choose(std::vector<Share>& plan) {
+    const IntList& cols = g_.cols;
+    Share* chosen = nullptr;
+    for (Share& share : plan)
+      if (share.count >= 1 && (!chosen || share.count > chosen->count) &&
+          std::find(cols.begin(), cols.end(), share.color) != cols.end())
+        chosen = &share;
+    if (chosen) {
+      --chosen->count;
+      return chosen->color;
+    }
+    return cols[g_.player().random().Range(0, static_cast<int>(cols.size()))];
+  }
+
+  Game& g_;
+  const Rings& rings_;
+  Groups groups_;
+  IntList sizes_;
+  std::array<int, 6> roots_{};
+};
+
 }  // namespace
 
-IntList ColorPlan(const IntList& weights, int playable) {
+std::vector<Share> ColorPlan(const IntList& weights, int playable) {
   const int T = static_cast<int>(weights.size());
   int sum = 0;
-  IntList plan;
+  std::vector<Share> plan;
   for (int c = 1; c <= T; ++c) {
-    plan.push_back(c);
-    plan.push_back(weights[c - 1]);
+    plan.push_back({c, weights[c - 1]});
     sum += weights[c - 1];
   }
 
   // Single precision, truncated: the first colour takes whatever the truncations leave over.
   int remainder = playable;
   for (int i = T - 1; i >= 0; --i) {
-    int& count = plan[2 * i + 1];
+    int& count = plan[i].count;
     const int share = static_cast<int>(static_cast<float>(count) / static_cast<float>(sum) *
                                        static_cast<float>(playable));
     count = i == 0 || share > remainder ? remainder : share;
     remainder -= count;
   }
 
-  // Every colour gets at least two cells, so that it needs joining. The cells so added are
-  // taken back two at a time from the largest counts, never from the last colour.
+  // A colour with fewer than two cells is raised to two, so that it needs joining. The cells
+  // so added are taken back two at a time from the largest counts, never from the last colour;
+  // a count of 3 taken back from drops to 1, which leaves that colour a single cell.
   int surplus = 0;
-  for (int i = 0; i < T; ++i) {
-    int& count = plan[2 * i + 1];
-    if (count <= 1) {
-      surplus += 2 - count;
-      count = 2;
+  for (Share& share : plan) {
+    if (share.count <= 1) {
+      surplus += 2 - share.count;
+      share.count = 2;
     }
   }
   if (surplus >= 1 && T >= 2) {
     for (;;) {
       int largest = 0;
       for (int i = 1; i < T - 1; ++i)
-        if (plan[2 * i + 1] > plan[2 * largest + 1]) largest = i;
-      if (plan[2 * largest + 1] < 3) break;
-      plan[2 * largest + 1] -= 2;
+        if (plan[i].count > plan[largest].count) largest = i;
+      if (plan[largest].count < 3) break;
+      plan[largest].count -= 2;
       if (--surplus == 0) break;
     }
   }
 
   for (int i = 0; i < T - 1; ++i)
     for (int j = i + 1; j < T; ++j)
-      if (plan[2 * j + 1] > plan[2 * i + 1]) {
-        std::swap(plan[2 * i], plan[2 * j]);
-        std::swap(plan[2 * i + 1], plan[2 * j + 1]);
-      }
+      if (plan[j].count > plan[i].count) std::swap(plan[i], plan[j]);
   return plan;
 }
 
 void Game::CreateColors(int attempts) {
   const int T = game_colorsTotal;
-  const int n = w * h;
   const int playable = w * h - w / 2 - 1;
   const Rings rings(*this);
-  Groups groups(n);
+  Filling filling(*this, rings);
   IntList weights(T);
-  IntList counters(T + 1);
-  std::array<int, 6> roots{};
 
   for (;;) {
     std::fill(cellsCols.begin(), cellsCols.end(), 0);
-
     for (int c = 1; c <= T; ++c)
       weights[c - 1] = std::max(100 + player().random().Range(-genFill, genFill + 1), 0);
-    IntList plan = ColorPlan(weights, playable);
+    std::vector<Share> plan = ColorPlan(weights, playable);
+    // What the clusters do not place is left as quota for the filling stage.
+    for (Share& share : plan) share.count = GrowClusters(*this, rings, share.color, share.count);
+    filling.Run(plan);
 
-    // The plan gives every colour at least two cells, as GrowClusters expects.
-    for (int i = 0; i < T; ++i)
-      plan[2 * i + 1] = GrowClusters(*this, rings, plan[2 * i], plan[2 * i + 1]);
-
-    cids.clear();
-    for (int i = 0; i < n; ++i)
-      if (CheckCell(i) && cellsCols[i] == 0) cids.push_back(i);
-    if (!cids.empty()) groups.Build(cellsCols, rings);
-    for (int x : cids) {
-      const auto& ring = rings.cells[x];
-      const int ringSize = rings.sizes[x];
-      // The size of the group x would join in each colour of its ring: x itself and every
-      // distinct group of that colour around it.
-      std::fill(counters.begin(), counters.end(), 0);
-      for (int r = 0; r < ringSize; ++r) {
-        const int c = cellsCols[ring[r]];
-        roots[r] = c > 0 ? groups.Root(ring[r]) : -1;
-        if (c > 0 && std::find(roots.begin(), roots.begin() + r, roots[r]) == roots.begin() + r)
-          counters[c] += groups.Size(roots[r]);
-      }
-      for (int c = 1; c <= T; ++c)
-        if (counters[c] > 0) ++counters[c];
-
-      cols.clear();
-      for (int c = 1; c <= T; ++c)
-        if (genMin <= counters[c] && counters[c] < genMax) cols.push_back(c);
-      if (cols.empty()) {
-        int best = -1;
-        for (int c = 1; c <= T; ++c)
-          if (counters[c] < genMin) best = std::max(best, counters[c]);
-        for (int c = 1; c <= T; ++c)
-          if (counters[c] == best) cols.push_back(c);
-      }
-      if (cols.empty()) {
-        const int least = *std::min_element(counters.begin() + 1, counters.end());
-        for (int c = 1; c <= T; ++c)
-          if (counters[c] == least) cols.push_back(c);
-      }
-
-      int chosen = -1;
-      for (int i = 0; i < T; ++i) {
-        const int quota = plan[2 * i + 1];
-        if (quota >= 1 && (chosen < 0 || quota > plan[2 * chosen + 1]) &&
-            std::find(cols.begin(), cols.end(), plan[2 * i]) != cols.end())
-          chosen = i;
-      }
-      int color;
-      if (chosen >= 0) {
-        color = plan[2 * chosen];
-        --plan[2 * chosen + 1];
-      } else {
-        color = cols[player().random().Range(0, static_cast<int>(cols.size()))];
-      }
-      cellsCols[x] = color;
-      for (int r = 0; r < ringSize; ++r)
-        if (cellsCols[ring[r]] == color) groups.Join(x, ring[r]);
-    }
-
-    if (CheckGroups() != 0 && attempts >= 1) {
+    if (CheckGroups() != GroupsNoneFinished && attempts >= 1) {
       --attempts;
       continue;
     }
-    for (int i = 0; i < n; ++i)
+    for (int i = 0; i < w * h; ++i)
       if (cellsCols[i] > 0) cells[i]->ActionColor(cellsCols[i]);
     return;
   }
 }
 
 int Game::CreateColor(int col, int count) {
-  return count < 2 ? count : GrowClusters(*this, Rings(*this), col, count);
+  return GrowClusters(*this, Rings(*this), col, count);
 }
 
 }  // namespace quorila

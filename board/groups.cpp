@@ -78,6 +78,8 @@ class Framed {
 
 }  // namespace
 
+// The flood fill of one group is Framed::Collect, on a framed copy made once per search; a fill
+// on its own would have to frame the board afresh for every group.
 void Game::GetGroups(int col, int ci) {
   Framed framed(cellsCols, w, h);
   // The group lists of the last search are emptied and refilled rather than thrown away: this
@@ -105,13 +107,6 @@ void Game::GetGroups(int col, int ci) {
     }
   }
   for (size_t c = 0; c < colours; ++c) cellsGroups[c].resize(used[c]);
-  framed.CopyTo(cellsCols4ch);
-}
-
-void Game::GetGroup(int ci) {
-  Framed framed(cellsCols4ch, w, h);
-  const int c = cellsCols4ch[ci];
-  framed.Collect(cellsGroups[c].back(), c, ci, framed.At(ci), ci % w);
   framed.CopyTo(cellsCols4ch);
 }
 

@@ -155,7 +155,6 @@ class Game : public engine::ComponentOf<Game> {
   // ---- group finding (board/groups.cpp) ----
   // ci > 0: only the group of cell ci; otherwise every group, of colour col or (col 0) of all.
   void GetGroups(int col, int ci);
-  void GetGroup(int ci);
   // GroupsNoneFinished, GroupsFinished or GroupsOneColorLeft, for the board in cellsCols.
   int CheckGroups();
 

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <memory>
+#include <ostream>
 #include <sstream>
 
 #include "board/board_fixture.h"
@@ -13,6 +14,13 @@
 #include "cells/cell.h"
 #include "engine/widgets.h"
 
+namespace quorila {
+// A plan in a failure message reads as colour:count pairs.
+void PrintTo(const Share& share, std::ostream* os) {
+  *os << share.color << ":" << share.count;
+}
+}  // namespace quorila
+
 namespace quorila::testing {
 namespace {
 
@@ -20,29 +28,32 @@ struct PlanCase {
   const char* name;
   IntList weights;
   int playable;
-  IntList plan;
+  std::vector<Share> plan;
 };
 
 const PlanCase kPlans[] = {
     // 5 x 8: colour 3 gets 14, colour 2 gets 9, colour 1 the remaining 14; the tie keeps order.
-    {"ThreeColoursOnFiveByEight", {110, 80, 125}, 37, {1, 14, 3, 14, 2, 9}},
+    {"ThreeColoursOnFiveByEight", {110, 80, 125}, 37, {{1, 14}, {3, 14}, {2, 9}}},
     // 5 x 4: colour 2's share of 1 is raised to 2 and colour 1 pays for it with two cells, so
     // the plan covers 16 of the 17 cells.
     {"EightColoursOnFiveByFour",
      {150, 50, 100, 100, 100, 100, 100, 100},
      17,
-     {1, 2, 2, 2, 3, 2, 4, 2, 5, 2, 6, 2, 7, 2, 8, 2}},
+     {{1, 2}, {2, 2}, {3, 2}, {4, 2}, {5, 2}, {6, 2}, {7, 2}, {8, 2}}},
     // Equal weights: colour 1 takes the truncation remainder.
-    {"EqualWeights", {100, 100, 100}, 37, {1, 13, 2, 12, 3, 12}},
+    {"EqualWeights", {100, 100, 100}, 37, {{1, 13}, {2, 12}, {3, 12}}},
     // Only colour 3 could give cells back, and it never does: the plan overshoots the board.
-    {"TheLastColourNeverGivesBack", {50, 50, 150}, 7, {3, 4, 2, 2, 1, 2}},
+    {"TheLastColourNeverGivesBack", {50, 50, 150}, 7, {{3, 4}, {2, 2}, {1, 2}}},
     // Colour 1's 0 cells become 2; colour 2, the largest that may give back, pays twice.
-    {"ASurplusOfTwoIsPaidTwice", {0, 100, 100}, 20, {3, 10, 2, 6, 1, 2}},
+    {"ASurplusOfTwoIsPaidTwice", {0, 100, 100}, 20, {{3, 10}, {2, 6}, {1, 2}}},
+    // Colour 2's share of 1 is raised to 2 and colour 1's 3 pays for it: colour 1 is left a
+    // single cell, which the cluster stage does not grow.
+    {"AThreeThatPaysIsLeftOne", {100, 60, 140}, 7, {{3, 3}, {2, 2}, {1, 1}}},
 };
 
 class PlanTest : public ::testing::TestWithParam<PlanCase> {};
 
-TEST_P(PlanTest, SharesSortsAndGivesEveryColourTwoCells) {
+TEST_P(PlanTest, SharesRaisesSmallCountsAndSorts) {
   EXPECT_EQ(ColorPlan(GetParam().weights, GetParam().playable), GetParam().plan);
 }
 
@@ -51,17 +62,17 @@ INSTANTIATE_TEST_SUITE_P(Colors, PlanTest, ::testing::ValuesIn(kPlans),
 
 using Draws = std::vector<std::array<int, 3>>;
 
-// A 3 x 2 board: cells 1, 3, 4 and 5 are playable (0 and 2 are hidden). Two colours, each
-// planned for 2 cells, and every cluster is capped at one cell.
+// A 3 x 2 board unless told: cells 1, 3, 4 and 5 are playable (0 and 2 are hidden). Two
+// colours unless told.
 class TinyBoardTest : public BoardTest {
  protected:
-  void Start(std::vector<int> script, int fill, int min, int max) {
+  void Start(std::vector<int> script, int fill, int min, int max, int rows = 2, int colors = 2) {
     auto random = std::make_unique<engine::ScriptedRandom>(std::move(script));
     StartGame({.random = std::move(random)});
-    game().packs[0] = {3, 2};
+    game().packs[0] = {3, rows};
     LayOut(1);
-    ASSERT_EQ(game().cellsCols.size(), 6u);
-    game().game_colorsTotal = 2;
+    ASSERT_EQ(game().cellsCols.size(), static_cast<size_t>(3 * rows));
+    game().game_colorsTotal = colors;
     game().genFill = fill;
     game().genMin = min;
     game().genMax = max;
@@ -74,6 +85,7 @@ class TinyBoardTest : public BoardTest {
 };
 
 TEST_F(TinyBoardTest, DrawsWeightsThenPerClusterASizeAndItsCells) {
+  // Each colour is planned for 2 cells, and every cluster is capped at one cell.
   Start({0, 0}, 5, 1, 2);
   game().CreateColors(0);
   // Colour 1 seeds cell 1, whose ring takes every other free cell, so its second cluster finds
@@ -104,6 +116,36 @@ TEST_F(TinyBoardTest, StartsOverUntilTheAttemptsRunOut) {
   ASSERT_EQ(made.size(), 99u);
   for (size_t i = 0; i < made.size(); i += 9) EXPECT_EQ(made[i], (std::array<int, 3>{-5, 6, -5}));
   EXPECT_EQ(game().cellsCols, (IntList{0, 1, 0, 2, 1, 2}));
+}
+
+TEST_F(TinyBoardTest, AColourPlannedForOneCellIsLeftToTheFillingStage) {
+  // A 3 x 3 board has 7 playable cells (1 and 3 to 8). Weights 100, 60 and 140 give colour 3
+  // three cells, colour 2 one and colour 1 the other three; colour 2 is raised to 2 and
+  // colour 1 pays with two, so colour 1 is planned for a single cell. Clusters are single
+  // cells. The last scripted result belongs to no draw the generator should make: it would
+  // seed colour 1 at cell 7.
+  Start({0, -40, 40, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 0, 1}, 50, 1, 2, 3, 3);
+  game().CreateColors(0);
+  // Colour 3 seeds cells 1, 6 and 8, colour 2 cells 3 and 5, colour 1 nothing. Filling: cell 4
+  // has no candidate but colour 1, the colour no ring cell has, which takes its one cell of
+  // quota; cell 7 then has only colour 2, without quota, and draws for it.
+  EXPECT_EQ(Made(), (Draws{{-50, 51, 0},
+                           {-50, 51, -40},
+                           {-50, 51, 40},
+                           {1, 2, 1},
+                           {0, 7, 0},
+                           {1, 2, 1},
+                           {0, 3, 0},
+                           {1, 2, 1},
+                           {0, 1, 0},
+                           {1, 2, 1},
+                           {0, 4, 0},
+                           {1, 2, 1},
+                           {0, 2, 0},
+                           {0, 1, 0}}));
+  EXPECT_EQ(game().cellsCols, (IntList{0, 3, 0, 2, 1, 2, 3, 2, 3}));
+  EXPECT_EQ(game().cids, (IntList{4}));
+  EXPECT_EQ(game().cols, (IntList{2, 3}));
 }
 
 TEST_F(TinyBoardTest, DrawsAmongTheCandidatesWhenNoneHasQuotaLeft) {
@@ -157,15 +199,22 @@ TEST_F(BoardTest, CreateColorLeavesCountsBelowTwoAlone) {
   EXPECT_EQ(game().cellsCols, IntList(game().cellsCols.size(), 0));
 }
 
-// Every level of a pack for a few seeds, on the 9:16 screen: the game's generator against the
-// plain one (same boards, same draws, same working lists), and what every accepted board keeps.
-class SweepTest : public BoardTest, public ::testing::WithParamInterface<int> {};
+// Every level of a pack for a few seeds: the game's generator against the plain one (same
+// boards, same draws, same working lists), and what every accepted board keeps. The 9:16 screen
+// gives every pack its most rows; a square one gives pack 1 so few cells that the plan leaves
+// some colours a single cell.
+struct SweepCase {
+  const char* name;
+  int width, height, pack;
+};
+
+class SweepTest : public BoardTest, public ::testing::WithParamInterface<SweepCase> {};
 
 TEST_P(SweepTest, EveryLevelMatchesThePlainGeneratorAndKeepsTheBoardsRules) {
   auto owned = std::make_unique<ReseedableRandom>();
   ReseedableRandom& random = *owned;
-  StartGame({.random = std::move(owned)});
-  const int pack = GetParam();
+  StartGame({.width = GetParam().width, .height = GetParam().height, .random = std::move(owned)});
+  const int pack = GetParam().pack;
   LayOut(pack);
   Game& g = game();
   const int n = g.w * g.h;
@@ -216,8 +265,15 @@ TEST_P(SweepTest, EveryLevelMatchesThePlainGeneratorAndKeepsTheBoardsRules) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Colors, SweepTest, ::testing::Range(1, 10),
-                         [](const auto& tc) { return "Pack" + std::to_string(tc.param); });
+const SweepCase kSweeps[] = {
+    {"Pack1", 1080, 1920, 1},       {"Pack2", 1080, 1920, 2},       {"Pack3", 1080, 1920, 3},
+    {"Pack4", 1080, 1920, 4},       {"Pack5", 1080, 1920, 5},       {"Pack6", 1080, 1920, 6},
+    {"Pack7", 1080, 1920, 7},       {"Pack8", 1080, 1920, 8},       {"Pack9", 1080, 1920, 9},
+    {"SquarePack1", 1000, 1000, 1}, {"SquarePack2", 1000, 1000, 2},
+};
+
+INSTANTIATE_TEST_SUITE_P(Colors, SweepTest, ::testing::ValuesIn(kSweeps),
+                         [](const auto& tc) { return std::string(tc.param.name); });
 
 }  // namespace
 }  // namespace quorila::testing

@@ -5,7 +5,9 @@
 #pragma once
 
 #include <algorithm>
+#include <vector>
 
+#include "board/color_plan.h"
 #include "engine/random.h"
 #include "game/game.h"
 
@@ -59,50 +61,46 @@ struct ReferenceGenerator {
     const int T = g.game_colorsTotal;
     for (int boards = 1;; ++boards) {
       std::fill(g.cellsCols.begin(), g.cellsCols.end(), 0);
-      IntList plan;
+      std::vector<Share> plan;
       int sum = 0;
       for (int c = 1; c <= T; ++c) {
         int weight = 100 + random.Range(-g.genFill, g.genFill + 1);
         if (weight < 0) weight = 0;
-        plan.push_back(c);
-        plan.push_back(weight);
+        plan.push_back({c, weight});
         sum += weight;
       }
       const int P = g.w * g.h - g.w / 2 - 1;
       int remainder = P;
       for (int i = T - 1; i >= 0; --i) {
         float share =
-            (static_cast<float>(plan[2 * i + 1]) / static_cast<float>(sum)) * static_cast<float>(P);
+            (static_cast<float>(plan[i].count) / static_cast<float>(sum)) * static_cast<float>(P);
         int count = static_cast<int>(share);
         if (i == 0 || count > remainder) count = remainder;
-        plan[2 * i + 1] = count;
+        plan[i].count = count;
         remainder -= count;
       }
       int surplus = 0;
       for (int i = 0; i < T; ++i) {
-        if (plan[2 * i + 1] <= 1) {
-          surplus += 2 - plan[2 * i + 1];
-          plan[2 * i + 1] = 2;
+        if (plan[i].count <= 1) {
+          surplus += 2 - plan[i].count;
+          plan[i].count = 2;
         }
       }
       if (surplus >= 1 && T >= 2) {
         for (;;) {
           int best = 0;
           for (int i = 1; i < T - 1; ++i)
-            if (plan[2 * i + 1] > plan[2 * best + 1]) best = i;
-          if (plan[2 * best + 1] < 3) break;
-          plan[2 * best + 1] -= 2;
+            if (plan[i].count > plan[best].count) best = i;
+          if (plan[best].count < 3) break;
+          plan[best].count -= 2;
           --surplus;
           if (surplus == 0) break;
         }
       }
       for (int i = 0; i < T - 1; ++i)
         for (int j = i + 1; j < T; ++j)
-          if (plan[2 * j + 1] > plan[2 * i + 1]) {
-            std::swap(plan[2 * i], plan[2 * j]);
-            std::swap(plan[2 * i + 1], plan[2 * j + 1]);
-          }
-      for (int i = 0; i < T; ++i) plan[2 * i + 1] = CreateColor(plan[2 * i], plan[2 * i + 1]);
+          if (plan[j].count > plan[i].count) std::swap(plan[i], plan[j]);
+      for (int i = 0; i < T; ++i) plan[i].count = CreateColor(plan[i].color, plan[i].count);
 
       g.cids.clear();
       for (int i = 0; i < g.w * g.h; ++i)
@@ -140,14 +138,13 @@ struct ReferenceGenerator {
         }
         int pick = -1;
         for (int i = 0; i < T; ++i) {
-          bool candidate = std::find(g.cols.begin(), g.cols.end(), plan[2 * i]) != g.cols.end();
-          if (candidate && plan[2 * i + 1] >= 1 &&
-              (pick < 0 || plan[2 * i + 1] > plan[2 * pick + 1]))
+          bool candidate = std::find(g.cols.begin(), g.cols.end(), plan[i].color) != g.cols.end();
+          if (candidate && plan[i].count >= 1 && (pick < 0 || plan[i].count > plan[pick].count))
             pick = i;
         }
         if (pick >= 0) {
-          g.cellsCols[x] = plan[2 * pick];
-          --plan[2 * pick + 1];
+          g.cellsCols[x] = plan[pick].color;
+          --plan[pick].count;
         } else {
           g.cellsCols[x] = g.cols[random.Range(0, static_cast<int>(g.cols.size()))];
         }
