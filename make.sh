@@ -1,20 +1,27 @@
 #!/usr/bin/env bash
 # Quorila's one entry point for people and CI:
-#   ./make.sh run [game flags]   install what is missing, build, start the game
-#   ./make.sh test               install what is missing, build, run every test
+#   ./make.sh run [game flags]   install what the game needs, build it, start it
+#   ./make.sh test               install what the tests need too, build everything, run every test
+#   ./make.sh test-clang         the same tests built with clang (in build-clang)
 #   ./make.sh sanitize           the same tests built with AddressSanitizer and UBSan
 #   ./make.sh bench              build and run the benchmarks
+#   ./make.sh check              the layer check and the format check
+#   ./make.sh core               the engine, game and scene alone, configured without SDL
 set -euo pipefail
 cd "$(dirname "$0")"
 
-PACKAGES=(g++ cmake ninja-build pkg-config libsdl2-dev libsdl2-mixer-dev libsqlite3-dev libstb-dev
-          nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev fonts-inter xvfb xdotool
-          xauth)
+# What the game needs to build and run; the other sets are only for tests and checks.
+GAME_PACKAGES=(g++ cmake ninja-build pkg-config libsdl2-dev libsdl2-mixer-dev libsqlite3-dev
+               libstb-dev nlohmann-json3-dev fonts-inter)
+TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool xauth)
+BENCH_PACKAGES=(libbenchmark-dev)
+CHECK_PACKAGES=(clang-format python3 git)
+CLANG_PACKAGES=(clang)
 JOBS=$(nproc)
 
-install_missing() {
+install_missing() {  # install_missing PACKAGE...
   local missing=()
-  for p in "${PACKAGES[@]}"; do
+  for p in "$@"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
   done
   [ ${#missing[@]} -eq 0 ] && return
@@ -36,29 +43,49 @@ cmd=${1:-run}
 [ $# -gt 0 ] && shift
 case "$cmd" in
   run)
-    install_missing
-    build build quorila -DCMAKE_BUILD_TYPE=Release
+    install_missing "${GAME_PACKAGES[@]}"
+    build build quorila -DCMAKE_BUILD_TYPE=Release -DQUORILA_TESTS=OFF -DQUORILA_BENCH=OFF
     exec ./build/quorila "$@"
     ;;
   test)
-    install_missing
-    build build all -DCMAKE_BUILD_TYPE=Release -DQUORILA_WERROR=ON
+    install_missing "${GAME_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
+    build build all -DCMAKE_BUILD_TYPE=Release -DQUORILA_WERROR=ON -DQUORILA_TESTS=ON \
+      -DQUORILA_BENCH=ON
     ctest --test-dir build --output-on-failure -j "$JOBS"
     ;;
+  test-clang)
+    install_missing "${GAME_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${CLANG_PACKAGES[@]}"
+    build build-clang all -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Release \
+      -DQUORILA_WERROR=ON -DQUORILA_TESTS=ON -DQUORILA_BENCH=ON
+    ctest --test-dir build-clang --output-on-failure -j "$JOBS"
+    ;;
   sanitize)
-    install_missing
+    install_missing "${GAME_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
     build build-sanitize all -DCMAKE_BUILD_TYPE=Debug -DQUORILA_WERROR=ON -DQUORILA_SANITIZE=ON \
-      -DQUORILA_BENCH=OFF
+      -DQUORILA_TESTS=ON -DQUORILA_BENCH=OFF
     UBSAN_OPTIONS=print_stacktrace=1 \
       ctest --test-dir build-sanitize --output-on-failure -j "$JOBS"
     ;;
   bench)
-    install_missing
-    build build quorila_bench -DCMAKE_BUILD_TYPE=Release
+    install_missing "${GAME_PACKAGES[@]}" "${BENCH_PACKAGES[@]}"
+    build build quorila_bench -DCMAKE_BUILD_TYPE=Release -DQUORILA_TESTS=OFF -DQUORILA_BENCH=ON
     ./build/quorila_bench "$@"
     ;;
+  check)
+    install_missing "${CHECK_PACKAGES[@]}"
+    tools/check_layers.py
+    tools/check_format.sh
+    ;;
+  core)
+    # As the web build will: the backend is off, so SDL is never looked for.
+    install_missing g++ cmake ninja-build libsqlite3-dev libstb-dev fonts-inter
+    build build-core quorila_core_smoke -DCMAKE_BUILD_TYPE=Release -DQUORILA_SDL=OFF \
+      -DQUORILA_TESTS=OFF -DQUORILA_BENCH=OFF
+    ./build-core/quorila_core_smoke
+    tools/check_core_links.sh build-core/quorila_core_smoke
+    ;;
   *)
-    echo "usage: ./make.sh run|test|sanitize|bench" >&2
+    echo "usage: ./make.sh run|test|test-clang|sanitize|bench|check|core" >&2
     exit 2
     ;;
 esac

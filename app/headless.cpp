@@ -7,12 +7,12 @@
 #include <fstream>
 #include <iostream>
 #include <sstream>
+#include <utility>
 #include <vector>
 
 #include "app/session.h"
 #include "app/snapshot.h"
 #include "engine/widgets.h"
-#include "platform/sdl/offscreen.h"
 
 namespace quorila {
 
@@ -53,7 +53,8 @@ void Expect(const std::vector<std::string>& w, size_t n, const char* usage) {
 
 class Runner {
  public:
-  Runner(Session& session, float dt) : session_(session), dt_(dt) {}
+  Runner(Session& session, float dt, Screenshotter screenshot)
+      : session_(session), dt_(dt), screenshot_(std::move(screenshot)) {}
 
   void Execute(const std::vector<std::string>& w) {
     const std::string& cmd = w[0];
@@ -93,8 +94,9 @@ class Runner {
       Dump(w[1]);
     } else if (cmd == "screenshot") {
       Expect(w, 2, "screenshot FILE.png");
+      if (!screenshot_) throw ScriptError{"screenshot: this build has no renderer"};
       std::string error;
-      if (!sdl::SaveScreenshot(session_.player(), w[1], &error)) throw ScriptError{error};
+      if (!screenshot_(session_.player(), w[1], &error)) throw ScriptError{error};
     } else if (cmd == "level") {
       Expect(w, 4, "level PACK COLORS LEVEL");
       Level(Whole(w[1], "PACK"), Whole(w[2], "COLORS"), Whole(w[3], "LEVEL"));
@@ -158,12 +160,13 @@ class Runner {
 
   Session& session_;
   float dt_;
+  Screenshotter screenshot_;
   std::vector<bool> pendingPause_;
 };
 
 }  // namespace
 
-int RunHeadless(const Options& options) {
+int RunHeadless(const Options& options, Screenshotter screenshot) {
   std::string error;
   auto fonts = SharedFonts(options.fontPath, &error);
   if (!fonts) {
@@ -185,7 +188,7 @@ int RunHeadless(const Options& options) {
   session.UseRecordingJava();
   session.Start();
 
-  Runner runner(session, options.dt);
+  Runner runner(session, options.dt, std::move(screenshot));
   std::string line;
   for (int number = 1; std::getline(*script, line); ++number) {
     std::vector<std::string> words = Words(line);

@@ -3,6 +3,7 @@
 #include "app/headless.h"
 #include "app/options.h"
 #include "app/window.h"
+#include "platform/sdl/offscreen.h"
 
 int main(int argc, char** argv) {
   std::string error;
@@ -15,6 +16,6 @@ int main(int argc, char** argv) {
     std::cout << quorila::UsageText();
     return 0;
   }
-  if (options->headless) return quorila::RunHeadless(*options);
+  if (options->headless) return quorila::RunHeadless(*options, quorila::sdl::SaveScreenshot);
   return quorila::RunWindow(*options);
 }
