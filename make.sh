@@ -4,12 +4,15 @@
 #   ./make.sh test               install what is missing, build, run every test
 #   ./make.sh sanitize           the same tests built with AddressSanitizer and UBSan
 #   ./make.sh bench              build and run the benchmarks
+#   ./make.sh package            build the Debian package (build-package/quorila_*.deb)
 set -euo pipefail
 cd "$(dirname "$0")"
 
 PACKAGES=(g++ cmake ninja-build pkg-config libsdl2-dev libsdl2-mixer-dev libsqlite3-dev libstb-dev
           nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev fonts-inter xvfb xdotool
           xauth)
+# Checking the installation and building the Debian package (tools/test_install.sh, package).
+PACKAGES+=(desktop-file-utils appstream man-db dpkg-dev imagemagick)
 JOBS=$(nproc)
 
 install_missing() {
@@ -57,8 +60,13 @@ case "$cmd" in
     build build quorila_bench -DCMAKE_BUILD_TYPE=Release
     ./build/quorila_bench "$@"
     ;;
+  package)
+    install_missing
+    build build-package all -DCMAKE_BUILD_TYPE=Release -DQUORILA_TESTS=OFF -DQUORILA_BENCH=OFF
+    (cd build-package && cpack -G DEB)
+    ;;
   *)
-    echo "usage: ./make.sh run|test|sanitize|bench" >&2
+    echo "usage: ./make.sh run|test|sanitize|bench|package" >&2
     exit 2
     ;;
 esac
