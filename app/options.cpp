@@ -51,9 +51,9 @@ const char* UsageText() {
          "  --font PATH    the font file to use instead of searching the system's fonts\n"
          "  --screenshot FILE.png  window: save the screen once the intro has ended (or the\n"
          "                 --level has started), then quit; F12 saves one any time\n"
-         "  --level PACK COLORS LEVEL  window: play this level once the intro has ended; unlike\n"
-         "                 the headless 'level' command, it skips the how-to screens a first\n"
-         "                 run shows before its first board\n"
+         "  --level PACK COLORS LEVEL  window: play this level once the intro has ended,\n"
+         "                 skipping the how-to screens that the headless 'level' command\n"
+         "                 shows on a first run\n"
          "  -h, --help     print this and exit\n"
          "  --version      print the game's version and exit\n";
 }

@@ -337,7 +337,7 @@ TEST(WindowFlags, LevelFlagIsCheckedAndBelongsToTheWindow) {
   RunResult help = RunQuorila({"--help"}, "", "window-help");
   EXPECT_NE(help.out.find("--level PACK COLORS LEVEL"), std::string::npos);
   // It tells the window's --level apart from the headless command, which shows the how-to.
-  EXPECT_NE(help.out.find("skips the how-to screens"), std::string::npos);
+  EXPECT_NE(help.out.find("skipping the how-to screens"), std::string::npos);
   RunResult version = RunQuorila({"--version"}, "", "window-version");
   EXPECT_EQ(version.status, 0);
   EXPECT_EQ(version.out, std::string("quorila ") + QUORILA_VERSION + "\n");
