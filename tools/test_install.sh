@@ -43,7 +43,7 @@ for size in 16 22 24 32 48 64 128 256 512; do
   [ -f "$png" ] || fail "no ${size}px icon"
   read -r w h < <(od -An -tu1 -j16 -N8 "$png" |
     awk '{print $1*16777216+$2*65536+$3*256+$4, $5*16777216+$6*65536+$7*256+$8}')
-  [ "$w" = "$size" ] && [ "$h" = "$size" ] || fail "the ${size}px icon is ${w}x${h}"
+  [ "$w.$h" = "$size.$size" ] || fail "the ${size}px icon is ${w}x${h}"
 done
 
 echo "== man page"
@@ -70,6 +70,8 @@ exec_line=$(sed -n 's/^Exec=//p' "$usr/share/applications/$id.desktop")
 game() {  # game INSTALL_ROOT SHOT [extra flags]
   local r=$1 shot=$2
   shift 2
+  # The entry's command is split into words, as a desktop does.
+  # shellcheck disable=SC2086
   (cd "$run" && PATH=$r/usr/bin:$PATH XDG_STATE_HOME=$run/state SDL_AUDIODRIVER=dummy \
     timeout 120 xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" \
     $exec_line --screen 540x960 --seed 3 --store "$run/progress.db" --screenshot "$shot" "$@")
@@ -96,8 +98,9 @@ rm -r "$broken/usr/share/quorila"
 status=0
 game "$broken" "$run/none.png" 2>"$run/none.err" || status=$?
 [ "$status" -ne 0 ] || fail "the game ran without its data"
-[ "$(wc -l <"$run/none.err")" -eq 1 ] && grep -q "$broken/usr/share/quorila/" "$run/none.err" ||
+if [ "$(wc -l <"$run/none.err")" -ne 1 ] || ! grep -q "$broken/usr/share/quorila/" "$run/none.err"; then
   fail "missing data was not one line naming the folder: $(cat "$run/none.err")"
+fi
 
 echo "== Debian package"
 (cd "$build" && cpack -G DEB -B "$tmp/pkg" >"$tmp/cpack.log" 2>&1) || fail "cpack: $(cat "$tmp/cpack.log")"
