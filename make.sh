@@ -11,8 +11,9 @@ cd "$(dirname "$0")"
 PACKAGES=(g++ cmake ninja-build pkg-config libsdl2-dev libsdl2-mixer-dev libsqlite3-dev libstb-dev
           nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev fonts-inter xvfb xdotool
           xauth)
-# Checking the installation and building the Debian package (tools/test_install.sh, package).
-PACKAGES+=(desktop-file-utils appstream man-db dpkg-dev imagemagick)
+# Checking the installation, the window's icon and the Debian package (tools/test_install.sh,
+# tests/e2e/window_test.cpp, package).
+PACKAGES+=(desktop-file-utils appstream man-db dpkg-dev imagemagick x11-utils)
 JOBS=$(nproc)
 
 install_missing() {

@@ -22,6 +22,7 @@
 #include "platform/sdl/letterbox.h"
 #include "platform/sdl/window_geometry.h"
 #include "run_binary.h"
+#include "scene/art_kit.h"
 
 namespace quorila::testing {
 namespace {
@@ -313,6 +314,35 @@ TEST_F(Window, RemembersItsPlaceBetweenRunsAndForgetsASizeTooLargeForTheDisplay)
   sdl::Place got = Geometry(window);
   EXPECT_EQ(got.width, expected.width);
   EXPECT_EQ(got.height, expected.height);
+  StopGame();
+}
+
+TEST_F(Window, ShowsTheEmblemAsItsIcon) {
+  std::optional<std::string> xprop = FindProgram("xprop");
+  if (!xprop) GTEST_SKIP() << "xprop is not installed";
+  StartGame({});
+  std::string window = FindWindow();
+  ASSERT_FALSE(window.empty()) << ReadFile(dir_ / "game.err");
+  pid_t pid = Start({*xprop, "-id", window, "-notype", "32c", "_NET_WM_ICON"},
+                    {"DISPLAY=" + display_}, dir_, dir_ / "xprop");
+  ASSERT_EQ(Wait(pid), 0) << ReadFile(dir_ / "xprop.err");
+  // "_NET_WM_ICON = width, height, then one 0xAARRGGBB pixel after another"
+  std::string text = ReadFile(dir_ / "xprop.out");
+  ASSERT_NE(text.find('='), std::string::npos) << text;
+  std::stringstream values(text.substr(text.find('=') + 1));
+  std::vector<uint32_t> icon;
+  for (std::string v; std::getline(values, v, ',');) icon.push_back(std::stoul(v));
+  engine::Bitmap emblem = art::PaintEmblem(128);
+  ASSERT_EQ(icon.size(), 2 + static_cast<size_t>(emblem.width * emblem.height));
+  EXPECT_EQ(icon[0], 128u);
+  EXPECT_EQ(icon[1], 128u);
+  size_t differing = 0;
+  for (size_t i = 0; i + 2 < icon.size(); ++i) {
+    const uint8_t* p = &emblem.rgba[i * 4];
+    uint32_t argb = uint32_t{p[3]} << 24 | uint32_t{p[0]} << 16 | uint32_t{p[1]} << 8 | p[2];
+    if (icon[i + 2] != argb) ++differing;
+  }
+  EXPECT_EQ(differing, 0u);
   StopGame();
 }
 
