@@ -323,11 +323,17 @@ TEST_F(Window, ShowsTheEmblemAsItsIcon) {
   StartGame({});
   std::string window = FindWindow();
   ASSERT_FALSE(window.empty()) << ReadFile(dir_ / "game.err");
-  pid_t pid = Start({*xprop, "-id", window, "-notype", "32c", "_NET_WM_ICON"},
-                    {"DISPLAY=" + display_}, dir_, dir_ / "xprop");
-  ASSERT_EQ(Wait(pid), 0) << ReadFile(dir_ / "xprop.err");
+  // The icon is painted once the window is open, so it may come a moment later.
   // "_NET_WM_ICON = width, height, then one 0xAARRGGBB pixel after another"
-  std::string text = ReadFile(dir_ / "xprop.out");
+  std::string text;
+  for (auto until = std::chrono::steady_clock::now() + 20s;
+       text.find('=') == std::string::npos && std::chrono::steady_clock::now() < until;
+       std::this_thread::sleep_for(100ms)) {
+    pid_t pid = Start({*xprop, "-id", window, "-notype", "32c", "_NET_WM_ICON"},
+                      {"DISPLAY=" + display_}, dir_, dir_ / "xprop");
+    ASSERT_EQ(Wait(pid), 0) << ReadFile(dir_ / "xprop.err");
+    text = ReadFile(dir_ / "xprop.out");
+  }
   ASSERT_NE(text.find('='), std::string::npos) << text;
   std::stringstream values(text.substr(text.find('=') + 1));
   std::vector<uint32_t> icon;
