@@ -7,13 +7,17 @@
 #   ./make.sh bench              build and run the benchmarks
 #   ./make.sh check              the layer check and the format check
 #   ./make.sh core               the engine, game and scene alone, configured without SDL
+#   ./make.sh package            build the Debian package (build-package/quorila_*.deb)
 set -euo pipefail
 cd "$(dirname "$0")"
 
 # What the game needs to build and run; the other sets are only for tests and checks.
 GAME_PACKAGES=(g++ cmake ninja-build pkg-config libsdl2-dev libsdl2-mixer-dev libsqlite3-dev
                libstb-dev nlohmann-json3-dev fonts-inter)
-TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool xauth)
+# The tests check the installation, the window's icon and the Debian package too
+# (tools/test_install.sh, tests/e2e/window_test.cpp).
+TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool xauth x11-utils
+               desktop-file-utils appstream man-db dpkg-dev imagemagick)
 BENCH_PACKAGES=(libbenchmark-dev)
 CHECK_PACKAGES=(clang-format python3 git)
 CLANG_PACKAGES=(clang)
@@ -84,8 +88,13 @@ case "$cmd" in
     ./build-core/quorila_core_smoke
     tools/check_core_links.sh build-core/quorila_core_smoke
     ;;
+  package)
+    install_missing "${GAME_PACKAGES[@]}" dpkg-dev
+    build build-package all -DCMAKE_BUILD_TYPE=Release -DQUORILA_TESTS=OFF -DQUORILA_BENCH=OFF
+    (cd build-package && cpack -G DEB)
+    ;;
   *)
-    echo "usage: ./make.sh run|test|test-clang|sanitize|bench|check|core" >&2
+    echo "usage: ./make.sh run|test|test-clang|sanitize|bench|check|core|package" >&2
     exit 2
     ;;
 esac

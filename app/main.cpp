@@ -16,6 +16,10 @@ int main(int argc, char** argv) {
     std::cout << quorila::UsageText();
     return 0;
   }
+  if (options->version) {
+    std::cout << "quorila " << QUORILA_VERSION << '\n';
+    return 0;
+  }
   if (options->headless) return quorila::RunHeadless(*options, quorila::sdl::SaveScreenshot);
   return quorila::RunWindow(*options);
 }

@@ -38,6 +38,7 @@ const char* UsageText() {
   return "usage: quorila [--headless] [--screen WxH] [--seed N] [--store PATH] [--script FILE|-]\n"
          "               [--dt SECONDS] [--fps] [--font PATH] [--screenshot FILE.png]\n"
          "               [--level PACK COLORS LEVEL]\n"
+         "       quorila --help | --version\n"
          "  --headless     run without a window, driven by --script (default: standard input)\n"
          "  --screen WxH   the game's screen in pixels (default 1080x1920)\n"
          "  --seed N       seed the random generator (default: entropy)\n"
@@ -50,8 +51,11 @@ const char* UsageText() {
          "  --font PATH    the font file to use instead of searching the system's fonts\n"
          "  --screenshot FILE.png  window: save the screen once the intro has ended (or the\n"
          "                 --level has started), then quit; F12 saves one any time\n"
-         "  --level PACK COLORS LEVEL  window: play this level once the intro has ended, as\n"
-         "                 the headless 'level' command does\n";
+         "  --level PACK COLORS LEVEL  window: play this level once the intro has ended,\n"
+         "                 skipping the how-to screens that the headless 'level' command\n"
+         "                 shows on a first run\n"
+         "  -h, --help     print this and exit\n"
+         "  --version      print the game's version and exit\n";
 }
 
 std::optional<Options> ParseOptions(int argc, const char* const* argv, std::string* error) {
@@ -73,6 +77,8 @@ std::optional<Options> ParseOptions(int argc, const char* const* argv, std::stri
       o.fps = true;
     } else if (flag == "--help" || flag == "-h") {
       o.help = true;
+    } else if (flag == "--version") {
+      o.version = true;
     } else if (flag == "--screen") {
       if (!value(v)) return std::nullopt;
       if (!ParseScreen(v, o.screenWidth, o.screenHeight)) {

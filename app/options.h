@@ -24,6 +24,7 @@ struct Options {
   };
   std::optional<Level> level;
   bool help = false;
+  bool version = false;
 };
 
 // Parses argv; on a bad flag returns nothing and puts a one-line reason in `error`.

@@ -9,9 +9,11 @@
 #include <vector>
 
 #include "app/session.h"
+#include "platform/sdl/data_folder.h"
 #include "platform/sdl/desktop_java.h"
 #include "platform/sdl/offscreen.h"
 #include "platform/sdl/window.h"
+#include "scene/art_kit.h"
 
 namespace quorila {
 
@@ -87,12 +89,18 @@ int RunWindow(const Options& options) {
     std::cerr << error << '\n';
     return 2;
   }
+  std::string dataFolder = sdl::FindDataFolder(&error);
+  if (dataFolder.empty()) {
+    std::cerr << error << '\n';
+    return 1;
+  }
   // The window comes first so that SDL outlives the session and the sound plugin in it.
   auto window = sdl::Window::Open("Quorila", options.screenWidth, options.screenHeight, &error);
   if (!window) {
     std::cerr << error << '\n';
     return 1;
   }
+  window->SetIcon(art::PaintEmblem(128));
 
   std::string storePath = options.storePath;
   if (storePath.empty()) {
@@ -105,7 +113,7 @@ int RunWindow(const Options& options) {
   config.urls = sdl::MakeUrlOpener();
   Session session(std::move(config));
   sdl::Window& win = *window;
-  sdl::RegisterDesktopJava(session.player().java(), sdl::DataFolder(), [&win] { win.Minimise(); });
+  sdl::RegisterDesktopJava(session.player().java(), dataFolder, [&win] { win.Minimise(); });
   session.Start();
   engine::Player& player = session.player();
   Game& game = session.game();

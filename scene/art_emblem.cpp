@@ -51,10 +51,15 @@ void DrawEmblem(Canvas& canvas, Vec2 centre, float r) {
 
 }  // namespace
 
-engine::Bitmap PaintLogo() {
-  Canvas canvas(512, 512);
-  DrawEmblem(canvas, {256, 256}, 74);
+engine::Bitmap PaintEmblem(int size) {
+  Canvas canvas(size, size);
+  float half = static_cast<float>(size) / 2;
+  DrawEmblem(canvas, {half, half}, half * (74.0f / 256));
   return canvas.ToBitmap();
+}
+
+engine::Bitmap PaintLogo() {
+  return PaintEmblem(512);
 }
 
 }  // namespace quorila::art

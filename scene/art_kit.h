@@ -49,6 +49,9 @@ void CheckMark(engine::Canvas& canvas, engine::Vec2 centre, float size, float wi
 void TouchDot(engine::Canvas& canvas, engine::Vec2 centre, float radius);
 
 // Painters of the illustrated pictures (the emblem and the how-to pictures).
+// The emblem on a transparent square of side `size`, painted at that size rather than scaled, so
+// that the desktop's small icons stay sharp; the logo is the 512-pixel one.
+engine::Bitmap PaintEmblem(int size);
 engine::Bitmap PaintLogo();
 engine::Bitmap PaintHowTo1();
 engine::Bitmap PaintHowToRing();

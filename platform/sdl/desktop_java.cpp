@@ -123,14 +123,6 @@ int MixerVolume(float volume) {
   return static_cast<int>(std::lround(std::min(volume, 1.0f) * MIX_MAX_VOLUME));
 }
 
-std::string DataFolder() {
-  char* base = SDL_GetBasePath();
-  if (!base) return "";
-  std::string folder = base;
-  SDL_free(base);
-  return folder;
-}
-
 void RegisterDesktopJava(engine::JavaBridge& java, std::string dataFolder,
                          std::function<void()> moveTaskToBack) {
   java.Register(std::string(engine::kSoundPluginClass),

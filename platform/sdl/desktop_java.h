@@ -15,10 +15,6 @@ namespace quorila::sdl {
 void RegisterDesktopJava(engine::JavaBridge& java, std::string dataFolder,
                          std::function<void()> moveTaskToBack);
 
-// The folder the binary lives in, where the build puts the game's data; with a trailing
-// separator, or "" when it cannot be told.
-std::string DataFolder();
-
 // The mixer volume (0 to 128) for a plugin volume, which is clamped to 0..1.
 int MixerVolume(float volume);
 

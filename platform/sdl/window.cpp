@@ -7,6 +7,7 @@
 
 #include "platform/sdl/letterbox.h"
 #include "platform/sdl/renderer.h"
+#include "platform/sdl/window_geometry.h"
 
 namespace quorila::sdl {
 
@@ -44,6 +45,7 @@ struct Window::Impl {
   ~Impl() {
     drawing.reset();
     if (renderer) SDL_DestroyRenderer(renderer);
+    if (window) RememberPlace(window, gameWidth, gameHeight);
     if (window) SDL_DestroyWindow(window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
   }
@@ -91,12 +93,9 @@ std::unique_ptr<Window> Window::Open(const std::string& title, int gameWidth, in
   impl.gameWidth = gameWidth;
   impl.gameHeight = gameHeight;
 
-  SDL_Rect usable{0, 0, 1280, 800};
-  SDL_GetDisplayUsableBounds(0, &usable);
-  Size size = FitWindow(usable.w, usable.h, gameWidth, gameHeight);
-  impl.window =
-      SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width,
-                       size.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  Place place = InitialPlace(gameWidth, gameHeight);
+  impl.window = SDL_CreateWindow(title.c_str(), place.x, place.y, place.width, place.height,
+                                 SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!impl.window) {
     *error = std::string("quorila: cannot open a window: ") + SDL_GetError();
     return nullptr;
@@ -243,6 +242,10 @@ void Window::Present(const engine::DrawList& list, const engine::Pictures& pictu
   }
   impl.lastWait = impl.Seconds(now - before);
   impl.lastPresent = now;
+}
+
+void Window::SetIcon(const engine::Bitmap& icon) {
+  SetWindowIcon(impl_->window, icon);
 }
 
 void Window::Minimise() {

@@ -18,8 +18,9 @@ struct WindowEvents {
 
 class Window {
  public:
-  // Starts SDL's video, opens a window of the game's shape fitted to the display and a renderer
-  // with vsync. Null with a one-line reason in `error` when there is no display.
+  // Starts SDL's video, opens a window where the player last left it (else of the game's shape
+  // fitted to the display) and a renderer with vsync. Null with a one-line reason in `error` when
+  // there is no display.
   static std::unique_ptr<Window> Open(const std::string& title, int gameWidth, int gameHeight,
                                       std::string* error);
   ~Window();
@@ -36,6 +37,7 @@ class Window {
   // Draws the list letterboxed and shows it, at most once per refresh of the display. The
   // pictures' textures are made on first use and kept, so pass the same pictures every time.
   void Present(const engine::DrawList& list, const engine::Pictures& pictures);
+  void SetIcon(const engine::Bitmap& icon);
   void Minimise();
   bool minimised() const;
   // Seconds the last Present slept to keep to the display's rate when vsync does not.

@@ -17,7 +17,9 @@
 
 #include "platform/image_compare.h"
 #include "platform/sdl/letterbox.h"
+#include "platform/sdl/window_geometry.h"
 #include "run_binary.h"
+#include "scene/art_kit.h"
 
 namespace quorila::testing {
 namespace {
@@ -79,10 +81,13 @@ class Window : public ::testing::Test {
   std::vector<std::string> GameEnv() const {
     // The x11 driver even where a Wayland session is around; no sound device is needed.
     // Under the sanitizers, X and the GL driver keep allocations to the end of the process;
-    // those are theirs, not the game's.
+    // those are theirs, not the game's. The window's remembered place goes to the test's
+    // folder, never the user's own.
     return {"DISPLAY=" + display_, "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy",
-            "ASAN_OPTIONS=detect_leaks=0"};
+            "ASAN_OPTIONS=detect_leaks=0", "XDG_STATE_HOME=" + StateHome().string()};
   }
+
+  fs::path StateHome() const { return dir_ / "state"; }
 
   void StartGame(std::vector<std::string> flags) {
     std::vector<std::string> argv =
@@ -115,6 +120,30 @@ class Window : public ::testing::Test {
       if (!out.empty()) return out.substr(0, out.find('\n'));
     }
     return "";
+  }
+
+  // The window's inside in the desktop's coordinates.
+  sdl::Place Geometry(const std::string& window) {
+    sdl::Place p;
+    std::stringstream lines(Xdotool({"getwindowgeometry", "--shell", window}));
+    for (std::string line; std::getline(lines, line);) {
+      size_t eq = line.find('=');
+      if (eq == std::string::npos) continue;
+      std::string key = line.substr(0, eq);
+      int value = std::stoi(line.substr(eq + 1));
+      if (key == "X") p.x = value;
+      if (key == "Y") p.y = value;
+      if (key == "WIDTH") p.width = value;
+      if (key == "HEIGHT") p.height = value;
+    }
+    return p;
+  }
+
+  // Closes the game as the desktop does and waits for it to end.
+  void StopGame() {
+    ::kill(gamePid_, SIGTERM);
+    EXPECT_EQ(Wait(gamePid_), 0) << ReadFile(dir_ / "game.err");
+    gamePid_ = -1;
   }
 
   // Where the game pixel (x, y) (origin bottom-left) is in the window, through its letterbox.
@@ -227,6 +256,69 @@ TEST_F(Window, ScreenshotFlagSavesTheSettledMainMenuAndQuits) {
   EXPECT_TRUE(d.sameSize && d.Fraction() <= kDifferingShare) << d.differing << " pixels differ";
 }
 
+TEST_F(Window, RemembersItsPlaceBetweenRunsAndForgetsASizeTooLargeForTheDisplay) {
+  StartGame({});
+  std::string window = FindWindow();
+  ASSERT_FALSE(window.empty()) << ReadFile(dir_ / "game.err");
+  Xdotool({"windowsize", "--sync", window, "400", "720"});
+  Xdotool({"windowmove", "--sync", window, "120", "80"});
+  std::this_thread::sleep_for(500ms);  // for the game to see the new place
+  StopGame();
+
+  StartGame({});
+  window = FindWindow();
+  ASSERT_FALSE(window.empty()) << ReadFile(dir_ / "game.err");
+  EXPECT_EQ(Geometry(window), (sdl::Place{120, 80, 400, 720}));
+  StopGame();
+
+  // Remembered from a larger display than this one: the default window instead.
+  WriteFile(StateHome() / "quorila" / "window",
+            sdl::FormatPlace({0, 0, 1900, 1200}, kGameWidth, kGameHeight));
+  StartGame({});
+  window = FindWindow();
+  ASSERT_FALSE(window.empty()) << ReadFile(dir_ / "game.err");
+  sdl::Size expected = sdl::FitWindow(1280, 1024, kGameWidth, kGameHeight);
+  sdl::Place got = Geometry(window);
+  EXPECT_EQ(got.width, expected.width);
+  EXPECT_EQ(got.height, expected.height);
+  StopGame();
+}
+
+TEST_F(Window, ShowsTheEmblemAsItsIcon) {
+  std::optional<std::string> xprop = FindProgram("xprop");
+  if (!xprop) GTEST_SKIP() << "xprop is not installed";
+  StartGame({});
+  std::string window = FindWindow();
+  ASSERT_FALSE(window.empty()) << ReadFile(dir_ / "game.err");
+  // The icon is painted once the window is open, so it may come a moment later.
+  // "_NET_WM_ICON = width, height, then one 0xAARRGGBB pixel after another"
+  std::string text;
+  for (auto until = std::chrono::steady_clock::now() + 20s;
+       text.find('=') == std::string::npos && std::chrono::steady_clock::now() < until;
+       std::this_thread::sleep_for(100ms)) {
+    pid_t pid = Spawn({*xprop, "-id", window, "-notype", "32c", "_NET_WM_ICON"},
+                      {.output = dir_ / "xprop", .cwd = dir_, .env = {"DISPLAY=" + display_}});
+    ASSERT_EQ(Wait(pid), 0) << ReadFile(dir_ / "xprop.err");
+    text = ReadFile(dir_ / "xprop.out");
+  }
+  ASSERT_NE(text.find('='), std::string::npos) << text;
+  std::stringstream values(text.substr(text.find('=') + 1));
+  std::vector<uint32_t> icon;
+  for (std::string v; std::getline(values, v, ',');) icon.push_back(std::stoul(v));
+  engine::Bitmap emblem = art::PaintEmblem(128);
+  ASSERT_EQ(icon.size(), 2 + static_cast<size_t>(emblem.width * emblem.height));
+  EXPECT_EQ(icon[0], 128u);
+  EXPECT_EQ(icon[1], 128u);
+  size_t differing = 0;
+  for (size_t i = 0; i + 2 < icon.size(); ++i) {
+    const uint8_t* p = &emblem.rgba[i * 4];
+    uint32_t argb = uint32_t{p[3]} << 24 | uint32_t{p[0]} << 16 | uint32_t{p[1]} << 8 | p[2];
+    if (icon[i + 2] != argb) ++differing;
+  }
+  EXPECT_EQ(differing, 0u);
+  StopGame();
+}
+
 // The window's own flag for a level, checked without a display: its mistakes are caught before
 // anything opens.
 TEST(WindowFlags, LevelFlagIsCheckedAndBelongsToTheWindow) {
@@ -247,6 +339,11 @@ TEST(WindowFlags, LevelFlagIsCheckedAndBelongsToTheWindow) {
   }
   RunResult help = RunQuorila({"--help"}, "", "window-help");
   EXPECT_NE(help.out.find("--level PACK COLORS LEVEL"), std::string::npos);
+  // It tells the window's --level apart from the headless command, which shows the how-to.
+  EXPECT_NE(help.out.find("skipping the how-to screens"), std::string::npos);
+  RunResult version = RunQuorila({"--version"}, "", "window-version");
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out, std::string("quorila ") + QUORILA_VERSION + "\n");
 }
 
 }  // namespace

@@ -1,0 +1,34 @@
+// Paints the desktop icons from the game's own emblem, one picture per size of the hicolor
+// theme, so that the repository carries the recipe and not the pixels.
+//
+//   make_icons <folder> <application id>   ->   <folder>/<N>x<N>/apps/<application id>.png
+
+#include <filesystem>
+#include <iostream>
+#include <string>
+
+#include "platform/sdl/offscreen.h"
+#include "scene/art_kit.h"
+
+int main(int argc, char** argv) {
+  if (argc != 3) {
+    std::cerr << "usage: make_icons FOLDER APPLICATION_ID\n";
+    return 2;
+  }
+  const std::filesystem::path folder = argv[1];
+  const std::string id = argv[2];
+  // The sizes desktops ask the hicolor theme for: menus and panels, launchers, software centres.
+  for (int size : {16, 22, 24, 32, 48, 64, 128, 256, 512}) {
+    std::string name = std::to_string(size) + "x" + std::to_string(size);
+    std::filesystem::path dir = folder / name / "apps";
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    std::string error;
+    if (ec || !quorila::sdl::SavePng(quorila::art::PaintEmblem(size),
+                                     (dir / (id + ".png")).string(), &error)) {
+      std::cerr << (ec ? "make_icons: cannot make " + dir.string() : error) << '\n';
+      return 1;
+    }
+  }
+  return 0;
+}
