@@ -184,7 +184,13 @@ int RunHeadless(const Options& options, Screenshotter screenshot) {
     script = &file;
   }
 
-  Session session(ConfigFromOptions(options, fonts, options.storePath));
+  // Without --store a run keeps its progress in memory.
+  std::optional<SessionConfig> config = ConfigFromOptions(options, fonts, "", &error);
+  if (!config) {
+    std::cerr << error << '\n';
+    return 2;
+  }
+  Session session(std::move(*config));
   session.UseRecordingJava();
   session.Start();
 

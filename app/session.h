@@ -63,11 +63,13 @@ class Session {
   std::shared_ptr<engine::RecordingJavaObject> activity_;
 };
 
-// A session as the command line asks for it: screen, seed, fonts and overlay, with the store
-// at `storePath` (in memory when empty); a notice from the store goes to standard error.
-SessionConfig ConfigFromOptions(const Options& options,
-                                std::shared_ptr<const engine::FontSet> fonts,
-                                const std::string& storePath);
+// A session as the command line asks for it: screen, seed, fonts and overlay, with the store at
+// --store or else at `defaultStore` (in memory when empty). A --store that names something not
+// ours is refused: null, with the one line to print in `error`. Other store notices, and every
+// failed save later, go to standard error.
+std::optional<SessionConfig> ConfigFromOptions(const Options& options,
+                                               std::shared_ptr<const engine::FontSet> fonts,
+                                               const std::string& defaultStore, std::string* error);
 
 // The system's fonts, loaded once per process; null with a reason in `error` when none is
 // found. `path` (from --font) is used instead of the search when not empty.

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/session.h"
+#include "app/user_folder.h"
 #include "platform/sdl/data_folder.h"
 #include "platform/sdl/desktop_java.h"
 #include "platform/sdl/offscreen.h"
@@ -94,7 +95,21 @@ int RunWindow(const Options& options) {
     std::cerr << error << '\n';
     return 1;
   }
-  // The window comes first so that SDL outlives the session and the sound plugin in it.
+  // The store before the window, so that a refused --store shows no window at all.
+  std::string defaultStore;
+  if (options.storePath.empty()) {
+    std::string folder = MakeUserDataFolder("Tamberlyn", "Quorila");
+    if (!folder.empty()) defaultStore = folder + "progress.db";
+    if (defaultStore.empty())
+      std::cerr << "quorila: no per-user data folder; progress lasts only until the game closes\n";
+  }
+  std::optional<SessionConfig> config = ConfigFromOptions(options, fonts, defaultStore, &error);
+  if (!config) {
+    std::cerr << error << '\n';
+    return 2;
+  }
+  // The window comes before the session so that SDL outlives the session and the sound plugin
+  // in it.
   auto window = sdl::Window::Open("Quorila", options.screenWidth, options.screenHeight, &error);
   if (!window) {
     std::cerr << error << '\n';
@@ -102,16 +117,8 @@ int RunWindow(const Options& options) {
   }
   window->SetIcon(art::PaintEmblem(128));
 
-  std::string storePath = options.storePath;
-  if (storePath.empty()) {
-    std::string folder = sdl::PrefFolder("Tamberlyn", "Quorila");
-    if (!folder.empty()) storePath = folder + "progress.db";
-  }
-  if (storePath.empty())
-    std::cerr << "quorila: no per-user data folder; progress lasts only until the game closes\n";
-  SessionConfig config = ConfigFromOptions(options, fonts, storePath);
-  config.urls = sdl::MakeUrlOpener();
-  Session session(std::move(config));
+  config->urls = sdl::MakeUrlOpener();
+  Session session(std::move(*config));
   sdl::Window& win = *window;
   sdl::RegisterDesktopJava(session.player().java(), dataFolder, [&win] { win.Minimise(); });
   session.Start();

@@ -69,8 +69,10 @@ void Game::LevelOk() {
     saved[1] = now;
     const std::string key = LevelKey(static_cast<int>(pack), static_cast<int>(colorIndex),
                                      static_cast<int>(levelIndex));
-    player().store().SetInt(key + "s", game_scoresTotal);
-    player().store().SetInt(key + "t", now);
+    // One write for both: a kill between two would leave a best dated 1970.
+    const std::string scoreKey = key + "s", timeKey = key + "t";
+    const engine::KeyValueStore::Entry best[] = {{scoreKey, game_scoresTotal}, {timeKey, now}};
+    player().store().SetInts(best);
   }
 
   MenuSelect("mLevelComplete");

@@ -24,12 +24,14 @@ class MirrorStore : public KeyValueStore {
     return it == values_.end() ? fallback : it->second;
   }
 
-  void SetInt(std::string_view key, int32_t value) override {
-    auto it = values_.find(key);
-    if (it == values_.end())
-      values_.emplace(std::string(key), value);
-    else
-      it->second = value;
+  void SetInts(std::span<const Entry> entries) override {
+    for (const Entry& e : entries) {
+      auto it = values_.find(e.key);
+      if (it == values_.end())
+        values_.emplace(std::string(e.key), e.value);
+      else
+        it->second = e.value;
+    }
   }
 
   std::vector<std::pair<std::string, int32_t>> All() const override {

@@ -1,8 +1,13 @@
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
-#include <cstdio>
-#include <ctime>
+#include <cctype>
+#include <cerrno>
+#include <cmath>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <map>
 
 #include "engine/store_mirror.h"
@@ -22,14 +27,20 @@ struct StmtFinalizer {
 };
 using Db = std::unique_ptr<sqlite3, DbCloser>;
 using Stmt = std::unique_ptr<sqlite3_stmt, StmtFinalizer>;
+using SaveFailed = std::function<void(const std::string&, const std::string&)>;
+
+int Exec(sqlite3* db, const char* sql) {
+  return sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+}
 
 class SqliteStore : public MirrorStore {
  public:
-  SqliteStore(std::string path, Db db, Stmt upsert, Values values)
+  SqliteStore(std::string path, Db db, Stmt upsert, Values values, SaveFailed onSaveFailed)
       : MirrorStore(std::move(values)),
         path_(std::move(path)),
         db_(std::move(db)),
-        upsert_(std::move(upsert)) {}
+        upsert_(std::move(upsert)),
+        onSaveFailed_(std::move(onSaveFailed)) {}
 
   ~SqliteStore() override {
     // The statement must go before the connection, or sqlite3_close refuses to close.
@@ -37,35 +48,66 @@ class SqliteStore : public MirrorStore {
     db_.reset();
   }
 
-  void SetInt(std::string_view key, int32_t value) override {
-    MirrorStore::SetInt(key, value);
-    // An empty view may carry a null pointer, which SQLite would bind as NULL, not "".
-    const char* text = key.data() != nullptr ? key.data() : "";
-    sqlite3_stmt* stmt = upsert_.get();
-    sqlite3_bind_text64(stmt, 1, text, key.size(), SQLITE_STATIC, SQLITE_UTF8);
-    sqlite3_bind_int(stmt, 2, value);
-    int rc = sqlite3_step(stmt);
-    sqlite3_reset(stmt);
-    sqlite3_clear_bindings(stmt);
-    if (rc != SQLITE_DONE && !reportedFailure_) {
-      // The game has no way to act on a failed save; the player still keeps the value for this
-      // session through the mirror, and one line tells whoever reads the log why it was lost.
-      std::fprintf(stderr, "quorila: could not save progress to %s: %s\n", path_.c_str(),
-                   sqlite3_errmsg(db_.get()));
-      reportedFailure_ = true;
-    }
+  void SetInts(std::span<const Entry> entries) override {
+    // The player keeps the values for this session through the mirror even when the disk
+    // refuses them.
+    MirrorStore::SetInts(entries);
+    std::string reason;
+    if (!Write(entries, &reason) && onSaveFailed_) onSaveFailed_(path_, reason);
   }
 
  private:
+  bool Write(std::span<const Entry> entries, std::string* reason) {
+    sqlite3* db = db_.get();
+    if (Exec(db, "BEGIN IMMEDIATE") != SQLITE_OK) {
+      *reason = sqlite3_errmsg(db);
+      return false;
+    }
+    sqlite3_stmt* stmt = upsert_.get();
+    int rc = SQLITE_DONE;
+    for (const Entry& e : entries) {
+      // An empty view may carry a null pointer, which SQLite would bind as NULL, not "".
+      const char* text = e.key.data() != nullptr ? e.key.data() : "";
+      sqlite3_bind_text64(stmt, 1, text, e.key.size(), SQLITE_STATIC, SQLITE_UTF8);
+      sqlite3_bind_int(stmt, 2, e.value);
+      rc = sqlite3_step(stmt);
+      sqlite3_reset(stmt);
+      sqlite3_clear_bindings(stmt);
+      if (rc != SQLITE_DONE) break;
+    }
+    if (rc == SQLITE_DONE && Exec(db, "COMMIT") == SQLITE_OK) return true;
+    *reason = sqlite3_errmsg(db);
+    // A failed COMMIT (a busy reader, a full disk) leaves the transaction open; the next write
+    // could not begin its own.
+    if (sqlite3_get_autocommit(db) == 0) Exec(db, "ROLLBACK");
+    return false;
+  }
+
   std::string path_;
   Db db_;
   Stmt upsert_;
-  bool reportedFailure_ = false;
+  SaveFailed onSaveFailed_;
 };
 
-// What opening a file told us: usable, a file that is not a store of ours (to be moved aside),
-// or a good or absent file we still cannot write (busy, read-only, no room).
-enum class Outcome { kOpened, kBadFile, kUnusable };
+// What opening a file told us: usable; a file of ours that is damaged (to be moved aside); a
+// file we cannot call ours; or a good or absent file we still cannot write (busy, read-only, no
+// room).
+enum class Outcome { kOpened, kDamaged, kForeign, kUnusable };
+
+// What the file is before SQLite looks at it.
+enum class Kind {
+  kMissing,
+  kNotAFile,  // a directory, a device, a dangling link
+  kNotSqlite,
+  kForeign,  // a SQLite database that another program has marked as its own
+  kNew,      // no bytes at all: a file made for us, or by a killed first start
+  kOurs,     // marked with our application id
+  kUnmarked  // a SQLite database without an application id: ours if its tables are
+};
+
+// Written into every store's header, so that a store of ours is known as ours even when its
+// pages are damaged. Stores made before the mark are recognised by their table and marked.
+constexpr uint32_t kApplicationId = 0x51524c41;  // "QRLA"
 
 struct Attempt {
   Outcome outcome = Outcome::kUnusable;
@@ -96,19 +138,18 @@ Attempt Fail(Outcome outcome, std::string reason) {
   return a;
 }
 
-Attempt FailFromSqlite(sqlite3* db, int rc, bool existing) {
+// A file that is known to be ours is damaged when SQLite blames it; an unmarked one that SQLite
+// cannot read may be anything, so it is not ours.
+Attempt FailFromSqlite(sqlite3* db, int rc, Kind kind) {
   std::string reason = db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
-  return Fail(existing && BlamesTheFile(rc) ? Outcome::kBadFile : Outcome::kUnusable, reason);
+  if (kind == Kind::kMissing || !BlamesTheFile(rc)) return Fail(Outcome::kUnusable, reason);
+  return Fail(kind == Kind::kUnmarked ? Outcome::kForeign : Outcome::kDamaged, reason);
 }
 
 Stmt Prepare(sqlite3* db, const char* sql, int* rc) {
   sqlite3_stmt* raw = nullptr;
   *rc = sqlite3_prepare_v2(db, sql, -1, &raw, nullptr);
   return Stmt(raw);
-}
-
-int Exec(sqlite3* db, const char* sql) {
-  return sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
 }
 
 std::string ColumnText(sqlite3_stmt* stmt, int column) {
@@ -145,7 +186,8 @@ int InspectSchema(sqlite3* db, Schema* schema) {
     (ColumnText(objects.get(), 0) == "kv" ? hasTable : hasOthers) = true;
   }
   if (rc != SQLITE_DONE) return rc;
-  if (!hasTable) {
+  // Our table beside others is still another program's file.
+  if (!hasTable || hasOthers) {
     *schema = hasOthers ? Schema::kForeign : Schema::kEmpty;
     return SQLITE_OK;
   }
@@ -193,36 +235,100 @@ int LoadValues(sqlite3* db, Values* values, bool* valid) {
   return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
-Attempt TryOpen(const std::string& path, bool existing) {
+uint32_t BigEndian32(const unsigned char* p) {
+  return uint32_t{p[0]} << 24 | uint32_t{p[1]} << 16 | uint32_t{p[2]} << 8 | uint32_t{p[3]};
+}
+
+// Reads the file's header only: a damaged store must still be told from a foreign file, and
+// nothing here may write.
+Kind Classify(const fs::path& path) {
+  std::error_code ec;
+  if (fs::symlink_status(path, ec).type() == fs::file_type::not_found) return Kind::kMissing;
+  if (!fs::is_regular_file(fs::status(path, ec))) return Kind::kNotAFile;
+  std::ifstream in(path, std::ios::binary);
+  // A file we may not read is left to SQLite, whose answer names the reason.
+  if (!in) return Kind::kUnmarked;
+  unsigned char header[100] = {};
+  in.read(reinterpret_cast<char*>(header), sizeof header);
+  std::streamsize got = in.gcount();
+  if (got == 0) return Kind::kNew;
+  static constexpr char kMagic[] = "SQLite format 3";  // with its terminating zero: 16 bytes
+  if (got < 16 || std::memcmp(header, kMagic, 16) != 0) return Kind::kNotSqlite;
+  uint32_t id = got >= 72 ? BigEndian32(header + 68) : 0;
+  if (id == kApplicationId) return Kind::kOurs;
+  return id == 0 ? Kind::kUnmarked : Kind::kForeign;
+}
+
+// "file:" URI of a path: everything but the unreserved characters percent-encoded, so that a
+// '?' or '#' in a folder name stays part of the path.
+std::string FileUri(const std::string& path) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string uri = "file:";
+  for (unsigned char ch : path) {
+    if (std::isalnum(ch) || std::strchr("/-._~", ch) != nullptr) {
+      uri += static_cast<char>(ch);
+    } else {
+      uri += '%';
+      uri += kHex[ch >> 4];
+      uri += kHex[ch & 15];
+    }
+  }
+  return uri;
+}
+
+// Reads the tables of an unmarked database without locking it or making its log files, so that
+// a file we then refuse is left exactly as it was, with nothing new beside it. Empty when it may
+// be ours; otherwise why not.
+std::string WhyNotOurs(const std::string& path) {
   sqlite3* raw = nullptr;
-  int flags = SQLITE_OPEN_READWRITE | (existing ? 0 : SQLITE_OPEN_CREATE);
-  int rc = sqlite3_open_v2(path.c_str(), &raw, flags, nullptr);
+  int rc = sqlite3_open_v2((FileUri(path) + "?immutable=1").c_str(), &raw,
+                           SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
   Db db(raw);
-  if (rc != SQLITE_OK) return FailFromSqlite(db.get(), rc, existing);
+  if (rc != SQLITE_OK) return db ? sqlite3_errmsg(db.get()) : sqlite3_errstr(rc);
+  Schema schema = Schema::kEmpty;
+  rc = InspectSchema(db.get(), &schema);
+  if (rc != SQLITE_OK) return sqlite3_errmsg(db.get());
+  return schema == Schema::kForeign ? "unexpected tables" : "";
+}
+
+Attempt TryOpen(const std::string& path, Kind kind, const SaveFailed& onSaveFailed) {
+  if (kind == Kind::kUnmarked) {
+    std::string why = WhyNotOurs(path);
+    if (!why.empty()) return Fail(Outcome::kForeign, why);
+  }
+  sqlite3* raw = nullptr;
+  int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr);
+  Db db(raw);
+  if (rc != SQLITE_OK) return FailFromSqlite(db.get(), rc, kind);
   sqlite3* c = db.get();
 
   // Until the file is known to be ours, closing must not checkpoint a write-ahead log into it:
-  // a file we move aside should leave exactly as we found it, log and all.
+  // a file we move aside or refuse should stay exactly as we found it, log and all.
   sqlite3_db_config(c, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
   // A second instance of the game may hold the lock for a moment.
   sqlite3_busy_timeout(c, 2000);
 
   Values values;
   Schema schema = Schema::kEmpty;
-  if (existing) {
+  if (kind != Kind::kMissing) {
+    // The tables first: whether an unmarked file is ours at all decides what a failed check
+    // means.
+    rc = InspectSchema(c, &schema);
+    if (rc != SQLITE_OK) return FailFromSqlite(c, rc, kind);
+    if (schema == Schema::kForeign) {
+      return Fail(kind == Kind::kUnmarked ? Outcome::kForeign : Outcome::kDamaged,
+                  "unexpected tables");
+    }
+    Kind ours = Kind::kOurs;
     std::string check;
     rc = PragmaText(c, "PRAGMA quick_check", &check);
-    if (rc != SQLITE_OK) return FailFromSqlite(c, rc, existing);
-    if (check != "ok") return Fail(Outcome::kBadFile, "quick_check: " + check);
-
-    rc = InspectSchema(c, &schema);
-    if (rc != SQLITE_OK) return FailFromSqlite(c, rc, existing);
-    if (schema == Schema::kForeign) return Fail(Outcome::kBadFile, "unexpected tables");
+    if (rc != SQLITE_OK) return FailFromSqlite(c, rc, ours);
+    if (check != "ok") return Fail(Outcome::kDamaged, "quick_check: " + check);
     if (schema == Schema::kOurs) {
       bool valid = true;
       rc = LoadValues(c, &values, &valid);
-      if (rc != SQLITE_OK) return FailFromSqlite(c, rc, existing);
-      if (!valid) return Fail(Outcome::kBadFile, "rows the game could not have written");
+      if (rc != SQLITE_OK) return FailFromSqlite(c, rc, ours);
+      if (!valid) return Fail(Outcome::kDamaged, "rows the game could not have written");
     }
   }
 
@@ -233,6 +339,12 @@ Attempt TryOpen(const std::string& path, bool existing) {
   };
   if (sqlite3_db_readonly(c, "main") == 1) return unusable("the file is read-only");
 
+  // Marked before the switch to the log, so that a new file carries the mark in its own header
+  // from its first write on.
+  if (kind != Kind::kOurs) {
+    std::string mark = "PRAGMA application_id=" + std::to_string(kApplicationId);
+    if (Exec(c, mark.c_str()) != SQLITE_OK) return unusable(sqlite3_errmsg(c));
+  }
   std::string mode;
   rc = PragmaText(c, "PRAGMA journal_mode=WAL", &mode);
   // A file system without shared memory refuses WAL and keeps the rollback journal; with
@@ -253,9 +365,18 @@ Attempt TryOpen(const std::string& path, bool existing) {
 
   Attempt a;
   a.outcome = Outcome::kOpened;
-  a.store =
-      std::make_unique<SqliteStore>(path, std::move(db), std::move(upsert), std::move(values));
+  a.store = std::make_unique<SqliteStore>(path, std::move(db), std::move(upsert), std::move(values),
+                                          onSaveFailed);
   return a;
+}
+
+// Made here rather than by SQLite, which would follow the umask (often world-readable); the log
+// files SQLite makes next to it take the file's own mode.
+std::string CreateOwnerOnly(const std::string& path) {
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (fd < 0) return errno == EEXIST ? "" : std::strerror(errno);
+  ::close(fd);
+  return "";
 }
 
 bool Occupied(const fs::path& p) {
@@ -263,13 +384,10 @@ bool Occupied(const fs::path& p) {
   return fs::symlink_status(p, ec).type() != fs::file_type::not_found;
 }
 
-std::string TimeStamp() {
-  std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  char text[32];
-  std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
-  return text;
+std::string TimeStamp(const Clock& clock) {
+  double utc = clock.UtcNow();
+  int64_t seconds = std::isfinite(utc) ? static_cast<int64_t>(utc) : 0;
+  return FormatDateTime(seconds + clock.LocalOffsetSeconds(), "yyyyMMdd-HHmmss");
 }
 
 struct Aside {
@@ -281,9 +399,9 @@ struct Aside {
 
 // Renames the file and its write-ahead log files to the first free "<path>.corrupt-<time>"
 // name. Renaming never overwrites, because every candidate is checked with its log names too.
-Aside MoveAside(const std::string& path) {
+Aside MoveAside(const std::string& path, const Clock& clock) {
   Aside aside;
-  std::string base = path + ".corrupt-" + TimeStamp();
+  std::string base = path + ".corrupt-" + TimeStamp(clock);
   std::string name;
   for (int n = 0; n < 1000; ++n) {
     std::string candidate = n == 0 ? base : base + "-" + std::to_string(n);
@@ -322,51 +440,68 @@ std::unique_ptr<KeyValueStore> MemoryWith(const Values& values) {
 
 }  // namespace
 
-std::unique_ptr<KeyValueStore> OpenSqliteStore(const std::string& path, std::string* notice) {
-  std::string scratch;
-  if (notice == nullptr) notice = &scratch;
-  notice->clear();
-  const std::string lost = "; progress will not be saved this session";
-  if (path.empty()) {
-    *notice = "quorila: no store path was given" + lost;
-    return MakeMemoryStore();
-  }
+StoreOpening OpenSqliteStore(const std::string& path, const SqliteStoreOptions& options) {
+  StoreOpening result;
+  result.path = path;
+  auto inMemory = [&](StoreStatus status, std::string reason, Values values = {}) {
+    result.status = status;
+    result.reason = std::move(reason);
+    result.store = MemoryWith(values);
+    return std::move(result);
+  };
+  auto refused = [&](StoreStatus status, std::string reason) {
+    result.status = status;
+    result.reason = std::move(reason);
+    return std::move(result);
+  };
+  if (path.empty()) return inMemory(StoreStatus::kNoPath, "");
 
   std::error_code ec;
   fs::path parent = fs::path(path).parent_path();
   if (!parent.empty()) fs::create_directories(parent, ec);
 
-  bool existing = Occupied(path);
-  Attempt first = TryOpen(path, existing);
-  if (first.outcome == Outcome::kOpened) return std::move(first.store);
+  Kind kind = Classify(path);
+  Attempt first;
+  if (kind == Kind::kNotAFile) {
+    first = Fail(Outcome::kForeign, "not a regular file");
+  } else if (kind == Kind::kNotSqlite) {
+    first = Fail(Outcome::kForeign, "not a SQLite database");
+  } else if (kind == Kind::kForeign) {
+    first = Fail(Outcome::kForeign, "another program's application id");
+  } else {
+    if (kind == Kind::kMissing) {
+      std::string why = CreateOwnerOnly(path);
+      if (!why.empty()) return inMemory(StoreStatus::kCannotCreate, why);
+    }
+    first = TryOpen(path, kind, options.onSaveFailed);
+  }
+  if (first.outcome == Outcome::kOpened) {
+    result.store = std::move(first.store);
+    return result;
+  }
   if (first.outcome == Outcome::kUnusable) {
-    *notice = existing ? "quorila: the saved progress at " + path + " could not be opened for " +
-                             "writing (" + first.reason + ")" + lost
-                       : "quorila: no store could be created at " + path + " (" + first.reason +
-                             ")" + lost;
-    return MemoryWith(first.values);
+    return inMemory(kind == Kind::kMissing ? StoreStatus::kCannotCreate : StoreStatus::kCannotWrite,
+                    first.reason, first.values);
+  }
+  if (first.outcome == Outcome::kForeign && options.refuseForeign) {
+    return refused(kind == Kind::kNotAFile ? StoreStatus::kNotAFile : StoreStatus::kNotOurs,
+                   first.reason);
   }
 
-  Aside aside = MoveAside(path);
-  if (!aside.moved) {
-    *notice = "quorila: the saved progress at " + path + " could not be read and could not be " +
-              "moved aside (" + aside.reason + "); it was left untouched" + lost;
-    return MakeMemoryStore();
-  }
-  std::string kept =
-      "quorila: the saved progress at " + path + " could not be read; it was kept as " + aside.name;
-  if (!aside.clean) {
-    // A log left behind would be replayed into the new file, so none is made.
-    *notice = kept + ", but its log files could not be moved (" + aside.reason + ")" + lost;
-    return MakeMemoryStore();
-  }
-  Attempt fresh = TryOpen(path, false);
-  if (fresh.outcome != Outcome::kOpened) {
-    *notice = kept + ", and no new store could be created (" + fresh.reason + ")" + lost;
-    return MakeMemoryStore();
-  }
-  *notice = kept + " and a new store was started";
-  return std::move(fresh.store);
+  std::unique_ptr<Clock> systemClock;
+  if (options.clock == nullptr) systemClock = MakeSystemClock();
+  Aside aside = MoveAside(path, options.clock != nullptr ? *options.clock : *systemClock);
+  if (!aside.moved) return inMemory(StoreStatus::kCannotSetAside, aside.reason);
+  result.aside = aside.name;
+  // A log left behind would be replayed into the new file, so none is made.
+  if (!aside.clean) return inMemory(StoreStatus::kLogsLeft, aside.reason);
+  std::string why = CreateOwnerOnly(path);
+  Attempt fresh =
+      why.empty() ? TryOpen(path, Kind::kNew, options.onSaveFailed) : Fail(Outcome::kUnusable, why);
+  if (fresh.outcome != Outcome::kOpened) return inMemory(StoreStatus::kSetAsideNoNew, fresh.reason);
+  result.status = StoreStatus::kSetAside;
+  result.store = std::move(fresh.store);
+  return result;
 }
 
 }  // namespace engine

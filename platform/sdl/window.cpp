@@ -270,12 +270,4 @@ std::unique_ptr<engine::UrlOpener> MakeUrlOpener() {
   return std::make_unique<SdlUrlOpener>();
 }
 
-std::string PrefFolder(const std::string& organisation, const std::string& application) {
-  char* path = SDL_GetPrefPath(organisation.c_str(), application.c_str());
-  if (!path) return "";
-  std::string folder = path;
-  SDL_free(path);
-  return folder;
-}
-
 }  // namespace quorila::sdl

@@ -54,8 +54,4 @@ class Window {
 // Opens URLs in the system's browser or mail program, with no shell in between.
 std::unique_ptr<engine::UrlOpener> MakeUrlOpener();
 
-// The per-user folder for saved data (created if needed), with a trailing separator; "" when
-// the platform has none.
-std::string PrefFolder(const std::string& organisation, const std::string& application);
-
 }  // namespace quorila::sdl

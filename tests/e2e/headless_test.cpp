@@ -127,7 +127,11 @@ TEST(Headless, AWriteSurvivesTheProcessBeingKilledRightAfterIt) {
 TEST(Headless, ACorruptStoreIsKeptAsideAndTheGameGoesOn) {
   auto dir = TempDir("corrupt");
   auto store = dir / "progress.db";
-  const std::string garbage = "this is not a database, but somebody's progress";
+  // A store of ours whose table pages are damaged (a foreign file is refused instead).
+  ASSERT_EQ(RunQuorila({"--headless", "--store", store.string()}, "").status, 0);
+  std::string garbage = ReadFile(store);
+  ASSERT_GT(garbage.size(), 4096u);
+  for (size_t i = 4096; i < garbage.size(); ++i) garbage[i] = static_cast<char>(0xA5);
   WriteFile(store, garbage);
   RunResult r = RunQuorila({"--headless", "--store", store.string()}, "frames 300\ndump -\n");
   ASSERT_EQ(r.status, 0) << r.err;
@@ -135,9 +139,11 @@ TEST(Headless, ACorruptStoreIsKeptAsideAndTheGameGoesOn) {
   EXPECT_EQ(r.Json()["game"]["activeMenu"], "mMain");
   int kept = 0;
   for (auto& e : std::filesystem::directory_iterator(dir))
-    if (e.path().filename().string().find("corrupt") != std::string::npos) {
+    if (std::string name = e.path().filename().string();
+        name.find("corrupt") != std::string::npos && !name.ends_with("-wal") &&
+        !name.ends_with("-shm")) {
       ++kept;
-      EXPECT_EQ(ReadFile(e.path()), garbage);
+      EXPECT_TRUE(ReadFile(e.path()) == garbage) << "kept as it was";
       EXPECT_NE(r.err.find(e.path().filename().string()), std::string::npos) << r.err;
     }
   EXPECT_EQ(kept, 1);

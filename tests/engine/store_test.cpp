@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -71,6 +73,10 @@ std::vector<fs::path> AsideFiles(const fs::path& dir, const std::string& storeNa
   return found;
 }
 
+// 2026-03-04 05:06:07 UTC, seen from one hour east of Greenwich.
+constexpr double kNow = 1772600767.25;
+const char kAsideSuffix[] = ".corrupt-20260304-060607";
+
 class StoreTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -81,17 +87,26 @@ class StoreTest : public ::testing::Test {
   }
   void TearDown() override {
     std::error_code ec;
+    fs::permissions(dir_, fs::perms::owner_all, ec);
     fs::remove_all(dir_, ec);
   }
 
-  std::unique_ptr<KeyValueStore> Open() {
-    notice_ = "stale";
-    return OpenSqliteStore(path_.string(), &notice_);
+  std::unique_ptr<KeyValueStore> Open(bool refuseForeign = false) {
+    SqliteStoreOptions options;
+    options.clock = &clock_;
+    options.refuseForeign = refuseForeign;
+    options.onSaveFailed = [this](const std::string& path, const std::string& reason) {
+      failures_.push_back(path + ": " + reason);
+    };
+    opening_ = OpenSqliteStore(path_.string(), options);
+    return std::move(opening_.store);
   }
 
+  FixedClock clock_{kNow, 3600};
   fs::path dir_;
   fs::path path_;
-  std::string notice_;
+  StoreOpening opening_;
+  std::vector<std::string> failures_;
 };
 
 // The memory store and the SQLite store promise the same behaviour within one session.
@@ -102,7 +117,7 @@ class StoreContractTest : public StoreTest, public ::testing::WithParamInterface
   std::unique_ptr<KeyValueStore> Make() {
     if (GetParam() == Kind::kMemory) return MakeMemoryStore();
     auto store = Open();
-    EXPECT_EQ(notice_, "");
+    EXPECT_EQ(opening_.status, StoreStatus::kOpened) << opening_.reason;
     return store;
   }
 };
@@ -151,6 +166,16 @@ TEST_P(StoreContractTest, KeysThatDifferOnlyByAPrefixAreDistinct) {
   EXPECT_EQ(store->GetInt(std::string_view("Best0").substr(0, 4)), 1);
 }
 
+TEST_P(StoreContractTest, ABatchWritesEveryEntryInOrder) {
+  auto store = Make();
+  store->SetInt("a", 1);
+  const std::string s = "p0c0l0s", t = "p0c0l0t";
+  const KeyValueStore::Entry batch[] = {{s, 120}, {t, 1709000000}, {"a", 2}, {"a", 3}};
+  store->SetInts(batch);
+  store->SetInts({});
+  EXPECT_EQ(store->All(), (Entries{{"a", 3}, {"p0c0l0s", 120}, {"p0c0l0t", 1709000000}}));
+}
+
 INSTANTIATE_TEST_SUITE_P(StoreKinds, StoreContractTest,
                          ::testing::Values(Kind::kMemory, Kind::kSqlite), [](const auto& p) {
                            return p.param == Kind::kMemory ? "Memory" : "Sqlite";
@@ -159,7 +184,7 @@ INSTANTIATE_TEST_SUITE_P(StoreKinds, StoreContractTest,
 TEST_F(StoreTest, MissingFileAndFolderAreCreatedWithoutNotice) {
   path_ = dir_ / "nested" / "deeper" / "progress.db";
   auto store = Open();
-  EXPECT_EQ(notice_, "");
+  EXPECT_EQ(opening_.status, StoreStatus::kOpened) << opening_.reason;
   store->SetInt("k", 1);
   EXPECT_TRUE(fs::is_regular_file(path_));
 }
@@ -179,7 +204,7 @@ TEST_F(StoreTest, ValuesSurviveReopen) {
     store->SetInt("zero", 0);
   }
   auto store = Open();
-  EXPECT_EQ(notice_, "");
+  EXPECT_EQ(opening_.status, StoreStatus::kOpened) << opening_.reason;
   EXPECT_EQ(store->All(), written);
   EXPECT_EQ(store->GetInt("min", 0), INT32_MIN);
   EXPECT_EQ(store->GetInt("max", 0), INT32_MAX);
@@ -196,8 +221,7 @@ void WriteThenDie(const fs::path& path, const Entries& writes, bool viaExit) {
   pid_t child = fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
-    std::string notice;
-    auto store = OpenSqliteStore(path.string(), &notice);
+    auto store = OpenSqliteStore(path.string(), {}).store;
     for (const auto& [key, value] : writes) store->SetInt(key, value);
     if (viaExit) _exit(0);
     raise(SIGKILL);
@@ -216,7 +240,7 @@ void WriteThenDie(const fs::path& path, const Entries& writes, bool viaExit) {
 TEST_F(StoreTest, WriteSurvivesKillRightAfterSetInt) {
   WriteThenDie(path_, {{"level", 3}, {"best", -12}, {"level", 4}}, false);
   auto store = Open();
-  EXPECT_EQ(notice_, "");
+  EXPECT_EQ(opening_.status, StoreStatus::kOpened) << opening_.reason;
   EXPECT_EQ(store->All(), (Entries{{"best", -12}, {"level", 4}}));
 }
 
@@ -226,7 +250,7 @@ TEST_F(StoreTest, WriteSurvivesExitWithoutClosing) {
   for (int i = 0; i < 50; ++i) many.emplace_back("k" + std::to_string(100 + i), i * 1000 - 7);
   WriteThenDie(path_, many, true);
   auto store = Open();
-  EXPECT_EQ(notice_, "");
+  EXPECT_EQ(opening_.status, StoreStatus::kOpened) << opening_.reason;
   EXPECT_EQ(store->GetInt("earlier"), 1);
   for (const auto& [key, value] : many) EXPECT_EQ(store->GetInt(key, INT32_MIN), value) << key;
 }
@@ -234,109 +258,233 @@ TEST_F(StoreTest, WriteSurvivesExitWithoutClosing) {
 TEST_F(StoreTest, EmptyFileIsTakenAsANewStore) {
   WriteBytes(path_, "");
   auto store = Open();
-  EXPECT_EQ(notice_, "");
+  EXPECT_EQ(opening_.status, StoreStatus::kOpened) << opening_.reason;
   store->SetInt("k", 8);
   EXPECT_EQ(Open()->GetInt("k"), 8);
   EXPECT_TRUE(AsideFiles(dir_, "progress.db").empty());
 }
 
+// What a path holds, to show that a refused file was left exactly as it was.
+std::string Fingerprint(const fs::path& p) {
+  std::error_code ec;
+  if (fs::is_symlink(fs::symlink_status(p, ec))) return "link to " + fs::read_symlink(p).string();
+  if (!fs::is_directory(p)) return ReadBytes(p);
+  std::string names = "folder:";
+  for (const auto& e : fs::directory_iterator(p)) names += " " + e.path().filename().string();
+  return names;
+}
+
+std::vector<std::string> Listing(const fs::path& dir) {
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// Our own store with enough rows to fill several pages, closed (so its log is folded in).
+void WriteFullStore(const fs::path& p) {
+  auto store = OpenSqliteStore(p.string(), {}).store;
+  for (int i = 0; i < 300; ++i)
+    store->SetInt("key number " + std::to_string(i) + std::string(150, 'x'), i);
+}
+
+void Scribble(const fs::path& p, size_t from, size_t to) {
+  std::string bytes = ReadBytes(p);
+  ASSERT_GT(bytes.size(), from);
+  for (size_t i = from; i < std::min(to, bytes.size()); i += 7) bytes[i] = static_cast<char>(0xA5);
+  WriteBytes(p, bytes);
+}
+
+constexpr char kOurTable[] =
+    "CREATE TABLE kv (key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL);";
+
 struct BadFile {
   const char* name;
   void (*make)(const fs::path& path);
+  // What a path the player named gets: refused when the file may be anything of theirs, set
+  // aside only when it is a store of ours that is damaged.
+  StoreStatus whenNamed;
 };
 
 void PrintTo(const BadFile& bad, std::ostream* os) {
   *os << bad.name;
 }
 
-class BadStoreFileTest : public StoreTest, public ::testing::WithParamInterface<BadFile> {};
+class BadStoreFileTest : public StoreTest, public ::testing::WithParamInterface<BadFile> {
+ protected:
+  void ExpectKeptAsideAndAFreshStore(std::unique_ptr<KeyValueStore> store,
+                                     const std::string& original) {
+    EXPECT_EQ(opening_.status, StoreStatus::kSetAside) << opening_.reason;
+    std::vector<fs::path> aside = AsideFiles(dir_, "progress.db");
+    ASSERT_EQ(aside.size(), 1u);
+    // Named by the engine's clock, in local time.
+    EXPECT_EQ(aside[0], path_.string() + kAsideSuffix);
+    EXPECT_EQ(opening_.aside, aside[0].string());
+    EXPECT_TRUE(Fingerprint(aside[0]) == original) << "the file moved as it was";
 
-TEST_P(BadStoreFileTest, IsKeptAsideAndAFreshStoreStarts) {
+    ASSERT_NE(store, nullptr);
+    EXPECT_TRUE(store->All().empty());
+    store->SetInt("k", 5);
+    store.reset();
+    auto reopened = Open();
+    EXPECT_EQ(opening_.status, StoreStatus::kOpened) << opening_.reason;
+    EXPECT_EQ(reopened->All(), (Entries{{"k", 5}}));
+  }
+};
+
+TEST_P(BadStoreFileTest, OurOwnFileIsKeptAsideAndAFreshStoreStarts) {
   GetParam().make(path_);
-  std::string original = ReadBytes(path_);
+  std::string original = Fingerprint(path_);
   ASSERT_FALSE(original.empty());
+  ExpectKeptAsideAndAFreshStore(Open(), original);
+}
 
-  auto store = Open();
-  std::vector<fs::path> aside = AsideFiles(dir_, "progress.db");
-  ASSERT_EQ(aside.size(), 1u);
-  EXPECT_EQ(ReadBytes(aside[0]), original);
-  EXPECT_EQ(notice_, "quorila: the saved progress at " + path_.string() +
-                         " could not be read; it was kept as " + aside[0].string() +
-                         " and a new store was started");
-  EXPECT_EQ(notice_.find('\n'), std::string::npos);
-
-  EXPECT_TRUE(store->All().empty());
-  store->SetInt("k", 5);
-  store.reset();
-  auto reopened = Open();
-  EXPECT_EQ(notice_, "");
-  EXPECT_EQ(reopened->All(), (Entries{{"k", 5}}));
+TEST_P(BadStoreFileTest, ANamedFileIsRefusedUnlessItIsADamagedStoreOfOurs) {
+  GetParam().make(path_);
+  std::string original = Fingerprint(path_);
+  std::vector<std::string> before = Listing(dir_);
+  auto store = Open(/*refuseForeign=*/true);
+  EXPECT_EQ(opening_.status, GetParam().whenNamed) << opening_.reason;
+  if (GetParam().whenNamed == StoreStatus::kSetAside) {
+    ExpectKeptAsideAndAFreshStore(std::move(store), original);
+    return;
+  }
+  EXPECT_EQ(store, nullptr);
+  EXPECT_FALSE(opening_.reason.empty());
+  EXPECT_TRUE(Fingerprint(path_) == original) << "the file is untouched";
+  EXPECT_EQ(Listing(dir_), before) << "no log files, nothing moved";
 }
 
 const BadFile kBadFiles[] = {
-    {"Text", [](const fs::path& p) { WriteBytes(p, "level=3\nbest=12\n"); }},
+    {"Text", [](const fs::path& p) { WriteBytes(p, "level=3\nbest=12\n"); }, StoreStatus::kNotOurs},
     {"RandomBytes",
      [](const fs::path& p) {
        std::string bytes(8192, '\0');
        uint32_t x = 12345;
        for (char& c : bytes) c = static_cast<char>((x = x * 1103515245u + 12345u) >> 24);
        WriteBytes(p, bytes);
-     }},
+     },
+     StoreStatus::kNotOurs},
+    {"Folder",
+     [](const fs::path& p) {
+       fs::create_directory(p);
+       WriteBytes(p / "inside", "x");
+     },
+     StoreStatus::kNotAFile},
+    {"DanglingLink", [](const fs::path& p) { fs::create_symlink(p.string() + "-nowhere", p); },
+     StoreStatus::kNotAFile},
     {"ForeignTable",
-     [](const fs::path& p) { RawExec(p, "CREATE TABLE scores (name TEXT, points REAL);"); }},
+     [](const fs::path& p) { RawExec(p, "CREATE TABLE scores (name TEXT, points REAL);"); },
+     StoreStatus::kNotOurs},
+    {"ForeignTableInWalMode",
+     [](const fs::path& p) {
+       RawExec(p, "PRAGMA journal_mode=WAL; CREATE TABLE scores (name TEXT, points REAL);");
+     },
+     StoreStatus::kNotOurs},
+    {"OurTableBesideForeignOnes",
+     [](const fs::path& p) {
+       RawExec(p, std::string(kOurTable) + "CREATE TABLE accounts (id INTEGER);");
+     },
+     StoreStatus::kNotOurs},
     {"WrongColumns",
-     [](const fs::path& p) { RawExec(p, "CREATE TABLE kv (key TEXT PRIMARY KEY, value TEXT);"); }},
+     [](const fs::path& p) { RawExec(p, "CREATE TABLE kv (key TEXT PRIMARY KEY, value TEXT);"); },
+     StoreStatus::kNotOurs},
+    {"AnotherProgramsApplicationId",
+     [](const fs::path& p) { RawExec(p, std::string("PRAGMA application_id=1234;") + kOurTable); },
+     StoreStatus::kNotOurs},
+    {"UnmarkedWithItsTablesUnreadable",
+     [](const fs::path& p) {
+       RawExec(p, std::string(kOurTable) + "INSERT INTO kv VALUES ('level', 3);");
+       Scribble(p, 100, 4096);
+     },
+     StoreStatus::kNotOurs},
+    {"OursWithItsTablesUnreadable",
+     [](const fs::path& p) {
+       WriteFullStore(p);
+       Scribble(p, 100, 4096);
+     },
+     StoreStatus::kSetAside},
     {"ValueOutsideInt32",
      [](const fs::path& p) {
-       RawExec(p,
-               "CREATE TABLE kv (key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL);"
-               "INSERT INTO kv VALUES ('big', 4294967296);");
-     }},
+       RawExec(p, std::string(kOurTable) + "INSERT INTO kv VALUES ('big', 4294967296);");
+     },
+     StoreStatus::kSetAside},
     {"TextValue",
      [](const fs::path& p) {
-       RawExec(p,
-               "CREATE TABLE kv (key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL);"
-               "INSERT INTO kv VALUES ('level', 'three');");
-     }},
+       RawExec(p, std::string(kOurTable) + "INSERT INTO kv VALUES ('level', 'three');");
+     },
+     StoreStatus::kSetAside},
     {"DamagedPages",
      [](const fs::path& p) {
-       {
-         std::string notice;
-         auto store = OpenSqliteStore(p.string(), &notice);
-         for (int i = 0; i < 300; ++i) {
-           store->SetInt("key number " + std::to_string(i) + std::string(150, 'x'), i);
-         }
-       }
-       // Keep the header intact so the file still opens, and scribble over the table's pages.
-       std::string bytes = ReadBytes(p);
-       ASSERT_GT(bytes.size(), 16384u);
-       for (size_t i = 4096; i < bytes.size(); i += 7) bytes[i] = static_cast<char>(0xA5);
-       WriteBytes(p, bytes);
-     }},
+       WriteFullStore(p);
+       // Keep the first page intact so the file still opens, and scribble over the table's.
+       Scribble(p, 4096, SIZE_MAX);
+     },
+     StoreStatus::kSetAside},
     {"FreelistMiscounted",
      [](const fs::path& p) {
-       OpenSqliteStore(p.string(), nullptr)->SetInt("level", 3);
+       OpenSqliteStore(p.string(), {}).store->SetInt("level", 3);
        // Every row still reads back; only the consistency check sees the header's claim of
        // five free pages that do not exist.
        std::string bytes = ReadBytes(p);
        ASSERT_GT(bytes.size(), 40u);
        bytes[39] = 5;
        WriteBytes(p, bytes);
-     }},
+     },
+     StoreStatus::kSetAside},
     {"Truncated",
      [](const fs::path& p) {
-       {
-         std::string notice;
-         auto store = OpenSqliteStore(p.string(), &notice);
-         for (int i = 0; i < 300; ++i) store->SetInt(std::to_string(i) + std::string(150, 'y'), i);
-       }
+       WriteFullStore(p);
        std::string bytes = ReadBytes(p);
        ASSERT_GT(bytes.size(), 16384u);
        WriteBytes(p, bytes.substr(0, bytes.size() / 2));
-     }},
+     },
+     StoreStatus::kSetAside},
 };
 
 INSTANTIATE_TEST_SUITE_P(StoreBadFiles, BadStoreFileTest, ::testing::ValuesIn(kBadFiles),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+struct UsableFile {
+  const char* name;
+  void (*make)(const fs::path& path);
+  Entries kept;
+};
+
+void PrintTo(const UsableFile& usable, std::ostream* os) {
+  *os << usable.name;
+}
+
+class UsableStoreFileTest : public StoreTest, public ::testing::WithParamInterface<UsableFile> {};
+
+TEST_P(UsableStoreFileTest, ANamedFileThatIsOursOrEmptyIsUsed) {
+  GetParam().make(path_);
+  auto store = Open(/*refuseForeign=*/true);
+  ASSERT_EQ(opening_.status, StoreStatus::kOpened) << opening_.reason;
+  EXPECT_EQ(store->All(), GetParam().kept);
+  store->SetInt("new", 1);
+  store.reset();
+  EXPECT_TRUE(AsideFiles(dir_, "progress.db").empty());
+  // Marked as ours from now on, so that damage later cannot make it look like someone else's.
+  EXPECT_EQ(RawPragma(path_, "PRAGMA application_id"), "1364347969");
+  EXPECT_EQ(Open(true)->GetInt("new"), 1);
+}
+
+const UsableFile kUsableFiles[] = {
+    {"Missing", [](const fs::path&) {}, {}},
+    {"ZeroLength", [](const fs::path& p) { WriteBytes(p, ""); }, {}},
+    {"DatabaseWithoutTables", [](const fs::path& p) { RawExec(p, "PRAGMA user_version=0;"); }, {}},
+    {"OursFromBeforeTheMark",
+     [](const fs::path& p) {
+       RawExec(p, std::string(kOurTable) + "INSERT INTO kv VALUES ('ss', 4);");
+     },
+     {{"ss", 4}}},
+    {"Ours",
+     [](const fs::path& p) { OpenSqliteStore(p.string(), {}).store->SetInt("ss", 3); },
+     {{"ss", 3}}},
+};
+
+INSTANTIATE_TEST_SUITE_P(StoreUsableFiles, UsableStoreFileTest, ::testing::ValuesIn(kUsableFiles),
                          [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(StoreTest, RepeatedBadFilesNeverOverwriteAnEarlierOne) {
@@ -344,10 +492,12 @@ TEST_F(StoreTest, RepeatedBadFilesNeverOverwriteAnEarlierOne) {
   for (const std::string& bytes : originals) {
     WriteBytes(path_, bytes);
     Open();
-    EXPECT_NE(notice_, "");
+    EXPECT_EQ(opening_.status, StoreStatus::kSetAside);
   }
   std::vector<fs::path> aside = AsideFiles(dir_, "progress.db");
   ASSERT_EQ(aside.size(), originals.size());
+  // The clock stands still, so the later ones take numbered names.
+  EXPECT_EQ(aside[1], path_.string() + kAsideSuffix + "-1");
   std::vector<std::string> kept;
   for (const fs::path& p : aside) kept.push_back(ReadBytes(p));
   std::sort(kept.begin(), kept.end());
@@ -371,23 +521,130 @@ TEST_F(StoreTest, UnwritableFolderFallsBackToMemory) {
   // A regular file where the folder should be: no process, root included, can create below it.
   WriteBytes(dir_ / "blocker", "x");
   path_ = dir_ / "blocker" / "progress.db";
-  auto store = Open();
+  auto store = Open(/*refuseForeign=*/true);
   ASSERT_NE(store, nullptr);
-  EXPECT_NE(notice_, "");
-  EXPECT_NE(notice_, "stale");
-  EXPECT_NE(notice_.find(path_.string()), std::string::npos) << notice_;
-  EXPECT_EQ(notice_.find('\n'), std::string::npos);
+  EXPECT_EQ(opening_.status, StoreStatus::kCannotCreate);
+  EXPECT_EQ(opening_.path, path_.string());
+  EXPECT_FALSE(opening_.reason.empty());
   store->SetInt("k", -3);
   EXPECT_EQ(store->GetInt("k"), -3);
   EXPECT_EQ(ReadBytes(dir_ / "blocker"), "x");
 }
 
-TEST_F(StoreTest, NullNoticeIsAllowed) {
-  WriteBytes(path_, "garbage");
-  auto store = OpenSqliteStore(path_.string(), nullptr);
-  ASSERT_NE(store, nullptr);
-  store->SetInt("k", 1);
-  EXPECT_EQ(AsideFiles(dir_, "progress.db").size(), 1u);
+TEST_F(StoreTest, StoreAndLogFilesAreReadableByTheOwnerOnly) {
+  // Whatever the umask lets through, the progress is nobody else's.
+  mode_t old = umask(0);
+  auto fresh = Open();
+  fresh->SetInt("k", 1);
+  WriteBytes(dir_ / "other.db", "not ours");
+  path_ = dir_ / "other.db";
+  auto replaced = Open();  // the fresh store that takes a bad file's place
+  replaced->SetInt("k", 2);
+  umask(old);
+  ASSERT_EQ(opening_.status, StoreStatus::kSetAside);
+  for (const char* name : {"progress.db", "progress.db-wal", "progress.db-shm", "other.db",
+                           "other.db-wal", "other.db-shm"}) {
+    SCOPED_TRACE(name);
+    ASSERT_TRUE(fs::exists(dir_ / name));
+    EXPECT_EQ(fs::status(dir_ / name).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
+  }
+}
+
+TEST_F(StoreTest, EveryFailedSaveIsReportedAndTheValueStaysForTheSession) {
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    // A file-size limit makes the disk refuse the log's growth, as a full disk would.
+    signal(SIGXFSZ, SIG_IGN);
+    auto store = Open();
+    if (store == nullptr || opening_.status != StoreStatus::kOpened) _exit(100);
+    rlimit limit{64 * 1024, 64 * 1024};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    const std::string big(200 * 1024, 'b');
+    for (int i = 0; i < 3; ++i) store->SetInt(big + std::to_string(i), i);
+    const std::string s = big + "s", t = big + "t";
+    const KeyValueStore::Entry pair[] = {{s, 1}, {t, 2}};
+    store->SetInts(pair);
+    if (store->GetInt(big + "2", -1) != 2 || store->GetInt(t, -1) != 2) _exit(101);
+    for (const std::string& f : failures_) {
+      if (!f.starts_with(path_.string() + ": ") || f.size() == path_.string().size() + 2)
+        _exit(102);
+    }
+    _exit(static_cast<int>(failures_.size()));
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 4) << "one report for each of the four writes";
+  // What did reach the disk is intact.
+  EXPECT_EQ(RawPragma(path_, "PRAGMA integrity_check"), "ok");
+}
+
+// A win's save killed at random moments: whatever the moment, the next start finds the best
+// and its time together or neither, in a sound file.
+TEST_F(StoreTest, ABestAndItsTimeSurviveARandomKillTogether) {
+  constexpr int kTrials = 60;
+  constexpr int32_t kTime = 1709000000;
+  uint32_t x = 2463534242u;  // a fixed xorshift, so a failing run can be replayed
+  auto next = [&x] {
+    x ^= x << 13;
+    x ^= x >> 17;
+    x ^= x << 5;
+    return x;
+  };
+  int killedWhileSaving = 0;
+  for (int trial = 0; trial < kTrials; ++trial) {
+    SCOPED_TRACE(trial);
+    // Most trials go on with the file the last one left, so that the kill falls among saves;
+    // every tenth starts afresh, so that some fall while the file is being made.
+    const bool fresh = trial % 10 == 0;
+    if (fresh) {
+      for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(path_.string() + suffix);
+    }
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      close(ready[0]);
+      auto store = OpenSqliteStore(path_.string(), {}).store;
+      auto first = static_cast<int32_t>(store->All().size() / 2);
+      if (write(ready[1], "r", 1) != 1) _exit(1);
+      for (int32_t i = first;; ++i) {
+        const std::string key = "p0c" + std::to_string(i) + "l0";
+        const std::string s = key + "s", t = key + "t";
+        const KeyValueStore::Entry best[] = {{s, i + 1}, {t, kTime + i}};
+        store->SetInts(best);
+      }
+    }
+    close(ready[1]);
+    char byte = 0;
+    if (!fresh) {
+      ASSERT_EQ(read(ready[0], &byte, 1), 1);
+      ++killedWhileSaving;
+    }
+    close(ready[0]);
+    usleep(next() % (fresh ? 60000 : 8000));
+    kill(child, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+
+    if (fs::exists(path_)) {
+      EXPECT_EQ(RawPragma(path_, "PRAGMA integrity_check"), "ok");
+    }
+    auto store = Open();
+    ASSERT_EQ(opening_.status, StoreStatus::kOpened) << opening_.reason;
+    Entries all = store->All();
+    ASSERT_EQ(all.size() % 2, 0u);
+    for (int32_t i = 0; i < static_cast<int32_t>(all.size() / 2); ++i) {
+      const std::string key = "p0c" + std::to_string(i) + "l0";
+      ASSERT_EQ(store->GetInt(key + "s", -1), i + 1) << key;
+      ASSERT_EQ(store->GetInt(key + "t", -1), kTime + i) << key;
+    }
+  }
+  EXPECT_GE(killedWhileSaving, 50);
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <span>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -11,6 +14,27 @@ namespace quorila::testing {
 namespace {
 
 using Entries = std::vector<std::pair<std::string, int32_t>>;
+
+// A memory store that remembers how the game grouped its writes.
+class BatchLog : public engine::KeyValueStore {
+ public:
+  bool HasKey(std::string_view key) const override { return values_->HasKey(key); }
+  int32_t GetInt(std::string_view key, int32_t fallback) const override {
+    return values_->GetInt(key, fallback);
+  }
+  void SetInts(std::span<const Entry> entries) override {
+    Entries batch;
+    for (const Entry& e : entries) batch.emplace_back(std::string(e.key), e.value);
+    batches.push_back(batch);
+    values_->SetInts(entries);
+  }
+  Entries All() const override { return values_->All(); }
+
+  std::vector<Entries> batches;
+
+ private:
+  std::unique_ptr<engine::KeyValueStore> values_ = engine::MakeMemoryStore();
+};
 
 class SavedProgressTest : public GameTest {
  protected:
@@ -127,6 +151,27 @@ TEST_F(SavedProgressTest, PlainReadAndWriteOfOneKey) {
   EXPECT_EQ(game().SavesGet("absent"), 0);
   game().SavesSet("y", -3);
   EXPECT_EQ(store.GetInt("y", 99), -3);
+}
+
+TEST_F(SavedProgressTest, ABestAndItsTimeAreSavedInOneWrite) {
+  // Two writes would let a kill between them leave a best dated 1970.
+  auto log = std::make_unique<BatchLog>();
+  BatchLog& batches = *log;
+  StartGame({.store = std::move(log)});
+  SkipIntro();
+  game().MenuSelect("");
+  game().game_pack = 3;
+  game().game_colorsTotal = 5;
+  game().game_level = 2;
+  game().state = StateCreate;
+  Frames(2);
+  ASSERT_EQ(game().state, StatePlay);
+  batches.batches.clear();
+
+  game().game_scoresTotal = 120;
+  game().LevelOk();
+  const auto now = static_cast<int32_t>(kTestNow);
+  EXPECT_EQ(batches.batches, (std::vector<Entries>{{{"p2c3l1s", 120}, {"p2c3l1t", now}}}));
 }
 
 }  // namespace

@@ -1,0 +1,82 @@
+// The per-user data folder, by the XDG rule.
+#include "app/user_folder.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace quorila::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(UserDataFolder, AnEmptyXdgDataHomeCountsAsUnset) {
+  struct Case {
+    const char* xdg;
+    const char* home;
+    std::string folder;
+  } cases[] = {
+      {"/data", "/home/ann", "/data/Tamberlyn/Quorila/"},
+      {"/data/", "/home/ann", "/data/Tamberlyn/Quorila/"},
+      {nullptr, "/home/ann", "/home/ann/.local/share/Tamberlyn/Quorila/"},
+      {"", "/home/ann", "/home/ann/.local/share/Tamberlyn/Quorila/"},
+      {"/data", nullptr, "/data/Tamberlyn/Quorila/"},
+      // Nothing to go by: no folder rather than one under the root.
+      {"", "", ""},
+      {nullptr, nullptr, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.xdg ? c.xdg : "(unset)") + " " + (c.home ? c.home : "(unset)"));
+    EXPECT_EQ(UserDataFolder(c.xdg, c.home, "Tamberlyn", "Quorila"), c.folder);
+  }
+}
+
+// Sets an environment variable for one test and puts the old value back.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const std::string& value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    setenv(name, value.c_str(), 1);
+  }
+  ~ScopedEnv() {
+    if (old_)
+      setenv(name_, old_->c_str(), 1);
+    else
+      unsetenv(name_);
+  }
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+TEST(UserDataFolder, IsMadeUnderHomeWhenXdgDataHomeIsEmptyAndOnlyTheOwnerMayEnter) {
+  std::string pattern = (fs::temp_directory_path() / "quorila-home-XXXXXX").string();
+  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+  const fs::path home = pattern;
+  {
+    ScopedEnv xdg("XDG_DATA_HOME", "");
+    ScopedEnv homeVar("HOME", home.string());
+    mode_t old = umask(0);
+    std::string folder = MakeUserDataFolder("Tamberlyn", "Quorila");
+    umask(old);
+    EXPECT_EQ(folder, (home / ".local/share/Tamberlyn/Quorila/").string());
+    for (const char* level :
+         {".local", ".local/share", ".local/share/Tamberlyn", ".local/share/Tamberlyn/Quorila"}) {
+      SCOPED_TRACE(level);
+      ASSERT_TRUE(fs::is_directory(home / level));
+      EXPECT_EQ(fs::status(home / level).permissions() & fs::perms::all, fs::perms::owner_all);
+    }
+    // Made once, found again.
+    EXPECT_EQ(MakeUserDataFolder("Tamberlyn", "Quorila"), folder);
+  }
+  fs::remove_all(home);
+}
+
+}  // namespace
+}  // namespace quorila::testing
