@@ -6,6 +6,8 @@
 
 #include "engine/clock.h"
 #include "engine/store.h"
+#include "game/host_player.h"
+#include "sound/peltavox.h"
 
 namespace quorila {
 
@@ -76,13 +78,12 @@ void Session::UseRecordingJava() {
       std::map<std::string, engine::RecordingJavaObject::Handler, std::less<>>{
           {"moveTaskToBack", [](const engine::JavaArgs&) -> engine::JavaValue { return true; }}});
   auto plugin = plugin_;
-  player_->java().Register(std::string(engine::kSoundPluginClass),
+  player_->java().Register(std::string(kSoundPluginClass),
                            engine::MakeJavaClass([plugin](const engine::JavaArgs& args) {
                              plugin->constructorArgs = args;
                              return engine::JavaObjectRef(plugin);
                            }));
-  player_->java().Register(std::string(engine::kHostPlayerClass),
-                           engine::MakeHostPlayerClass(activity_));
+  player_->java().Register(std::string(kHostPlayerClass), MakeHostPlayerClass(activity_));
 }
 
 const std::vector<std::string>& Session::urls() const {
