@@ -9,6 +9,7 @@
 #include <sstream>
 #include <vector>
 
+#include "app/fonts.h"
 #include "app/session.h"
 #include "app/snapshot.h"
 #include "engine/widgets.h"
@@ -165,7 +166,7 @@ class Runner {
 
 int RunHeadless(const Options& options) {
   std::string error;
-  auto fonts = SharedFonts(options.fontPath, &error);
+  auto fonts = LoadGameFonts(options.fontPath, &error);
   if (!fonts) {
     std::cerr << error << '\n';
     return 2;

@@ -2,7 +2,7 @@
 
 #include <iostream>
 #include <map>
-#include <mutex>
+#include <stdexcept>
 
 #include "engine/clock.h"
 #include "engine/store.h"
@@ -10,23 +10,6 @@
 #include "sound/peltavox.h"
 
 namespace quorila {
-
-std::shared_ptr<const engine::FontSet> SharedFonts(const std::string& path, std::string* error) {
-  // Fonts are read-only once loaded; keeping them per path saves every test a load.
-  static std::mutex mutex;
-  static std::map<std::string, std::shared_ptr<const engine::FontSet>> loaded;
-  std::lock_guard lock(mutex);
-  if (auto it = loaded.find(path); it != loaded.end()) return it->second;
-  std::string why;
-  engine::FontSet set = engine::LoadFonts(path, &why);
-  if (!set.regular) {
-    if (error) *error = why;
-    return nullptr;
-  }
-  auto shared = std::make_shared<const engine::FontSet>(std::move(set));
-  loaded[path] = shared;
-  return shared;
-}
 
 SessionConfig ConfigFromOptions(const Options& options,
                                 std::shared_ptr<const engine::FontSet> fonts,
@@ -46,6 +29,7 @@ SessionConfig ConfigFromOptions(const Options& options,
 }
 
 Session::Session(SessionConfig config) : sceneOptions_(config.scene) {
+  if (!config.fonts) throw std::invalid_argument("a session needs fonts");
   source_ = config.random ? std::move(config.random)
                           : std::make_unique<engine::Pcg32Random>(
                                 config.seed ? *config.seed : engine::EntropySeed());
@@ -63,7 +47,7 @@ Session::Session(SessionConfig config) : sceneOptions_(config.scene) {
   services.store = config.store ? std::move(config.store) : engine::MakeMemoryStore();
   services.clock = config.clock ? std::move(config.clock) : engine::MakeSystemClock();
   services.urls = std::move(urls);
-  services.fonts = config.fonts ? config.fonts : SharedFonts("", nullptr);
+  services.fonts = std::move(config.fonts);
   player_ = std::make_unique<engine::Player>(config.screenWidth, config.screenHeight,
                                              config.version, std::move(services));
 }

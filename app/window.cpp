@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/fonts.h"
 #include "app/session.h"
 #include "platform/sdl/desktop_java.h"
 #include "platform/sdl/offscreen.h"
@@ -82,7 +83,7 @@ class FrameLog {
 
 int RunWindow(const Options& options) {
   std::string error;
-  auto fonts = SharedFonts(options.fontPath, &error);
+  auto fonts = LoadGameFonts(options.fontPath, &error);
   if (!fonts) {
     std::cerr << error << '\n';
     return 2;

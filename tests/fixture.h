@@ -7,6 +7,7 @@
 
 #include <memory>
 
+#include "app/fonts.h"
 #include "app/session.h"
 #include "cells/cell.h"
 #include "engine/clock.h"
@@ -35,7 +36,7 @@ class GameTest : public ::testing::Test {
   // Builds and starts the scene (the controller's start-up has run; no frame yet).
   void StartGame(GameOptions options = {}) {
     std::string error;
-    auto fonts = SharedFonts("", &error);
+    auto fonts = fonts_.Get("", &error);
     ASSERT_TRUE(fonts) << error;
     SessionConfig config;
     config.screenWidth = options.width;
@@ -61,6 +62,8 @@ class GameTest : public ::testing::Test {
     StartGame(std::move(options));
   }
 
+  // The system's fonts, loaded by the first test that asks and kept for the whole process.
+  static FontCache& Fonts() { return fonts_; }
   Session& session() { return *session_; }
   Game& game() { return session_->game(); }
   engine::Player& player() { return session_->player(); }
@@ -96,6 +99,7 @@ class GameTest : public ::testing::Test {
   }
 
  private:
+  inline static FontCache fonts_;
   std::unique_ptr<Session> session_;
   engine::FixedClock* clock_ = nullptr;
 };
