@@ -10,6 +10,7 @@
 
 #include "app/fonts.h"
 #include "app/session.h"
+#include "game/choose_level.h"
 #include "platform/sdl/desktop_java.h"
 #include "platform/sdl/offscreen.h"
 #include "platform/sdl/window.h"
@@ -21,18 +22,6 @@ namespace {
 // How long the game shows its first settled screen before --screenshot takes it, so that the
 // menu's own entrance has finished.
 constexpr float kSettleSeconds = 0.5f;
-
-std::string LevelProblem(const Game& g, const Options::Level& l) {
-  if (l.pack < 1 || l.pack > static_cast<int>(g.levels.size()))
-    return "no pack " + std::to_string(l.pack);
-  const auto& byColors = g.levels[l.pack - 1];
-  if (l.colors < 2 || l.colors - 2 >= static_cast<int>(byColors.size()))
-    return "pack " + std::to_string(l.pack) + " has no " + std::to_string(l.colors) + " colors";
-  if (l.level < 1 || l.level > static_cast<int>(byColors[l.colors - 2].size()))
-    return "no level " + std::to_string(l.level) + " with " + std::to_string(l.colors) +
-           " colors in pack " + std::to_string(l.pack);
-  return "";
-}
 
 // A new file name in the current folder for an F12 screenshot.
 std::string ScreenshotName() {
@@ -111,7 +100,8 @@ int RunWindow(const Options& options) {
   engine::Player& player = session.player();
   Game& game = session.game();
   if (options.level) {
-    if (std::string why = LevelProblem(game, *options.level); !why.empty()) {
+    const Options::Level& l = *options.level;
+    if (std::string why = LevelProblem(game, l.pack, l.colors, l.level); !why.empty()) {
       std::cerr << "quorila: --level: " << why << '\n';
       return 2;
     }
@@ -129,9 +119,9 @@ int RunWindow(const Options& options) {
     player.Frame(dt);
     bool introOver = game.state != StateIntro;
     if (introOver && options.level && !levelChosen) {
-      game.MenuPlayOk(options.level->pack, options.level->colors, options.level->level);
       // A first run shows how to play before the board; a chosen level goes straight to it.
-      if (game.activeMenu == "mHowTo") game.MenuPlayStart();
+      const Options::Level& l = *options.level;
+      ChooseLevel(game, l.pack, l.colors, l.level, HowTo::Skip);
       levelChosen = true;
     }
     bool settled = options.level ? levelChosen && game.state == StatePlay : introOver;

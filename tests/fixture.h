@@ -14,6 +14,7 @@
 #include "engine/random.h"
 #include "engine/store.h"
 #include "engine/widgets.h"
+#include "game/choose_level.h"
 #include "game/game.h"
 
 namespace quorila::testing {
@@ -79,8 +80,7 @@ class GameTest : public ::testing::Test {
   // Chooses a level as its button would and plays until it is being played (past the how-to
   // screens on a first run).
   void StartLevel(int pack, int colors, int level) {
-    game().MenuPlayOk(pack, colors, level);
-    if (game().activeMenu == "mHowTo") game().MenuPlayStart();
+    ASSERT_EQ(ChooseLevel(game(), pack, colors, level, HowTo::Skip), "");
     Frames(2);
     ASSERT_EQ(game().state, StatePlay);
   }
