@@ -72,6 +72,89 @@ struct Window::Impl {
   double Seconds(Uint64 ticks) const {
     return static_cast<double>(ticks) / static_cast<double>(frequency);
   }
+
+  // One event: input for the player's next frame, a change of the window, or a request.
+  void Handle(const SDL_Event& e, engine::Player& player, Letterbox& box, WindowEvents& out) {
+    switch (e.type) {
+      case SDL_QUIT:
+        out.quit = true;
+        break;
+      case SDL_WINDOWEVENT:
+        OnWindowEvent(e.window.event, player, box);
+        break;
+      case SDL_APP_DIDENTERBACKGROUND:
+      case SDL_APP_DIDENTERFOREGROUND:
+        SetPaused(player, e.type == SDL_APP_DIDENTERBACKGROUND);
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP:
+        if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+          player.input().FeedMouseButton(
+              e.type == SDL_MOUSEBUTTONDOWN,
+              PointToGame(box, static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+        break;
+      case SDL_MOUSEMOTION:
+        if (e.motion.which != SDL_TOUCH_MOUSEID)
+          player.input().FeedMouseMove(
+              PointToGame(box, static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+        break;
+      case SDL_FINGERDOWN:
+      case SDL_FINGERMOTION:
+      case SDL_FINGERUP:
+        OnFinger(e.type, e.tfinger, player.input(), box);
+        break;
+      case SDL_KEYDOWN:
+        OnKey(e.key, player.input(), out);
+        break;
+      default:
+        break;
+    }
+  }
+
+  // Minimising is the application going to the background; restoring brings it back.
+  void OnWindowEvent(Uint8 event, engine::Player& player, Letterbox& box) {
+    switch (event) {
+      case SDL_WINDOWEVENT_MINIMIZED:
+      case SDL_WINDOWEVENT_HIDDEN:
+        minimised = true;
+        SetPaused(player, true);
+        break;
+      case SDL_WINDOWEVENT_RESTORED:
+      case SDL_WINDOWEVENT_MAXIMIZED:
+      case SDL_WINDOWEVENT_SHOWN:
+        minimised = false;
+        SetPaused(player, false);
+        break;
+      case SDL_WINDOWEVENT_SIZE_CHANGED:
+        box = Box();
+        break;
+      default:
+        break;
+    }
+  }
+
+  // The game follows one finger: the first one down, until it lifts.
+  void OnFinger(Uint32 type, const SDL_TouchFingerEvent& f, engine::Input& input,
+                const Letterbox& box) {
+    if (type == SDL_FINGERDOWN && !finger) finger = f.fingerId;
+    if (!finger || *finger != f.fingerId) return;
+    int ow = 0, oh = 0;
+    SDL_GetRendererOutputSize(renderer, &ow, &oh);
+    engine::Vec2 at = box.ToGame(f.x * static_cast<float>(ow), f.y * static_cast<float>(oh));
+    engine::TouchPhase phase = type == SDL_FINGERDOWN ? engine::TouchPhase::Began
+                               : type == SDL_FINGERUP ? engine::TouchPhase::Ended
+                                                      : engine::TouchPhase::Moved;
+    input.FeedTouch(phase, at);
+    if (type == SDL_FINGERUP) finger.reset();
+  }
+
+  void OnKey(const SDL_KeyboardEvent& key, engine::Input& input, WindowEvents& out) {
+    if (key.repeat) return;
+    if (key.keysym.sym == SDLK_ESCAPE || key.keysym.sym == SDLK_AC_BACK)
+      input.FeedBack();
+    else if (key.keysym.sym == SDLK_F12)
+      out.screenshot = true;
+  }
 };
 
 Window::Window() : impl_(std::make_unique<Impl>()) {}
@@ -119,81 +202,10 @@ WindowEvents Window::Poll(engine::Player& player) {
   Impl& impl = *impl_;
   WindowEvents out;
   Letterbox box = impl.Box();
-  engine::Input& input = player.input();
   SDL_Event e;
   // A minimised window has nothing to draw: wait for the next event instead of spinning.
   bool have = impl.minimised ? SDL_WaitEventTimeout(&e, 100) != 0 : SDL_PollEvent(&e) != 0;
-  for (; have; have = SDL_PollEvent(&e) != 0) {
-    switch (e.type) {
-      case SDL_QUIT:
-        out.quit = true;
-        break;
-      case SDL_WINDOWEVENT:
-        switch (e.window.event) {
-          case SDL_WINDOWEVENT_MINIMIZED:
-          case SDL_WINDOWEVENT_HIDDEN:
-            impl.minimised = true;
-            impl.SetPaused(player, true);
-            break;
-          case SDL_WINDOWEVENT_RESTORED:
-          case SDL_WINDOWEVENT_MAXIMIZED:
-          case SDL_WINDOWEVENT_SHOWN:
-            impl.minimised = false;
-            impl.SetPaused(player, false);
-            break;
-          case SDL_WINDOWEVENT_SIZE_CHANGED:
-            box = impl.Box();
-            break;
-          default:
-            break;
-        }
-        break;
-      case SDL_APP_DIDENTERBACKGROUND:
-        impl.SetPaused(player, true);
-        break;
-      case SDL_APP_DIDENTERFOREGROUND:
-        impl.SetPaused(player, false);
-        break;
-      case SDL_MOUSEBUTTONDOWN:
-      case SDL_MOUSEBUTTONUP:
-        if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
-          input.FeedMouseButton(e.type == SDL_MOUSEBUTTONDOWN,
-                                impl.PointToGame(box, static_cast<float>(e.button.x),
-                                                 static_cast<float>(e.button.y)));
-        break;
-      case SDL_MOUSEMOTION:
-        if (e.motion.which != SDL_TOUCH_MOUSEID)
-          input.FeedMouseMove(impl.PointToGame(box, static_cast<float>(e.motion.x),
-                                               static_cast<float>(e.motion.y)));
-        break;
-      case SDL_FINGERDOWN:
-      case SDL_FINGERMOTION:
-      case SDL_FINGERUP: {
-        // The game follows one finger: the first one down, until it lifts.
-        if (e.type == SDL_FINGERDOWN && !impl.finger) impl.finger = e.tfinger.fingerId;
-        if (!impl.finger || *impl.finger != e.tfinger.fingerId) break;
-        int ow = 0, oh = 0;
-        SDL_GetRendererOutputSize(impl.renderer, &ow, &oh);
-        engine::Vec2 at =
-            box.ToGame(e.tfinger.x * static_cast<float>(ow), e.tfinger.y * static_cast<float>(oh));
-        engine::TouchPhase phase = e.type == SDL_FINGERDOWN ? engine::TouchPhase::Began
-                                   : e.type == SDL_FINGERUP ? engine::TouchPhase::Ended
-                                                            : engine::TouchPhase::Moved;
-        input.FeedTouch(phase, at);
-        if (e.type == SDL_FINGERUP) impl.finger.reset();
-        break;
-      }
-      case SDL_KEYDOWN:
-        if (e.key.repeat) break;
-        if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK)
-          input.FeedBack();
-        else if (e.key.keysym.sym == SDLK_F12)
-          out.screenshot = true;
-        break;
-      default:
-        break;
-    }
-  }
+  for (; have; have = SDL_PollEvent(&e) != 0) impl.Handle(e, player, box, out);
   return out;
 }
 
