@@ -80,6 +80,11 @@ std::string WindowStorePath(const Options& options) {
   return folder + "progress.db";
 }
 
+std::string OpenMessage(const sdl::OpenFailure& failure) {
+  if (failure.noDisplay) return "quorila: no display found; --headless runs without one";
+  return "quorila: cannot open a window: " + failure.detail;
+}
+
 // The frames of one run in the window, from the first event until the window closes or the
 // --screenshot is taken.
 class WindowLoop {
@@ -163,10 +168,11 @@ int RunWindow(const Options& options) {
     return 2;
   }
   // The window comes first so that SDL outlives the session and the sound plugin in it.
-  auto window = sdl::Window::Open("Quorila", options.screenWidth, options.screenHeight, &error);
+  sdl::OpenFailure failure;
+  auto window = sdl::Window::Open("Quorila", options.screenWidth, options.screenHeight, &failure);
   if (!window) {
-    std::cerr << error << '\n';
-    return 1;
+    std::cerr << OpenMessage(failure) << '\n';
+    return failure.noDisplay ? 2 : 1;
   }
 
   SessionConfig config = ConfigFromOptions(options, fonts, WindowStorePath(options));

@@ -4,6 +4,7 @@
 
 #include <iostream>
 #include <optional>
+#include <string_view>
 
 #include "platform/sdl/letterbox.h"
 #include "platform/sdl/renderer.h"
@@ -13,6 +14,32 @@ namespace quorila::sdl {
 namespace {
 
 constexpr float kLongestFrame = 0.1f;
+
+bool Set(const char* variable) {
+  const char* value = SDL_getenv(variable);
+  return value && *value;
+}
+
+// On X11 and Wayland systems a display is named in the environment. Without one, SDL would
+// probe every driver it has (the Wayland library complaining on standard error) only to settle
+// on one that draws into nothing, so the search is not even begun. A driver asked for by name
+// (e.g. KMSDRM on a console) is left to SDL.
+bool NoDisplayNamed() {
+#if defined(__unix__) && !defined(__ANDROID__)
+  return !Set("SDL_VIDEODRIVER") && !Set("DISPLAY") && !Set("WAYLAND_DISPLAY");
+#else
+  return false;
+#endif
+}
+
+// Where SDL finds no display it falls back on drivers that draw into nothing; a window there
+// would run unseen, so they count only when SDL_VIDEODRIVER names them.
+bool DrawsIntoNothing(const char* driver) {
+  const std::string_view name = driver ? driver : "";
+  if (name != "offscreen" && name != "dummy" && name != "evdev") return false;
+  const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+  return !asked || std::string_view(asked).find(name) == std::string_view::npos;
+}
 
 class SdlUrlOpener : public engine::UrlOpener {
  public:
@@ -161,12 +188,21 @@ Window::Window() : impl_(std::make_unique<Impl>()) {}
 Window::~Window() = default;
 
 std::unique_ptr<Window> Window::Open(const std::string& title, int gameWidth, int gameHeight,
-                                     std::string* error) {
+                                     OpenFailure* failure) {
   SDL_SetHint(SDL_HINT_RENDER_VSYNC, "1");
   // Touches are read as touches; the mouse events SDL would make up from them are not wanted.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  if (NoDisplayNamed()) {
+    *failure = {true, ""};
+    return nullptr;
+  }
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-    *error = std::string("quorila: cannot open a window: ") + SDL_GetError();
+    *failure = {false, SDL_GetError()};
+    return nullptr;
+  }
+  if (DrawsIntoNothing(SDL_GetCurrentVideoDriver())) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    *failure = {true, ""};
     return nullptr;
   }
   std::unique_ptr<Window> w(new Window());
@@ -181,7 +217,7 @@ std::unique_ptr<Window> Window::Open(const std::string& title, int gameWidth, in
       SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width,
                        size.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!impl.window) {
-    *error = std::string("quorila: cannot open a window: ") + SDL_GetError();
+    *failure = {false, SDL_GetError()};
     return nullptr;
   }
   SDL_SetWindowMinimumSize(impl.window, 90, 90);
@@ -189,7 +225,7 @@ std::unique_ptr<Window> Window::Open(const std::string& title, int gameWidth, in
       SDL_CreateRenderer(impl.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
   if (!impl.renderer) impl.renderer = SDL_CreateRenderer(impl.window, -1, SDL_RENDERER_SOFTWARE);
   if (!impl.renderer) {
-    *error = std::string("quorila: cannot draw in the window: ") + SDL_GetError();
+    *failure = {false, std::string("no renderer: ") + SDL_GetError()};
     return nullptr;
   }
   SDL_DisplayMode mode;
