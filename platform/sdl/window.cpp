@@ -15,7 +15,7 @@ namespace {
 
 constexpr float kLongestFrame = 0.1f;
 
-bool Set(const char* variable) {
+bool InEnvironment(const char* variable) {
   const char* value = SDL_getenv(variable);
   return value && *value;
 }
@@ -26,7 +26,8 @@ bool Set(const char* variable) {
 // (e.g. KMSDRM on a console) is left to SDL.
 bool NoDisplayNamed() {
 #if defined(__unix__) && !defined(__ANDROID__)
-  return !Set("SDL_VIDEODRIVER") && !Set("DISPLAY") && !Set("WAYLAND_DISPLAY");
+  return !InEnvironment("SDL_VIDEODRIVER") && !InEnvironment("DISPLAY") &&
+         !InEnvironment("WAYLAND_DISPLAY");
 #else
   return false;
 #endif
