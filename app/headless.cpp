@@ -10,9 +10,11 @@
 #include <utility>
 #include <vector>
 
+#include "app/fonts.h"
 #include "app/session.h"
 #include "app/snapshot.h"
 #include "engine/widgets.h"
+#include "game/choose_level.h"
 
 namespace quorila {
 
@@ -134,17 +136,8 @@ class Runner {
   }
 
   void Level(int pack, int colors, int level) {
-    Game& g = session_.game();
-    if (pack < 1 || pack > static_cast<int>(g.levels.size()))
-      throw ScriptError{"level: no pack " + std::to_string(pack)};
-    const auto& byColors = g.levels[pack - 1];
-    if (colors < 2 || colors - 2 >= static_cast<int>(byColors.size()))
-      throw ScriptError{"level: pack " + std::to_string(pack) + " has no " +
-                        std::to_string(colors) + " colors"};
-    if (level < 1 || level > static_cast<int>(byColors[colors - 2].size()))
-      throw ScriptError{"level: no level " + std::to_string(level) + " with " +
-                        std::to_string(colors) + " colors in pack " + std::to_string(pack)};
-    g.MenuPlayOk(pack, colors, level);
+    std::string why = ChooseLevel(session_.game(), pack, colors, level, HowTo::Show);
+    if (!why.empty()) throw ScriptError{"level: " + why};
   }
 
   void Dump(const std::string& file) {
@@ -168,7 +161,7 @@ class Runner {
 
 int RunHeadless(const Options& options, Screenshotter screenshot) {
   std::string error;
-  auto fonts = SharedFonts(options.fontPath, &error);
+  auto fonts = LoadGameFonts(options.fontPath, &error);
   if (!fonts) {
     std::cerr << error << '\n';
     return 2;

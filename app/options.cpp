@@ -32,7 +32,118 @@ bool ParseScreen(std::string_view s, int& w, int& h) {
          w <= 8192 && h <= 8192;
 }
 
+// A flag with no value; false when `flag` is not one.
+bool SetSwitch(std::string_view flag, Options& o) {
+  if (flag == "--headless")
+    o.headless = true;
+  else if (flag == "--fps")
+    o.fps = true;
+  else if (flag == "--help" || flag == "-h")
+    o.help = true;
+  else if (flag == "--version")
+    o.version = true;
+  else
+    return false;
+  return true;
+}
+
+// A flag with one value, and what it does with it: "" when the value is good, otherwise the
+// reason it is not.
+struct ValueFlag {
+  std::string_view name;
+  std::string (*set)(std::string_view value, Options& o);
+};
+
+constexpr ValueFlag kValueFlags[] = {
+    {"--screen",
+     [](std::string_view v, Options& o) -> std::string {
+       if (ParseScreen(v, o.screenWidth, o.screenHeight)) return "";
+       return "--screen wants WIDTHxHEIGHT in pixels (64 to 8192), not '" + std::string(v) + "'";
+     }},
+    {"--seed",
+     [](std::string_view v, Options& o) -> std::string {
+       uint64_t seed = 0;
+       if (!ParseNumber(v, seed))
+         return "--seed wants a whole number, not '" + std::string(v) + "'";
+       o.seed = seed;
+       return "";
+     }},
+    {"--store",
+     [](std::string_view v, Options& o) -> std::string {
+       o.storePath = v;
+       return "";
+     }},
+    {"--script",
+     [](std::string_view v, Options& o) -> std::string {
+       o.scriptPath = v;
+       return "";
+     }},
+    {"--font",
+     [](std::string_view v, Options& o) -> std::string {
+       o.fontPath = v;
+       return "";
+     }},
+    {"--screenshot",
+     [](std::string_view v, Options& o) -> std::string {
+       o.screenshotPath = v;
+       return "";
+     }},
+    {"--dt",
+     [](std::string_view v, Options& o) -> std::string {
+       if (ParseFloat(v, o.dt) && o.dt >= 0 && o.dt <= 10) return "";
+       return "--dt wants seconds from 0 to 10, not '" + std::string(v) + "'";
+     }},
+};
+
+const ValueFlag* FindValueFlag(std::string_view flag) {
+  for (const ValueFlag& f : kValueFlags)
+    if (f.name == flag) return &f;
+  return nullptr;
+}
+
+// --level's three numbers, from the `count` words in `words`.
+std::string SetLevel(int count, const char* const* words, Options& o) {
+  if (count < 3) return "--level needs PACK COLORS LEVEL";
+  Options::Level l;
+  if (!ParseNumber(std::string_view(words[0]), l.pack) ||
+      !ParseNumber(std::string_view(words[1]), l.colors) ||
+      !ParseNumber(std::string_view(words[2]), l.level))
+    return "--level wants three whole numbers: PACK COLORS LEVEL";
+  o.level = l;
+  return "";
+}
+
+// Flags that are each fine but do not go together.
+std::string CombinationProblem(const Options& o) {
+  if (o.headless && o.level) return "--level is for the window; a headless script uses 'level'";
+  if (!o.headless && !o.scriptPath.empty()) return "--script goes with --headless";
+  return "";
+}
+
 }  // namespace
+
+std::optional<Options> ParseOptions(int argc, const char* const* argv, std::string* error) {
+  Options o;
+  std::string problem;
+  for (int i = 1; i < argc && problem.empty(); ++i) {
+    std::string_view flag = argv[i];
+    if (SetSwitch(flag, o)) continue;
+    if (flag == "--level") {
+      problem = SetLevel(argc - i - 1, argv + i + 1, o);
+      i += 3;
+    } else if (const ValueFlag* f = FindValueFlag(flag)) {
+      problem = i + 1 < argc ? f->set(argv[++i], o) : std::string(flag) + " needs a value";
+    } else {
+      problem = "unknown flag '" + std::string(flag) + "' (see --help)";
+    }
+  }
+  if (problem.empty()) problem = CombinationProblem(o);
+  if (!problem.empty()) {
+    *error = "quorila: " + problem;
+    return std::nullopt;
+  }
+  return o;
+}
 
 const char* UsageText() {
   return "usage: quorila [--headless] [--screen WxH] [--seed N] [--store PATH] [--script FILE|-]\n"
@@ -56,90 +167,6 @@ const char* UsageText() {
          "                 shows on a first run\n"
          "  -h, --help     print this and exit\n"
          "  --version      print the game's version and exit\n";
-}
-
-std::optional<Options> ParseOptions(int argc, const char* const* argv, std::string* error) {
-  Options o;
-  for (int i = 1; i < argc; ++i) {
-    std::string_view flag = argv[i];
-    auto value = [&](std::string_view& out) {
-      if (i + 1 >= argc) {
-        *error = "quorila: " + std::string(flag) + " needs a value";
-        return false;
-      }
-      out = argv[++i];
-      return true;
-    };
-    std::string_view v;
-    if (flag == "--headless") {
-      o.headless = true;
-    } else if (flag == "--fps") {
-      o.fps = true;
-    } else if (flag == "--help" || flag == "-h") {
-      o.help = true;
-    } else if (flag == "--version") {
-      o.version = true;
-    } else if (flag == "--screen") {
-      if (!value(v)) return std::nullopt;
-      if (!ParseScreen(v, o.screenWidth, o.screenHeight)) {
-        *error = "quorila: --screen wants WIDTHxHEIGHT in pixels (64 to 8192), not '" +
-                 std::string(v) + "'";
-        return std::nullopt;
-      }
-    } else if (flag == "--seed") {
-      if (!value(v)) return std::nullopt;
-      uint64_t seed = 0;
-      if (!ParseNumber(v, seed)) {
-        *error = "quorila: --seed wants a whole number, not '" + std::string(v) + "'";
-        return std::nullopt;
-      }
-      o.seed = seed;
-    } else if (flag == "--store") {
-      if (!value(v)) return std::nullopt;
-      o.storePath = v;
-    } else if (flag == "--script") {
-      if (!value(v)) return std::nullopt;
-      o.scriptPath = v;
-    } else if (flag == "--font") {
-      if (!value(v)) return std::nullopt;
-      o.fontPath = v;
-    } else if (flag == "--screenshot") {
-      if (!value(v)) return std::nullopt;
-      o.screenshotPath = v;
-    } else if (flag == "--level") {
-      if (i + 3 >= argc) {
-        *error = "quorila: --level needs PACK COLORS LEVEL";
-        return std::nullopt;
-      }
-      Options::Level l;
-      if (!ParseNumber(std::string_view(argv[i + 1]), l.pack) ||
-          !ParseNumber(std::string_view(argv[i + 2]), l.colors) ||
-          !ParseNumber(std::string_view(argv[i + 3]), l.level)) {
-        *error = "quorila: --level wants three whole numbers: PACK COLORS LEVEL";
-        return std::nullopt;
-      }
-      i += 3;
-      o.level = l;
-    } else if (flag == "--dt") {
-      if (!value(v)) return std::nullopt;
-      if (!ParseFloat(v, o.dt) || o.dt < 0 || o.dt > 10) {
-        *error = "quorila: --dt wants seconds from 0 to 10, not '" + std::string(v) + "'";
-        return std::nullopt;
-      }
-    } else {
-      *error = "quorila: unknown flag '" + std::string(flag) + "' (see --help)";
-      return std::nullopt;
-    }
-  }
-  if (o.headless && o.level) {
-    *error = "quorila: --level is for the window; a headless script uses 'level'";
-    return std::nullopt;
-  }
-  if (!o.headless && !o.scriptPath.empty()) {
-    *error = "quorila: --script goes with --headless";
-    return std::nullopt;
-  }
-  return o;
 }
 
 }  // namespace quorila

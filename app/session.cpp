@@ -2,30 +2,15 @@
 
 #include <iostream>
 #include <map>
-#include <mutex>
+#include <stdexcept>
 
 #include "app/store_messages.h"
 #include "engine/clock.h"
 #include "engine/store.h"
+#include "game/host_player.h"
+#include "sound/peltavox.h"
 
 namespace quorila {
-
-std::shared_ptr<const engine::FontSet> SharedFonts(const std::string& path, std::string* error) {
-  // Fonts are read-only once loaded; keeping them per path saves every test a load.
-  static std::mutex mutex;
-  static std::map<std::string, std::shared_ptr<const engine::FontSet>> loaded;
-  std::lock_guard lock(mutex);
-  if (auto it = loaded.find(path); it != loaded.end()) return it->second;
-  std::string why;
-  engine::FontSet set = engine::LoadFonts(path, &why);
-  if (!set.regular) {
-    if (error) *error = why;
-    return nullptr;
-  }
-  auto shared = std::make_shared<const engine::FontSet>(std::move(set));
-  loaded[path] = shared;
-  return shared;
-}
 
 std::optional<SessionConfig> ConfigFromOptions(const Options& options,
                                                std::shared_ptr<const engine::FontSet> fonts,
@@ -61,6 +46,7 @@ std::optional<SessionConfig> ConfigFromOptions(const Options& options,
 }
 
 Session::Session(SessionConfig config) : sceneOptions_(config.scene) {
+  if (!config.fonts) throw std::invalid_argument("a session needs fonts");
   source_ = config.random ? std::move(config.random)
                           : std::make_unique<engine::Pcg32Random>(
                                 config.seed ? *config.seed : engine::EntropySeed());
@@ -78,7 +64,7 @@ Session::Session(SessionConfig config) : sceneOptions_(config.scene) {
   services.store = config.store ? std::move(config.store) : engine::MakeMemoryStore();
   services.clock = config.clock ? std::move(config.clock) : engine::MakeSystemClock();
   services.urls = std::move(urls);
-  services.fonts = config.fonts ? config.fonts : SharedFonts("", nullptr);
+  services.fonts = std::move(config.fonts);
   player_ = std::make_unique<engine::Player>(config.screenWidth, config.screenHeight,
                                              config.version, std::move(services));
 }
@@ -93,13 +79,12 @@ void Session::UseRecordingJava() {
       std::map<std::string, engine::RecordingJavaObject::Handler, std::less<>>{
           {"moveTaskToBack", [](const engine::JavaArgs&) -> engine::JavaValue { return true; }}});
   auto plugin = plugin_;
-  player_->java().Register(std::string(engine::kSoundPluginClass),
+  player_->java().Register(std::string(kSoundPluginClass),
                            engine::MakeJavaClass([plugin](const engine::JavaArgs& args) {
                              plugin->constructorArgs = args;
                              return engine::JavaObjectRef(plugin);
                            }));
-  player_->java().Register(std::string(engine::kHostPlayerClass),
-                           engine::MakeHostPlayerClass(activity_));
+  player_->java().Register(std::string(kHostPlayerClass), MakeHostPlayerClass(activity_));
 }
 
 const std::vector<std::string>& Session::urls() const {

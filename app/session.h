@@ -26,7 +26,7 @@ struct SessionConfig {
   std::unique_ptr<engine::Random> random;
   std::unique_ptr<engine::KeyValueStore> store;  // default: in memory
   std::unique_ptr<engine::Clock> clock;          // default: the system clock
-  std::shared_ptr<const engine::FontSet> fonts;  // default: SharedFonts()
+  std::shared_ptr<const engine::FontSet> fonts;  // required: see LoadGameFonts and FontCache
   // Opens URLs for real (the window); default: a recorder, read back through Session::urls().
   std::unique_ptr<engine::UrlOpener> urls;
   std::string version = QUORILA_VERSION;
@@ -35,6 +35,7 @@ struct SessionConfig {
 
 class Session {
  public:
+  // Throws std::invalid_argument when the config brings no fonts.
   explicit Session(SessionConfig config);
 
   // Registers the sound plugin and host activity stand-ins that only record their calls.
@@ -70,9 +71,5 @@ class Session {
 std::optional<SessionConfig> ConfigFromOptions(const Options& options,
                                                std::shared_ptr<const engine::FontSet> fonts,
                                                const std::string& defaultStore, std::string* error);
-
-// The system's fonts, loaded once per process; null with a reason in `error` when none is
-// found. `path` (from --font) is used instead of the search when not empty.
-std::shared_ptr<const engine::FontSet> SharedFonts(const std::string& path, std::string* error);
 
 }  // namespace quorila

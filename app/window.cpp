@@ -8,8 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "app/fonts.h"
 #include "app/session.h"
 #include "app/user_folder.h"
+#include "game/choose_level.h"
 #include "platform/sdl/data_folder.h"
 #include "platform/sdl/desktop_java.h"
 #include "platform/sdl/offscreen.h"
@@ -23,18 +25,6 @@ namespace {
 // How long the game shows its first settled screen before --screenshot takes it, so that the
 // menu's own entrance has finished.
 constexpr float kSettleSeconds = 0.5f;
-
-std::string LevelProblem(const Game& g, const Options::Level& l) {
-  if (l.pack < 1 || l.pack > static_cast<int>(g.levels.size()))
-    return "no pack " + std::to_string(l.pack);
-  const auto& byColors = g.levels[l.pack - 1];
-  if (l.colors < 2 || l.colors - 2 >= static_cast<int>(byColors.size()))
-    return "pack " + std::to_string(l.pack) + " has no " + std::to_string(l.colors) + " colors";
-  if (l.level < 1 || l.level > static_cast<int>(byColors[l.colors - 2].size()))
-    return "no level " + std::to_string(l.level) + " with " + std::to_string(l.colors) +
-           " colors in pack " + std::to_string(l.pack);
-  return "";
-}
 
 // A new file name in the current folder for an F12 screenshot.
 std::string ScreenshotName() {
@@ -81,11 +71,102 @@ class FrameLog {
   std::vector<double> frames_, work_;
 };
 
+// Where the window keeps saved progress: --store, else the per-user data folder; "" (in memory,
+// with a word to the player) when there is none.
+// The store in the per-user folder, used when --store names none.
+std::string DefaultStorePath(const Options& options) {
+  if (!options.storePath.empty()) return "";
+  std::string folder = MakeUserDataFolder("Tamberlyn", "Quorila");
+  if (folder.empty()) {
+    std::cerr << "quorila: no per-user data folder; progress lasts only until the game closes\n";
+    return "";
+  }
+  return folder + "progress.db";
+}
+
+std::string OpenMessage(const sdl::OpenFailure& failure) {
+  if (failure.noDisplay) return "quorila: no display found; --headless runs without one";
+  return "quorila: cannot open a window: " + failure.detail;
+}
+
+// The frames of one run in the window, from the first event until the window closes or the
+// --screenshot is taken.
+class WindowLoop {
+ public:
+  WindowLoop(const Options& options, sdl::Window& win, Session& session)
+      : options_(options), win_(win), player_(session.player()), game_(session.game()) {}
+
+  // Returns the process's exit status.
+  int Run() {
+    using Clock = std::chrono::steady_clock;
+    for (;;) {
+      sdl::WindowEvents events = win_.Poll(player_);
+      if (events.quit) break;
+      float dt = win_.NextFrameTime();
+      Clock::time_point start = Clock::now();
+      player_.Frame(dt);
+      ChooseLevelOnce();
+      if (settledFor_ >= 0)
+        settledFor_ += dt;
+      else if (Settled())
+        settledFor_ = 0;
+      // A minimised window shows nothing; the game still runs its frames (paused, as told).
+      if (!win_.minimised()) win_.Present(player_.BuildDrawList(), player_.pictures());
+      log_.Add(dt, std::chrono::duration<double>(Clock::now() - start).count() - win_.lastWait());
+
+      if (events.screenshot) SaveNamedScreenshot();
+      if (!options_.screenshotPath.empty() && settledFor_ >= kSettleSeconds) {
+        std::string error;
+        if (!sdl::SaveScreenshot(player_, options_.screenshotPath, &error)) {
+          std::cerr << error << '\n';
+          return 1;
+        }
+        break;
+      }
+    }
+    if (options_.fps) log_.Print(win_.rendererName());
+    return 0;
+  }
+
+ private:
+  // --level is played once the intro has ended, straight into the board: the how-to is for
+  // someone who chose from the menus. It was checked against the catalogue before the loop.
+  void ChooseLevelOnce() {
+    if (!options_.level || levelChosen_ || game_.state == StateIntro) return;
+    const Options::Level& l = *options_.level;
+    ChooseLevel(game_, l.pack, l.colors, l.level, HowTo::Skip);
+    levelChosen_ = true;
+  }
+
+  // The first screen worth a --screenshot: the main menu, or with --level the level in play.
+  bool Settled() const {
+    if (options_.level) return levelChosen_ && game_.state == StatePlay;
+    return game_.state != StateIntro;
+  }
+
+  // F12: a screenshot under a new name in the current folder.
+  void SaveNamedScreenshot() {
+    std::string name = ScreenshotName(), error;
+    if (sdl::SaveScreenshot(player_, name, &error))
+      std::cout << "quorila: saved " << name << std::endl;
+    else
+      std::cerr << error << '\n';
+  }
+
+  const Options& options_;
+  sdl::Window& win_;
+  engine::Player& player_;
+  Game& game_;
+  bool levelChosen_ = false;
+  float settledFor_ = -1;  // seconds since the first settled frame, -1 before it
+  FrameLog log_;
+};
+
 }  // namespace
 
 int RunWindow(const Options& options) {
   std::string error;
-  auto fonts = SharedFonts(options.fontPath, &error);
+  auto fonts = LoadGameFonts(options.fontPath, &error);
   if (!fonts) {
     std::cerr << error << '\n';
     return 2;
@@ -96,24 +177,19 @@ int RunWindow(const Options& options) {
     return 1;
   }
   // The store before the window, so that a refused --store shows no window at all.
-  std::string defaultStore;
-  if (options.storePath.empty()) {
-    std::string folder = MakeUserDataFolder("Tamberlyn", "Quorila");
-    if (!folder.empty()) defaultStore = folder + "progress.db";
-    if (defaultStore.empty())
-      std::cerr << "quorila: no per-user data folder; progress lasts only until the game closes\n";
-  }
-  std::optional<SessionConfig> config = ConfigFromOptions(options, fonts, defaultStore, &error);
+  std::optional<SessionConfig> config =
+      ConfigFromOptions(options, fonts, DefaultStorePath(options), &error);
   if (!config) {
     std::cerr << error << '\n';
     return 2;
   }
   // The window comes before the session so that SDL outlives the session and the sound plugin
   // in it.
-  auto window = sdl::Window::Open("Quorila", options.screenWidth, options.screenHeight, &error);
+  sdl::OpenFailure failure;
+  auto window = sdl::Window::Open("Quorila", options.screenWidth, options.screenHeight, &failure);
   if (!window) {
-    std::cerr << error << '\n';
-    return 1;
+    std::cerr << OpenMessage(failure) << '\n';
+    return failure.noDisplay ? 2 : 1;
   }
   window->SetIcon(art::PaintEmblem(128));
 
@@ -122,59 +198,14 @@ int RunWindow(const Options& options) {
   sdl::Window& win = *window;
   sdl::RegisterDesktopJava(session.player().java(), dataFolder, [&win] { win.Minimise(); });
   session.Start();
-  engine::Player& player = session.player();
-  Game& game = session.game();
   if (options.level) {
-    if (std::string why = LevelProblem(game, *options.level); !why.empty()) {
+    const Options::Level& l = *options.level;
+    if (std::string why = LevelProblem(session.game(), l.pack, l.colors, l.level); !why.empty()) {
       std::cerr << "quorila: --level: " << why << '\n';
       return 2;
     }
   }
-
-  bool levelChosen = false;
-  float settledFor = -1;  // seconds since the first settled frame, -1 before it
-  FrameLog log;
-  using Clock = std::chrono::steady_clock;
-  for (;;) {
-    sdl::WindowEvents events = win.Poll(player);
-    if (events.quit) break;
-    float dt = win.NextFrameTime();
-    Clock::time_point start = Clock::now();
-    player.Frame(dt);
-    bool introOver = game.state != StateIntro;
-    if (introOver && options.level && !levelChosen) {
-      game.MenuPlayOk(options.level->pack, options.level->colors, options.level->level);
-      // A first run shows how to play before the board; a chosen level goes straight to it.
-      if (game.activeMenu == "mHowTo") game.MenuPlayStart();
-      levelChosen = true;
-    }
-    bool settled = options.level ? levelChosen && game.state == StatePlay : introOver;
-    if (settledFor >= 0)
-      settledFor += dt;
-    else if (settled)
-      settledFor = 0;
-
-    // A minimised window shows nothing; the game still runs its frames (paused, as told).
-    if (!win.minimised()) win.Present(player.BuildDrawList(), player.pictures());
-    log.Add(dt, std::chrono::duration<double>(Clock::now() - start).count() - win.lastWait());
-
-    if (events.screenshot) {
-      std::string name = ScreenshotName();
-      if (sdl::SaveScreenshot(player, name, &error))
-        std::cout << "quorila: saved " << name << std::endl;
-      else
-        std::cerr << error << '\n';
-    }
-    if (!options.screenshotPath.empty() && settledFor >= kSettleSeconds) {
-      if (!sdl::SaveScreenshot(player, options.screenshotPath, &error)) {
-        std::cerr << error << '\n';
-        return 1;
-      }
-      break;
-    }
-  }
-  if (options.fps) log.Print(win.rendererName());
-  return 0;
+  return WindowLoop(options, win, session).Run();
 }
 
 }  // namespace quorila

@@ -3,12 +3,13 @@
 #include <benchmark/benchmark.h>
 
 #include "app/session.h"
+#include "bench_session.h"
 #include "engine/store.h"
 
 namespace {
 
 void BM_StartUpToFirstIntroFrame(benchmark::State& state) {
-  auto fonts = quorila::SharedFonts("", nullptr);
+  auto fonts = quorila::bench::processFonts.Get("", nullptr);
   if (!fonts) {
     state.SkipWithError("no font installed");
     return;

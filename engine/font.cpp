@@ -157,10 +157,10 @@ struct Font::Impl {
   }
 };
 
-std::unique_ptr<Font> Font::Load(const std::string& path, std::string* error) {
+std::unique_ptr<Font> Font::Load(const std::string& path, FontError* error) {
   auto impl = std::make_unique<Impl>();
   if (!ReadFile(path, &impl->data)) {
-    if (error) *error = "cannot read font file " + path;
+    if (error) *error = {FontError::Reason::CannotRead, path, {}};
     return nullptr;
   }
   const auto& data = impl->data;
@@ -171,7 +171,7 @@ std::unique_ptr<Font> Font::Load(const std::string& path, std::string* error) {
   // A zero units-per-em would turn every metric into infinity.
   impl->unitScale = parsed ? stbtt_ScaleForMappingEmToPixels(&impl->info, 1.0f) : 0;
   if (!(impl->unitScale > 0) || !std::isfinite(impl->unitScale)) {
-    if (error) *error = path + " is not a font stb_truetype can read";
+    if (error) *error = {FontError::Reason::NotAFont, path, {}};
     return nullptr;
   }
   impl->ReadMetrics();
@@ -336,53 +336,51 @@ std::unique_ptr<Font> FindBoldSibling(const std::string& regularPath) {
   for (const char* weight : {"SemiBold", "Bold"}) {
     std::string candidate = regularPath;
     candidate.replace(at, 7, weight);
-    std::string ignored;
-    if (auto bold = Font::Load(candidate, &ignored)) return bold;
+    if (auto bold = Font::Load(candidate, nullptr)) return bold;
   }
   return nullptr;
 }
 
 struct Family {
+  const char* name;
   const char* regular;
   std::array<const char*, 2> bold;
 };
 
 constexpr Family kFamilies[] = {
-    {"/usr/share/fonts/opentype/inter/Inter-Regular.otf",
+    {"Inter",
+     "/usr/share/fonts/opentype/inter/Inter-Regular.otf",
      {"/usr/share/fonts/opentype/inter/Inter-SemiBold.otf",
       "/usr/share/fonts/opentype/inter/Inter-Bold.otf"}},
-    {"/usr/share/fonts/truetype/roboto/unhinted/RobotoTTF/Roboto-Regular.ttf",
+    {"Roboto",
+     "/usr/share/fonts/truetype/roboto/unhinted/RobotoTTF/Roboto-Regular.ttf",
      {"/usr/share/fonts/truetype/roboto/unhinted/RobotoTTF/Roboto-Bold.ttf", nullptr}},
-    {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+    {"DejaVu Sans",
+     "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
      {"/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf", nullptr}},
 };
 
 }  // namespace
 
-FontSet LoadFonts(const std::string& regularPath, std::string* error) {
+FontSet LoadFonts(const std::string& regularPath, FontError* error) {
   FontSet set;
-  std::string reason;
   if (!regularPath.empty()) {
-    set.regular = Font::Load(regularPath, &reason);
-    if (!set.regular) {
-      if (error) *error = "quorila: " + reason;
-      return set;
-    }
-    set.bold = FindBoldSibling(regularPath);
+    set.regular = Font::Load(regularPath, error);
+    if (set.regular) set.bold = FindBoldSibling(regularPath);
     return set;
   }
   for (const Family& family : kFamilies) {
-    set.regular = Font::Load(family.regular, &reason);
+    set.regular = Font::Load(family.regular, nullptr);
     if (!set.regular) continue;
     for (const char* bold : family.bold) {
-      if (bold && (set.bold = Font::Load(bold, &reason))) break;
+      if (bold && (set.bold = Font::Load(bold, nullptr))) break;
     }
     return set;
   }
-  if (error)
-    *error =
-        "quorila: no font found (looked for Inter, Roboto or DejaVu Sans in /usr/share/fonts; "
-        "install fonts-inter or pass --font PATH)";
+  if (error) {
+    *error = {FontError::Reason::NoneFound, "", {}};
+    for (const Family& family : kFamilies) error->searched.emplace_back(family.name);
+  }
   return set;
 }
 

@@ -19,11 +19,23 @@ struct GlyphBitmap {
   std::vector<uint8_t> coverage;  // width * height, row 0 at the top
 };
 
+// Why fonts could not be loaded, for the caller to put in its own words.
+struct FontError {
+  enum class Reason {
+    CannotRead,  // `path` is missing, unreadable or empty
+    NotAFont,    // `path` holds no font that can be read
+    NoneFound,   // the search found none of the faces in `searched`
+  };
+  Reason reason = Reason::NoneFound;
+  std::string path;
+  std::vector<std::string> searched;  // family names, in the order they were tried
+};
+
 // One font face. Sizes are in pixels per em.
 class Font {
  public:
-  // Loads a TrueType or OpenType (CFF) file; null with a message in `error` when it fails.
-  static std::unique_ptr<Font> Load(const std::string& path, std::string* error);
+  // Loads a TrueType or OpenType (CFF) file; null with the reason in `error` when it fails.
+  static std::unique_ptr<Font> Load(const std::string& path, FontError* error);
   ~Font();
   Font(const Font&) = delete;
   Font& operator=(const Font&) = delete;
@@ -82,7 +94,7 @@ struct FontSet {
 };
 
 // Loads the regular and bold faces. `regularPath` overrides the search when not empty. On
-// failure returns an empty set and a one-line reason in `error` naming what was looked for.
-FontSet LoadFonts(const std::string& regularPath, std::string* error);
+// failure returns an empty set and the reason in `error`.
+FontSet LoadFonts(const std::string& regularPath, FontError* error);
 
 }  // namespace engine

@@ -57,15 +57,14 @@ std::shared_ptr<JavaClass> MakeJavaClass(NativeJavaClass::Factory factory) {
       });
 }
 
-std::shared_ptr<JavaClass> MakeHostPlayerClass(JavaObjectRef activity) {
+std::shared_ptr<JavaClass> MakeJavaHolderClass(std::string field, JavaValue value) {
   return std::make_shared<NativeJavaClass>(
-      [](const JavaArgs&) -> JavaObjectRef {
-        throw JavaException("java.lang.InstantiationException: host player");
+      [field](const JavaArgs&) -> JavaObjectRef {
+        throw JavaException("java.lang.InstantiationException: the holder of " + field);
       },
-      [activity = std::move(activity)](std::string_view field) -> JavaValue {
-        if (field != kHostActivityField)
-          throw JavaException("java.lang.NoSuchFieldError: " + std::string(field));
-        return activity;
+      [field, value = std::move(value)](std::string_view name) -> JavaValue {
+        if (name != field) throw JavaException("java.lang.NoSuchFieldError: " + std::string(name));
+        return value;
       });
 }
 

@@ -80,11 +80,11 @@ class NativeJavaClass : public JavaClass {
 
 // A class with no static fields, made from its constructor.
 std::shared_ptr<JavaClass> MakeJavaClass(NativeJavaClass::Factory factory);
-// The host player class: never constructed; its static field holds the current activity.
-std::shared_ptr<JavaClass> MakeHostPlayerClass(JavaObjectRef activity);
+// A class that is never constructed and has one static field, `field`, holding `value`.
+std::shared_ptr<JavaClass> MakeJavaHolderClass(std::string field, JavaValue value);
 
-// An object that remembers every call made on it and answers from a table of handlers; what
-// the headless runner and tests register for the sound plugin and the host activity.
+// An object that remembers every call made on it and answers from a table of handlers: a
+// stand-in for a Java object that a runner without the real classes registers in its place.
 class RecordingJavaObject : public JavaObject {
  public:
   struct CallRecord {
@@ -103,12 +103,5 @@ class RecordingJavaObject : public JavaObject {
   std::map<std::string, Handler, std::less<>> handlers_;
   std::vector<CallRecord> calls_;
 };
-
-// The Java names the game uses. The host player class is ours: its static field holds the
-// current activity, whose "moveTaskToBack" sends the game to the background.
-inline constexpr std::string_view kSoundPluginClass =
-    "com.tamberlyn.androidplugins.peltavox.PeltavoxInterface";
-inline constexpr std::string_view kHostPlayerClass = "org.quorila.host.QuorilaPlayer";
-inline constexpr std::string_view kHostActivityField = "currentActivity";
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 #include "engine/java.h"
 #include "engine/player.h"
 #include "game/game.h"
+#include "game/host_player.h"
 #include "game/settings.h"
 
 namespace quorila {
@@ -9,8 +10,8 @@ namespace quorila {
 void Game::MenuQuit() {
   // The class handle is released when it goes out of scope, also when the call throws; the
   // failure is then passed on to the caller.
-  std::shared_ptr<engine::JavaClass> host = player().java().FindClass(engine::kHostPlayerClass);
-  engine::JavaValue activity = host->GetStatic(engine::kHostActivityField);
+  std::shared_ptr<engine::JavaClass> host = player().java().FindClass(kHostPlayerClass);
+  engine::JavaValue activity = host->GetStatic(kHostActivityField);
   auto* obj = std::get_if<engine::JavaObjectRef>(&activity);
   if (!obj || !*obj) throw engine::JavaException("java.lang.NullPointerException: no activity");
   (*obj)->Call("moveTaskToBack", {true});

@@ -1,5 +1,7 @@
 #include "sound/peltavox.h"
 
+#include "game/host_player.h"
+
 namespace quorila {
 
 std::string SoundPath(const std::string& soundName) {
@@ -19,10 +21,10 @@ void Peltavox::Awake() {
     return;
   }
   s.instance = this;
-  s.hostActivityClass = player().java().FindClass(engine::kHostPlayerClass);
-  engine::JavaValue activity = s.hostActivityClass->GetStatic(engine::kHostActivityField);
+  s.hostActivityClass = player().java().FindClass(kHostPlayerClass);
+  engine::JavaValue activity = s.hostActivityClass->GetStatic(kHostActivityField);
   if (auto* obj = std::get_if<engine::JavaObjectRef>(&activity)) s.activityObj = *obj;
-  s.soundObj = player().java().New(engine::kSoundPluginClass, {int32_t{5}, s.activityObj});
+  s.soundObj = player().java().New(kSoundPluginClass, {int32_t{5}, s.activityObj});
 }
 
 namespace {

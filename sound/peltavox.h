@@ -4,12 +4,17 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "engine/java.h"
 #include "engine/object.h"
 #include "engine/player.h"
 
 namespace quorila {
+
+// The sound plugin's Java class, a plugin of the game's maker that lies outside the game.
+inline constexpr std::string_view kSoundPluginClass =
+    "com.tamberlyn.androidplugins.peltavox.PeltavoxInterface";
 
 class Peltavox : public engine::ComponentOf<Peltavox> {
  public:

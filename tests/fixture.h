@@ -7,12 +7,14 @@
 
 #include <memory>
 
+#include "app/fonts.h"
 #include "app/session.h"
 #include "cells/cell.h"
 #include "engine/clock.h"
 #include "engine/random.h"
 #include "engine/store.h"
 #include "engine/widgets.h"
+#include "game/choose_level.h"
 #include "game/game.h"
 
 namespace quorila::testing {
@@ -37,7 +39,7 @@ class GameTest : public ::testing::Test {
   // Builds and starts the scene (the controller's start-up has run; no frame yet).
   void StartGame(GameOptions options = {}) {
     std::string error;
-    auto fonts = SharedFonts("", &error);
+    auto fonts = fonts_.Get("", &error);
     ASSERT_TRUE(fonts) << error;
     SessionConfig config;
     config.screenWidth = options.width;
@@ -55,6 +57,8 @@ class GameTest : public ::testing::Test {
     session_->Start();
   }
 
+  // The system's fonts, loaded by the first test that asks and kept for the whole process.
+  static FontCache& Fonts() { return fonts_; }
   Session& session() { return *session_; }
   Game& game() { return session_->game(); }
   engine::Player& player() { return session_->player(); }
@@ -70,8 +74,7 @@ class GameTest : public ::testing::Test {
   // Chooses a level as its button would and plays until it is being played (past the how-to
   // screens on a first run).
   void StartLevel(int pack, int colors, int level) {
-    game().MenuPlayOk(pack, colors, level);
-    if (game().activeMenu == "mHowTo") game().MenuPlayStart();
+    ASSERT_EQ(ChooseLevel(game(), pack, colors, level, HowTo::Skip), "");
     Frames(2);
     ASSERT_EQ(game().state, StatePlay);
   }
@@ -90,6 +93,7 @@ class GameTest : public ::testing::Test {
   }
 
  private:
+  inline static FontCache fonts_;
   std::unique_ptr<Session> session_;
   engine::FixedClock* clock_ = nullptr;
 };

@@ -17,7 +17,9 @@
 #include "engine/random.h"
 #include "engine/store.h"
 #include "engine/url.h"
+#include "game/host_player.h"
 #include "scene/scene.h"
+#include "sound/peltavox.h"
 
 namespace {
 
@@ -29,11 +31,11 @@ void RegisterJava(engine::Player& player) {
              return ++next;
            }}});
   player.java().Register(
-      std::string(engine::kSoundPluginClass),
+      std::string(quorila::kSoundPluginClass),
       engine::MakeJavaClass([plugin](const engine::JavaArgs&) { return plugin; }));
   player.java().Register(
-      std::string(engine::kHostPlayerClass),
-      engine::MakeHostPlayerClass(std::make_shared<engine::RecordingJavaObject>()));
+      std::string(quorila::kHostPlayerClass),
+      quorila::MakeHostPlayerClass(std::make_shared<engine::RecordingJavaObject>()));
 }
 
 // The frame count from the command line; 0 when it is not a whole number above 0.
@@ -51,10 +53,10 @@ int main(int argc, char** argv) {
     std::cerr << "usage: quorila_core_smoke [FRAMES]  (a whole number above 0)\n";
     return 2;
   }
-  std::string error;
+  engine::FontError error;
   engine::FontSet fonts = engine::LoadFonts("", &error);
   if (!fonts.regular) {
-    std::cerr << "quorila_core_smoke: " << error << '\n';
+    std::cerr << "quorila_core_smoke: no font found\n";
     return 2;
   }
 

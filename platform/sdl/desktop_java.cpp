@@ -8,6 +8,9 @@
 #include <map>
 #include <memory>
 
+#include "game/host_player.h"
+#include "sound/peltavox.h"
+
 namespace quorila::sdl {
 
 namespace {
@@ -125,7 +128,7 @@ int MixerVolume(float volume) {
 
 void RegisterDesktopJava(engine::JavaBridge& java, std::string dataFolder,
                          std::function<void()> moveTaskToBack) {
-  java.Register(std::string(engine::kSoundPluginClass),
+  java.Register(std::string(kSoundPluginClass),
                 engine::MakeJavaClass([dataFolder](const engine::JavaArgs& args) {
                   if (args.size() != 2)
                     throw engine::JavaException(
@@ -135,9 +138,8 @@ void RegisterDesktopJava(engine::JavaBridge& java, std::string dataFolder,
                   engine::JavaObjectArg(args, 1);
                   return engine::JavaObjectRef(std::make_shared<SoundPlugin>(dataFolder));
                 }));
-  java.Register(
-      std::string(engine::kHostPlayerClass),
-      engine::MakeHostPlayerClass(std::make_shared<HostActivity>(std::move(moveTaskToBack))));
+  java.Register(std::string(kHostPlayerClass),
+                MakeHostPlayerClass(std::make_shared<HostActivity>(std::move(moveTaskToBack))));
 }
 
 }  // namespace quorila::sdl

@@ -4,6 +4,7 @@
 
 #include <iostream>
 #include <optional>
+#include <string_view>
 
 #include "platform/sdl/letterbox.h"
 #include "platform/sdl/renderer.h"
@@ -14,6 +15,33 @@ namespace quorila::sdl {
 namespace {
 
 constexpr float kLongestFrame = 0.1f;
+
+bool InEnvironment(const char* variable) {
+  const char* value = SDL_getenv(variable);
+  return value && *value;
+}
+
+// On X11 and Wayland systems a display is named in the environment. Without one, SDL would
+// probe every driver it has (the Wayland library complaining on standard error) only to settle
+// on one that draws into nothing, so the search is not even begun. A driver asked for by name
+// (e.g. KMSDRM on a console) is left to SDL.
+bool NoDisplayNamed() {
+#if defined(__unix__) && !defined(__ANDROID__)
+  return !InEnvironment("SDL_VIDEODRIVER") && !InEnvironment("DISPLAY") &&
+         !InEnvironment("WAYLAND_DISPLAY");
+#else
+  return false;
+#endif
+}
+
+// Where SDL finds no display it falls back on drivers that draw into nothing; a window there
+// would run unseen, so they count only when SDL_VIDEODRIVER names them.
+bool DrawsIntoNothing(const char* driver) {
+  const std::string_view name = driver ? driver : "";
+  if (name != "offscreen" && name != "dummy" && name != "evdev") return false;
+  const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+  return !asked || std::string_view(asked).find(name) == std::string_view::npos;
+}
 
 class SdlUrlOpener : public engine::UrlOpener {
  public:
@@ -74,18 +102,110 @@ struct Window::Impl {
   double Seconds(Uint64 ticks) const {
     return static_cast<double>(ticks) / static_cast<double>(frequency);
   }
+
+  // One event: input for the player's next frame, a change of the window, or a request.
+  void Handle(const SDL_Event& e, engine::Player& player, Letterbox& box, WindowEvents& out) {
+    switch (e.type) {
+      case SDL_QUIT:
+        out.quit = true;
+        break;
+      case SDL_WINDOWEVENT:
+        OnWindowEvent(e.window.event, player, box);
+        break;
+      case SDL_APP_DIDENTERBACKGROUND:
+      case SDL_APP_DIDENTERFOREGROUND:
+        SetPaused(player, e.type == SDL_APP_DIDENTERBACKGROUND);
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP:
+        if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+          player.input().FeedMouseButton(
+              e.type == SDL_MOUSEBUTTONDOWN,
+              PointToGame(box, static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+        break;
+      case SDL_MOUSEMOTION:
+        if (e.motion.which != SDL_TOUCH_MOUSEID)
+          player.input().FeedMouseMove(
+              PointToGame(box, static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+        break;
+      case SDL_FINGERDOWN:
+      case SDL_FINGERMOTION:
+      case SDL_FINGERUP:
+        OnFinger(e.type, e.tfinger, player.input(), box);
+        break;
+      case SDL_KEYDOWN:
+        OnKey(e.key, player.input(), out);
+        break;
+      default:
+        break;
+    }
+  }
+
+  // Minimising is the application going to the background; restoring brings it back.
+  void OnWindowEvent(Uint8 event, engine::Player& player, Letterbox& box) {
+    switch (event) {
+      case SDL_WINDOWEVENT_MINIMIZED:
+      case SDL_WINDOWEVENT_HIDDEN:
+        minimised = true;
+        SetPaused(player, true);
+        break;
+      case SDL_WINDOWEVENT_RESTORED:
+      case SDL_WINDOWEVENT_MAXIMIZED:
+      case SDL_WINDOWEVENT_SHOWN:
+        minimised = false;
+        SetPaused(player, false);
+        break;
+      case SDL_WINDOWEVENT_SIZE_CHANGED:
+        box = Box();
+        break;
+      default:
+        break;
+    }
+  }
+
+  // The game follows one finger: the first one down, until it lifts.
+  void OnFinger(Uint32 type, const SDL_TouchFingerEvent& f, engine::Input& input,
+                const Letterbox& box) {
+    if (type == SDL_FINGERDOWN && !finger) finger = f.fingerId;
+    if (!finger || *finger != f.fingerId) return;
+    int ow = 0, oh = 0;
+    SDL_GetRendererOutputSize(renderer, &ow, &oh);
+    engine::Vec2 at = box.ToGame(f.x * static_cast<float>(ow), f.y * static_cast<float>(oh));
+    engine::TouchPhase phase = type == SDL_FINGERDOWN ? engine::TouchPhase::Began
+                               : type == SDL_FINGERUP ? engine::TouchPhase::Ended
+                                                      : engine::TouchPhase::Moved;
+    input.FeedTouch(phase, at);
+    if (type == SDL_FINGERUP) finger.reset();
+  }
+
+  void OnKey(const SDL_KeyboardEvent& key, engine::Input& input, WindowEvents& out) {
+    if (key.repeat) return;
+    if (key.keysym.sym == SDLK_ESCAPE || key.keysym.sym == SDLK_AC_BACK)
+      input.FeedBack();
+    else if (key.keysym.sym == SDLK_F12)
+      out.screenshot = true;
+  }
 };
 
 Window::Window() : impl_(std::make_unique<Impl>()) {}
 Window::~Window() = default;
 
 std::unique_ptr<Window> Window::Open(const std::string& title, int gameWidth, int gameHeight,
-                                     std::string* error) {
+                                     OpenFailure* failure) {
   SDL_SetHint(SDL_HINT_RENDER_VSYNC, "1");
   // Touches are read as touches; the mouse events SDL would make up from them are not wanted.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  if (NoDisplayNamed()) {
+    *failure = {true, ""};
+    return nullptr;
+  }
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-    *error = std::string("quorila: cannot open a window: ") + SDL_GetError();
+    *failure = {false, SDL_GetError()};
+    return nullptr;
+  }
+  if (DrawsIntoNothing(SDL_GetCurrentVideoDriver())) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    *failure = {true, ""};
     return nullptr;
   }
   std::unique_ptr<Window> w(new Window());
@@ -97,7 +217,7 @@ std::unique_ptr<Window> Window::Open(const std::string& title, int gameWidth, in
   impl.window = SDL_CreateWindow(title.c_str(), place.x, place.y, place.width, place.height,
                                  SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!impl.window) {
-    *error = std::string("quorila: cannot open a window: ") + SDL_GetError();
+    *failure = {false, SDL_GetError()};
     return nullptr;
   }
   SDL_SetWindowMinimumSize(impl.window, 90, 90);
@@ -105,7 +225,7 @@ std::unique_ptr<Window> Window::Open(const std::string& title, int gameWidth, in
       SDL_CreateRenderer(impl.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
   if (!impl.renderer) impl.renderer = SDL_CreateRenderer(impl.window, -1, SDL_RENDERER_SOFTWARE);
   if (!impl.renderer) {
-    *error = std::string("quorila: cannot draw in the window: ") + SDL_GetError();
+    *failure = {false, std::string("no renderer: ") + SDL_GetError()};
     return nullptr;
   }
   SDL_DisplayMode mode;
@@ -118,81 +238,10 @@ WindowEvents Window::Poll(engine::Player& player) {
   Impl& impl = *impl_;
   WindowEvents out;
   Letterbox box = impl.Box();
-  engine::Input& input = player.input();
   SDL_Event e;
   // A minimised window has nothing to draw: wait for the next event instead of spinning.
   bool have = impl.minimised ? SDL_WaitEventTimeout(&e, 100) != 0 : SDL_PollEvent(&e) != 0;
-  for (; have; have = SDL_PollEvent(&e) != 0) {
-    switch (e.type) {
-      case SDL_QUIT:
-        out.quit = true;
-        break;
-      case SDL_WINDOWEVENT:
-        switch (e.window.event) {
-          case SDL_WINDOWEVENT_MINIMIZED:
-          case SDL_WINDOWEVENT_HIDDEN:
-            impl.minimised = true;
-            impl.SetPaused(player, true);
-            break;
-          case SDL_WINDOWEVENT_RESTORED:
-          case SDL_WINDOWEVENT_MAXIMIZED:
-          case SDL_WINDOWEVENT_SHOWN:
-            impl.minimised = false;
-            impl.SetPaused(player, false);
-            break;
-          case SDL_WINDOWEVENT_SIZE_CHANGED:
-            box = impl.Box();
-            break;
-          default:
-            break;
-        }
-        break;
-      case SDL_APP_DIDENTERBACKGROUND:
-        impl.SetPaused(player, true);
-        break;
-      case SDL_APP_DIDENTERFOREGROUND:
-        impl.SetPaused(player, false);
-        break;
-      case SDL_MOUSEBUTTONDOWN:
-      case SDL_MOUSEBUTTONUP:
-        if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
-          input.FeedMouseButton(e.type == SDL_MOUSEBUTTONDOWN,
-                                impl.PointToGame(box, static_cast<float>(e.button.x),
-                                                 static_cast<float>(e.button.y)));
-        break;
-      case SDL_MOUSEMOTION:
-        if (e.motion.which != SDL_TOUCH_MOUSEID)
-          input.FeedMouseMove(impl.PointToGame(box, static_cast<float>(e.motion.x),
-                                               static_cast<float>(e.motion.y)));
-        break;
-      case SDL_FINGERDOWN:
-      case SDL_FINGERMOTION:
-      case SDL_FINGERUP: {
-        // The game follows one finger: the first one down, until it lifts.
-        if (e.type == SDL_FINGERDOWN && !impl.finger) impl.finger = e.tfinger.fingerId;
-        if (!impl.finger || *impl.finger != e.tfinger.fingerId) break;
-        int ow = 0, oh = 0;
-        SDL_GetRendererOutputSize(impl.renderer, &ow, &oh);
-        engine::Vec2 at =
-            box.ToGame(e.tfinger.x * static_cast<float>(ow), e.tfinger.y * static_cast<float>(oh));
-        engine::TouchPhase phase = e.type == SDL_FINGERDOWN ? engine::TouchPhase::Began
-                                   : e.type == SDL_FINGERUP ? engine::TouchPhase::Ended
-                                                            : engine::TouchPhase::Moved;
-        input.FeedTouch(phase, at);
-        if (e.type == SDL_FINGERUP) impl.finger.reset();
-        break;
-      }
-      case SDL_KEYDOWN:
-        if (e.key.repeat) break;
-        if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK)
-          input.FeedBack();
-        else if (e.key.keysym.sym == SDLK_F12)
-          out.screenshot = true;
-        break;
-      default:
-        break;
-    }
-  }
+  for (; have; have = SDL_PollEvent(&e) != 0) impl.Handle(e, player, box, out);
   return out;
 }
 

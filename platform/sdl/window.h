@@ -16,13 +16,20 @@ struct WindowEvents {
   bool screenshot = false;  // the player asked for a screenshot (F12)
 };
 
+// Why no window could be opened.
+struct OpenFailure {
+  // Nothing to show a window on: no X or Wayland display, only drivers that draw into nothing.
+  bool noDisplay = false;
+  std::string detail;  // otherwise SDL's own account of what failed
+};
+
 class Window {
  public:
   // Starts SDL's video, opens a window where the player last left it (else of the game's shape
-  // fitted to the display) and a renderer with vsync. Null with a one-line reason in `error` when
-  // there is no display.
+  // fitted to the display) and a renderer with vsync. Null with the reason in `failure` when
+  // that cannot be done.
   static std::unique_ptr<Window> Open(const std::string& title, int gameWidth, int gameHeight,
-                                      std::string* error);
+                                      OpenFailure* failure);
   ~Window();
   Window(const Window&) = delete;
   Window& operator=(const Window&) = delete;

@@ -19,9 +19,8 @@ namespace quorila::testing {
 
 class PlayTest : public GameTest {
  protected:
-  // Lays out and starts a level without the menus (no how-to screens), then hides the menus as
-  // choosing a level does. With `scripted`, every draw comes from `script()`, which hands out
-  // the lower bound until the test pushes results.
+  // Starts a level as choosing it does, past the how-to screens. With `scripted`, every draw
+  // comes from `script()`, which hands out the lower bound until the test pushes results.
   void Play(int pack, int colors, int level, bool scripted = false) {
     std::unique_ptr<engine::ScriptedRandom> random;
     if (scripted) {
@@ -30,13 +29,7 @@ class PlayTest : public GameTest {
     }
     StartGame({.random = std::move(random)});
     SkipIntro();
-    game().MenuSelect("");
-    game().game_pack = pack;
-    game().game_colorsTotal = colors;
-    game().game_level = level;
-    game().state = StateCreate;
-    Frames(2);
-    ASSERT_EQ(game().state, StatePlay);
+    StartLevel(pack, colors, level);
   }
 
   engine::ScriptedRandom& script() { return *script_; }

@@ -319,6 +319,22 @@ TEST_F(Window, ShowsTheEmblemAsItsIcon) {
   StopGame();
 }
 
+// --level skips the how-to that a first run would show, and the board is the one the headless
+// runner deals for the same seed once the how-to has been clicked through.
+TEST_F(Window, LevelFlagGoesStraightToTheBoardOnAFirstRun) {
+  Reference board = Headless(
+      "frames 300\nlevel 4 5 1\nframes 1\nclick Menu/mHowTo/Continue\nframes 1\n"
+      "click Menu/mHowTo2/Continue\nframes 32\n",
+      dir_, "board");
+  ASSERT_EQ(board.snapshot["game"]["state"], 2) << "the level is not being played";
+  StartGame({"--level", "4", "5", "1", "--screenshot", (dir_ / "shot.png").string()});
+  EXPECT_EQ(Wait(gamePid_), 0) << ReadFile(dir_ / "game.err");
+  gamePid_ = -1;
+  ImageDifference d =
+      Compare(ReadPng((dir_ / "shot.png").string()), board.picture, kChannelTolerance);
+  EXPECT_TRUE(d.sameSize && d.Fraction() <= kDifferingShare) << d.differing << " pixels differ";
+}
+
 // The window's own flag for a level, checked without a display: its mistakes are caught before
 // anything opens.
 TEST(WindowFlags, LevelFlagIsCheckedAndBelongsToTheWindow) {
@@ -344,6 +360,70 @@ TEST(WindowFlags, LevelFlagIsCheckedAndBelongsToTheWindow) {
   RunResult version = RunQuorila({"--version"}, "", "window-version");
   EXPECT_EQ(version.status, 0);
   EXPECT_EQ(version.out, std::string("quorila ") + QUORILA_VERSION + "\n");
+}
+
+// The variables that name a display, taken out of this process's environment (and so out of
+// the game's, which inherits it) while it lives, and put back after.
+class WithoutDisplay {
+ public:
+  // `set` gives variables their values for the while too.
+  explicit WithoutDisplay(const std::vector<std::pair<std::string, std::string>>& set = {}) {
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) {
+      Save(name);
+      ::unsetenv(name);
+    }
+    for (const auto& [name, value] : set) {
+      Save(name);
+      ::setenv(name.c_str(), value.c_str(), 1);
+    }
+  }
+  ~WithoutDisplay() {
+    for (const auto& [name, value] : saved_) {
+      if (value)
+        ::setenv(name.c_str(), value->c_str(), 1);
+      else
+        ::unsetenv(name.c_str());
+    }
+  }
+
+ private:
+  void Save(const std::string& name) {
+    const char* value = std::getenv(name.c_str());
+    saved_.push_back({name, value ? std::optional<std::string>(value) : std::nullopt});
+  }
+
+  std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
+
+constexpr const char* kNoDisplay = "quorila: no display found; --headless runs without one\n";
+
+TEST(WindowFlags, WithNoDisplayNamedTheWindowSaysSoAndStops) {
+  WithoutDisplay none;
+  // Were it to run unseen after all, the screenshot would end it with status 0.
+  fs::path dir = TempDir("unseen");
+  RunResult r = RunQuorila({"--screenshot", (dir / "shot.png").string()}, "", "no-display");
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err, kNoDisplay);
+  EXPECT_FALSE(fs::exists(dir / "shot.png"));
+  fs::remove_all(dir);
+}
+
+// A display that is named but answers nobody leaves SDL only the drivers that draw into nothing.
+TEST(WindowFlags, WithADisplayThatIsNotThereTheWindowSaysSoAndStops) {
+  // A console's DRM device would be a display of its own.
+  if (std::filesystem::exists("/dev/dri")) GTEST_SKIP() << "this machine has a DRM device";
+  fs::path runtime = TempDir("no-display-runtime");
+  std::filesystem::permissions(runtime, fs::perms::owner_all, fs::perm_options::replace);
+  // Display 999 has no server; the runtime folder, where a Wayland server would be, is empty.
+  // SDL's probing leaves D-Bus's allocations to the end of the process, as under the window
+  // tests; those are not the game's.
+  WithoutDisplay none({{"DISPLAY", ":999"},
+                       {"XDG_RUNTIME_DIR", runtime.string()},
+                       {"ASAN_OPTIONS", "detect_leaks=0"}});
+  RunResult r = RunQuorila({}, "", "dead-display");
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err, kNoDisplay);
+  fs::remove_all(runtime);
 }
 
 }  // namespace

@@ -15,8 +15,8 @@ namespace {
 namespace fs = std::filesystem;
 
 // The system's faces, loaded once for the whole binary.
-const FontSet& SystemFonts(std::string* error) {
-  static std::string loadError;
+const FontSet& SystemFonts(FontError* error) {
+  static FontError loadError;
   static const FontSet fonts = LoadFonts("", &loadError);
   if (error) *error = loadError;
   return fonts;
@@ -25,8 +25,7 @@ const FontSet& SystemFonts(std::string* error) {
 class FontTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string error;
-    if (!SystemFonts(&error).regular) GTEST_SKIP() << "no system font installed (" << error << ")";
+    if (!SystemFonts(nullptr).regular) GTEST_SKIP() << "no system font installed";
   }
   const Font& font() const { return *SystemFonts(nullptr).regular; }
 };
@@ -121,9 +120,10 @@ TEST(Utf8Test, DecodesValidAndReplacesInvalidSequences) {
 TEST(FontLoadTest, MissingFileOrDirectoryCannotBeRead) {
   fs::path dir = ScratchDir("missing");
   for (const std::string& path : {(dir / "nothing.ttf").string(), dir.string()}) {
-    std::string error;
+    FontError error;
     EXPECT_EQ(Font::Load(path, &error), nullptr) << path;
-    EXPECT_EQ(error, "cannot read font file " + path);
+    EXPECT_EQ(error.reason, FontError::Reason::CannotRead) << path;
+    EXPECT_EQ(error.path, path);
   }
 }
 
@@ -138,27 +138,28 @@ TEST(FontLoadTest, NonFontFilesAreRejected) {
   for (const auto& [name, bytes] : files) {
     fs::path path = dir / name;
     WriteFile(path, bytes);
-    std::string error;
+    FontError error;
     EXPECT_EQ(Font::Load(path.string(), &error), nullptr) << name;
-    EXPECT_EQ(error, path.string() + " is not a font stb_truetype can read");
+    EXPECT_EQ(error.reason, FontError::Reason::NotAFont) << name;
+    EXPECT_EQ(error.path, path.string());
   }
 }
 
 TEST_F(FontTest, TruncatedFontIsRejected) {
   fs::path path = ScratchDir("truncated") / "cut.ttf";
   WriteFile(path, ReadFile(font().path()).substr(0, 2000));
-  std::string error;
+  FontError error;
   EXPECT_EQ(Font::Load(path.string(), &error), nullptr);
-  EXPECT_NE(error.find("is not a font"), std::string::npos) << error;
+  EXPECT_EQ(error.reason, FontError::Reason::NotAFont);
 }
 
-TEST(FontLoadTest, BogusExplicitPathFailsWithOneLine) {
-  std::string error;
+TEST(FontLoadTest, BogusExplicitPathIsTheReason) {
+  FontError error;
   FontSet set = LoadFonts("/no/such/dir/Bogus-Regular.otf", &error);
   EXPECT_EQ(set.regular, nullptr);
   EXPECT_EQ(set.bold, nullptr);
-  EXPECT_NE(error.find("/no/such/dir/Bogus-Regular.otf"), std::string::npos) << error;
-  EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+  EXPECT_EQ(error.reason, FontError::Reason::CannotRead);
+  EXPECT_EQ(error.path, "/no/such/dir/Bogus-Regular.otf");
 }
 
 TEST_F(FontTest, SearchFindsARegularFace) {

@@ -88,7 +88,7 @@ TEST_F(MenuCreateTest, FixedItemsGetTheirFontSizesAndPositions) {
 TEST_F(MenuCreateTest, AboutScreenNamesTheVersion) {
   std::string error;
   SessionConfig config;
-  config.fonts = SharedFonts("", &error);
+  config.fonts = Fonts().Get("", &error);
   ASSERT_TRUE(config.fonts) << error;
   config.version = "1.4";
   config.clock = std::make_unique<engine::FixedClock>(kTestNow, kTestOffset);

@@ -8,6 +8,9 @@
 #include <filesystem>
 #include <string>
 
+#include "game/host_player.h"
+#include "sound/peltavox.h"
+
 namespace quorila::sdl {
 namespace {
 
@@ -23,8 +26,8 @@ class DesktopJava : public ::testing::Test {
     setenv("SDL_AUDIODRIVER", audioDriver, 1);
     RegisterDesktopJava(java_, BuildDataFolder(), [this] { ++minimised_; });
     activity_ = std::get<engine::JavaObjectRef>(
-        java_.FindClass(engine::kHostPlayerClass)->GetStatic(engine::kHostActivityField));
-    return java_.New(engine::kSoundPluginClass, {int32_t{5}, activity_});
+        java_.FindClass(kHostPlayerClass)->GetStatic(kHostActivityField));
+    return java_.New(kSoundPluginClass, {int32_t{5}, activity_});
   }
   void TearDown() override { unsetenv("SDL_AUDIODRIVER"); }
 
@@ -65,9 +68,8 @@ TEST_F(DesktopJava, PluginRefusesWhatJavaWouldRefuse) {
   EXPECT_THROW(plugin->Call("playSound", {int32_t{1}}), engine::JavaException);
   EXPECT_THROW(plugin->Call("loadSound", {int32_t{1}}), engine::JavaException);
   EXPECT_THROW(plugin->Call("setVolume", {0.5f}), engine::JavaException);
-  EXPECT_THROW(java_.New(engine::kSoundPluginClass, {int32_t{5}}), engine::JavaException);
-  EXPECT_THROW(java_.New(engine::kSoundPluginClass, {activity_, int32_t{5}}),
-               engine::JavaException);
+  EXPECT_THROW(java_.New(kSoundPluginClass, {int32_t{5}}), engine::JavaException);
+  EXPECT_THROW(java_.New(kSoundPluginClass, {activity_, int32_t{5}}), engine::JavaException);
 }
 
 TEST_F(DesktopJava, ActivityMovesTheTaskToTheBack) {
@@ -76,8 +78,7 @@ TEST_F(DesktopJava, ActivityMovesTheTaskToTheBack) {
   EXPECT_EQ(minimised_, 1);
   EXPECT_THROW(activity_->Call("moveTaskToBack", {}), engine::JavaException);
   EXPECT_THROW(activity_->Call("finish", {}), engine::JavaException);
-  EXPECT_THROW(java_.FindClass(engine::kHostPlayerClass)->GetStatic("mainActivity"),
-               engine::JavaException);
+  EXPECT_THROW(java_.FindClass(kHostPlayerClass)->GetStatic("mainActivity"), engine::JavaException);
   EXPECT_EQ(minimised_, 1);
 }
 

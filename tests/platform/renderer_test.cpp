@@ -6,7 +6,7 @@
 #include <set>
 #include <string>
 
-#include "app/session.h"
+#include "app/fonts.h"
 #include "engine/drawlist.h"
 #include "engine/picture.h"
 #include "platform/sdl/offscreen.h"
@@ -254,7 +254,7 @@ class RendererText : public RendererPaths {
  protected:
   void SetUp() override {
     std::string error;
-    fonts_ = SharedFonts("", &error);
+    fonts_ = cache_.Get("", &error);
     ASSERT_TRUE(fonts_) << error;
   }
 
@@ -270,6 +270,7 @@ class RendererText : public RendererPaths {
     return t;
   }
 
+  inline static FontCache cache_;  // one load for every test of the process
   std::shared_ptr<const engine::FontSet> fonts_;
   engine::Pictures none_;
 };
