@@ -60,7 +60,7 @@ void Game::SymbolsShow() {
     ShowValue(*button, on ? "On" : "Off", on ? kAccent : kText);
   for (Cell* cell : cells) cell->RefreshSymbol();
   // The how-to's pictures carry the symbols as a layer of their own.
-  for (const char* path : {"mHowTo/Img1/Symbols", "mHowTo/Img2/Symbols"})
+  for (const char* path : {"mHowTo/Img1/Symbols", "mHowTo/Img2/Symbols", "mHowTo2/Img1/Symbols"})
     if (engine::Object* layer = MenuItem(path)) layer->Get<engine::Image>()->color.a = on ? 1 : 0;
 }
 

@@ -23,6 +23,8 @@ constexpr int kSymbolSize = 128;
 constexpr Color kDarkTone = Rgb(0x141826, 0.82f);
 constexpr Color kLightTone{1, 1, 1, 0.9f};
 
+Color ToneOn(Color under);
+
 float Linear(float c) {
   return c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f);
 }
@@ -130,6 +132,34 @@ engine::Bitmap PaintHowToSymbols(float turn, int shift, bool finger) {
   return canvas.ToBitmap();
 }
 
+// The third picture: a group of colour 1 before it leaves, among colours that step back
+// (darkened), and after, with the new colours growing in the group's cells.
+engine::Bitmap PaintHowTo2Symbols() {
+  constexpr float kGap = 0.92f;
+  Canvas canvas(512, 310);
+  float r = 35;
+  Vec2 before{122, 163}, after{390, 163};
+  constexpr int kBefore[7] = {1, 1, 1, 2, 3, 5, 7};
+  constexpr int kAfter[7] = {3, 7, 2, 2, 3, 5, 7};
+  constexpr bool kGroup[7] = {true, true, true, false, false, false, false};
+  auto cellAt = [&](Vec2 centre, int i) {
+    return i == 0 ? centre : art::Neighbour(centre, r, i - 1);
+  };
+  float size = 0.5f * art::kSqrt3 * r * kGap;
+  auto put = [&](int color, Color under, Vec2 at, float k) {
+    Canvas layer(canvas.width(), canvas.height());
+    Color tone = ToneOn(under);
+    art::DrawSymbol(layer, color, at, size * k, art::WithAlpha(tone, 1));
+    canvas.Draw(layer, tone.a);
+  };
+  for (int i = 0; i < 7; ++i) {
+    Color b = CellColor(kBefore[i]), a = CellColor(kAfter[i]);
+    put(kBefore[i], kGroup[i] ? b : art::Shade(b, 0.6f), cellAt(before, i), 1);
+    put(kAfter[i], kGroup[i] ? a : art::Shade(a, 0.6f), cellAt(after, i), kGroup[i] ? 0.62f : 1);
+  }
+  return canvas.ToBitmap();
+}
+
 }  // namespace
 
 std::string SymbolPicture(int color) {
@@ -137,13 +167,21 @@ std::string SymbolPicture(int color) {
 }
 
 Color SymbolTone(int color) {
-  // The contrast ratio of each tone against the cell's colour; the larger one wins.
-  float cell = Luminance(CellColor(color));
+  return ToneOn(CellColor(color));
+}
+
+namespace {
+
+Color ToneOn(Color under) {
+  // The contrast ratio of each tone against what lies under it; the larger one wins.
+  float cell = Luminance(under);
   float dark = Luminance(kDarkTone);
   float againstDark = (cell + 0.05f) / (dark + 0.05f);
   float againstLight = 1.05f / (cell + 0.05f);
   return againstDark > againstLight ? kDarkTone : kLightTone;
 }
+
+}  // namespace
 
 void RegisterSymbolArt(engine::Pictures& pictures) {
   for (int color = 1; color <= 8; ++color)
@@ -151,6 +189,7 @@ void RegisterSymbolArt(engine::Pictures& pictures) {
   // The same turns as the pictures beneath them.
   pictures.Register("howto1_symbols", [] { return PaintHowToSymbols(0.3f, 0, true); });
   pictures.Register("howto_ring_symbols", [] { return PaintHowToSymbols(0, 1, false); });
+  pictures.Register("howto2_symbols", PaintHowTo2Symbols);
 }
 
 namespace art {

@@ -17,8 +17,8 @@ std::string SymbolPicture(int color);
 // ones, whichever stands out more.
 engine::Color SymbolTone(int color);
 
-// Registers "symbol1" .. "symbol8" and the how-to pictures' symbol layers "howto1_symbols" and
-// "howto_ring_symbols", which lie over "howto1" and "howto_ring".
+// Registers "symbol1" .. "symbol8" and the how-to pictures' symbol layers "howto1_symbols",
+// "howto_ring_symbols" and "howto2_symbols", which lie over "howto1", "howto_ring" and "howto2".
 void RegisterSymbolArt(engine::Pictures& pictures);
 
 namespace art {

@@ -219,11 +219,7 @@ void BuildMenus(Object& menu, Game& g) {
   BackButton(levels, select("mPlayPacks"));
   Stretched(levels, "LevelsItems");
 
-  Object& howTo = Screen(menu, "mHowTo");
-  // The titles stand at the top of their rectangles, clear of the paragraph just below.
-  Text(howTo, "HowTo", "How to play", kCentre, true).Get<engine::Label>()->vAlign = VAlign::Top;
-  Paragraph(howTo, "Text1", "Drag round a cell to turn its ring.", VAlign::Bottom);
-  // With the symbols setting on, each picture shows them as a layer fitted over it.
+  // With the symbols setting on, each how-to picture shows them as a layer fitted over it.
   auto symbolsLayer = [](Object& picture, const std::string& layer) {
     auto& img = Stretched(picture, "Symbols").Add<engine::Image>();
     img.picture = layer;
@@ -232,6 +228,11 @@ void BuildMenus(Object& menu, Game& g) {
     img.raycastTarget = false;
     img.color.a = 0;
   };
+
+  Object& howTo = Screen(menu, "mHowTo");
+  // The titles stand at the top of their rectangles, clear of the paragraph just below.
+  Text(howTo, "HowTo", "How to play", kCentre, true).Get<engine::Label>()->vAlign = VAlign::Top;
+  Paragraph(howTo, "Text1", "Drag round a cell to turn its ring.", VAlign::Bottom);
   symbolsLayer(Picture(howTo, "Img1", "howto1", kBottomCentre, 0), "howto1_symbols");
   Paragraph(howTo, "Text2", "Let go: the turn stays. Edge cells do not turn.", VAlign::Bottom);
   symbolsLayer(Picture(howTo, "Img2", "howto_ring", kBottomCentre, 0), "howto_ring_symbols");
@@ -240,7 +241,7 @@ void BuildMenus(Object& menu, Game& g) {
   Object& howTo2 = Screen(menu, "mHowTo2");
   Text(howTo2, "HowTo", "How to win", kCentre, true).Get<engine::Label>()->vAlign = VAlign::Top;
   Paragraph(howTo2, "Text1", "Gather a colour into one group.", VAlign::Bottom);
-  Picture(howTo2, "Img1", "howto2", kBottomCentre, 0);
+  symbolsLayer(Picture(howTo2, "Img1", "howto2", kBottomCentre, 0), "howto2_symbols");
   Paragraph(howTo2, "Text2", "It leaves. The last colour wins.", VAlign::Bottom);
   Text(howTo2, "Text3", "Tap to start");
   MakeButton(howTo2, "Continue", "", "", kBottomLeft, [&g] { g.MenuPlayStart(); });

@@ -70,6 +70,8 @@ std::vector<Screen> AllScreens() {
       {"board", kPhone, board},
       {"pause", kPhone, board + "click State/Pause\nframes 1\n"},
       {"howto_symbols", kPhone, symbolsOn + "level 1 2 1\nframes 1\n"},
+      {"howto2_symbols", kPhone,
+       symbolsOn + "level 1 2 1\nframes 1\nclick Menu/mHowTo/Continue\nframes 1\n"},
       {"symbols_5x9", kPhone, symbolsBoard("1")},
       {"symbols_21x39", kPhone, symbolsBoard("9")},
   };

@@ -183,7 +183,8 @@ TEST_F(SettingsScreenTest, StoredSymbolsAreOnFromTheStart) {
   StartGame({.store = std::move(store)});
   SkipIntro();
   EXPECT_EQ(game().game_symbols, 1);
-  EXPECT_EQ(Item("mHowTo/Img1/Symbols")->Get<engine::Image>()->color.a, 1);
+  for (const char* layer : {"mHowTo/Img1/Symbols", "mHowTo/Img2/Symbols", "mHowTo2/Img1/Symbols"})
+    EXPECT_EQ(Item(layer)->Get<engine::Image>()->color.a, 1) << layer;
   game().MenuSettings();
   EXPECT_EQ(LabelAt("mSettings/SymbolsVal")->text, "On");
 }
