@@ -48,13 +48,6 @@ double Difference(const std::vector<bool>& a, const std::vector<bool>& b) {
   return either ? static_cast<double>(one) / either : 0;
 }
 
-float Luminance(engine::Color c) {
-  auto lin = [](float v) {
-    return v <= 0.04045f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f);
-  };
-  return 0.2126f * lin(c.r) + 0.7152f * lin(c.g) + 0.0722f * lin(c.b);
-}
-
 class SymbolsTest : public PlayTest {
  protected:
   engine::SpriteRenderer& Body(size_t i) {
@@ -85,15 +78,53 @@ TEST_F(SymbolsTest, EveryPairOfColoursDiffersInOutlineNotOnlyInSize) {
       EXPECT_GT(Difference(masks[a], masks[b]), 0.2) << "symbols " << a + 1 << " and " << b + 1;
 }
 
-TEST_F(SymbolsTest, EachToneStandsOutFromItsColour) {
+// Full-strength deuteranopia, protanopia and tritanopia (Machado, Oliveira and Fernandes 2009),
+// in linear RGB, as tools/colorblind.py shows them.
+constexpr float kDeficiencies[3][3][3] = {
+    {{0.367322f, 0.860646f, -0.227968f},
+     {0.280085f, 0.672501f, 0.047413f},
+     {-0.011820f, 0.042940f, 0.968881f}},
+    {{0.152286f, 1.052583f, -0.204868f},
+     {0.114503f, 0.786281f, 0.099216f},
+     {-0.003882f, -0.048116f, 1.051998f}},
+    {{1.255528f, -0.076749f, -0.178779f},
+     {-0.078411f, 0.930809f, 0.147602f},
+     {0.004733f, 0.691367f, 0.303900f}},
+};
+
+float Linear(float v) {
+  return v <= 0.04045f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f);
+}
+
+// Relative luminance of a colour, seen through `m` (null: normal vision).
+float SeenLuminance(engine::Color c, const float (*m)[3]) {
+  float lin[3] = {Linear(c.r), Linear(c.g), Linear(c.b)};
+  float rgb[3] = {lin[0], lin[1], lin[2]};
+  if (m)
+    for (int i = 0; i < 3; ++i)
+      rgb[i] = std::clamp(m[i][0] * lin[0] + m[i][1] * lin[1] + m[i][2] * lin[2], 0.0f, 1.0f);
+  return 0.2126f * rgb[0] + 0.7152f * rgb[1] + 0.0722f * rgb[2];
+}
+
+// The symbol as drawn: its tone laid over the cell's colour at the tone's alpha.
+engine::Color Over(engine::Color under, engine::Color tone) {
+  auto mix = [&](float a, float b) { return b * tone.a + a * (1 - tone.a); };
+  return {mix(under.r, tone.r), mix(under.g, tone.g), mix(under.b, tone.b), 1};
+}
+
+TEST_F(SymbolsTest, EachSymbolStandsOutFromItsColourAlsoForTheColourBlind) {
   for (int color = 1; color <= 8; ++color) {
-    float cell = Luminance(CellColor(color)), tone = Luminance(SymbolTone(color));
-    float ratio = (std::max(cell, tone) + 0.05f) / (std::min(cell, tone) + 0.05f);
-    EXPECT_GE(ratio, 3.0f) << "colour " << color;
+    engine::Color cell = CellColor(color), mark = Over(cell, SymbolTone(color));
+    for (int k = -1; k < 3; ++k) {
+      const float(*m)[3] = k < 0 ? nullptr : kDeficiencies[k];
+      float a = SeenLuminance(cell, m), b = SeenLuminance(mark, m);
+      float ratio = (std::max(a, b) + 0.05f) / (std::min(a, b) + 0.05f);
+      EXPECT_GE(ratio, 3.0f) << "colour " << color << ", vision " << k;
+    }
   }
   // Dark on the light yellow, light on the dark blue.
-  EXPECT_LT(Luminance(SymbolTone(4)), 0.1f);
-  EXPECT_GT(Luminance(SymbolTone(5)), 0.9f);
+  EXPECT_LT(SeenLuminance(SymbolTone(4), nullptr), 0.1f);
+  EXPECT_GT(SeenLuminance(SymbolTone(5), nullptr), 0.9f);
 }
 
 TEST_F(SymbolsTest, WithSymbolsOnEveryCellCarriesItsColoursSymbolAtItsSize) {
