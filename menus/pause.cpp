@@ -15,7 +15,7 @@ void Game::MenuPause() {
   AbandonSelection(*this);
   // The paused board hides its colours, so the pause cannot be used to study it.
   for (size_t i = 0; i < cellsCols.size(); ++i)
-    if (cellsCols[i] > 0) cells[i]->ActionColorSet(8);
+    if (cellsCols[i] > 0) cells[i]->ActionColorPaused();
   MenuSelect("mPause");
 }
 
