@@ -35,6 +35,10 @@ class PlayMenuTest : public GameTest {
     engine::Object* o = Item(path);
     EXPECT_NE(o, nullptr) << path;
     if (!o) return {};
+    // Each press is made on the button's own screen with nothing in play, as a finger finds
+    // it, even after an earlier press has started a level.
+    game().state = StateIdle;
+    game().MenuSelect(path.substr(0, path.find('/')));
     game().game_pack = game().game_colorsTotal = game().game_level = 0;
     o->Get<engine::Button>()->Click();
     return {game().game_pack, game().game_colorsTotal, game().game_level};
