@@ -8,18 +8,6 @@
 
 namespace quorila {
 
-namespace {
-
-// Every way into a level's set-up or play hides all screens first. A screen shown since (a
-// second press in the same frame, such as Menu after Restart or Resume) has taken the player
-// back to the menus, so the level stops there rather than run on under them.
-bool LevelUnderAScreen(const Game& g) {
-  const bool running = g.state == StateCreate || g.state == StateInit || g.state == StatePlay;
-  return running && !g.activeMenu.value_or("").empty();
-}
-
-}  // namespace
-
 Game::Game()
     : privacyUrl(std::string("https://") + kWebHost + "/quorila/privacy-policy.html"),
       contactEmail(kContactEmail) {}
@@ -42,7 +30,6 @@ void Game::Start() {
 }
 
 void Game::Update() {
-  if (LevelUnderAScreen(*this)) state = StateIdle;
   switch (state) {
     case StateCreate:
       GameCreate();

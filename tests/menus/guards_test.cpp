@@ -116,7 +116,9 @@ TEST_F(GuardsTest, ThePauseButtonBehindTheHowToCannotResumeTheOldBoardUnderANewC
   ExpectPlayable();
 }
 
-TEST_F(GuardsTest, TwoPressesInOneFrameEndingOnMenuLeaveTheMenusNotALevelUnderThem) {
+// As with a finger, the first press hides its screen, so the second (Menu) reaches nothing and
+// the level that the first started or resumed is played, never a level under the menus.
+TEST_F(GuardsTest, OfTwoPressesInOneFrameTheSecondOnAButtonTheFirstHidGoesNowhere) {
   struct Case {
     bool won;  // on the level-complete screen, else paused
     const char* first;
@@ -141,16 +143,9 @@ TEST_F(GuardsTest, TwoPressesInOneFrameEndingOnMenuLeaveTheMenusNotALevelUnderTh
     player().QueueClick(*Item(c.first));
     player().QueueClick(*Item(screen + "/Menu"));
     Frames(2);
-    EXPECT_EQ(game().activeMenu, "mMain");
-    EXPECT_EQ(game().state, StateIdle);
-
-    // Later presses find the menus as they are, not a level in play under them.
-    game().MenuPlayOk(1, 2, 1);
-    EXPECT_EQ(game().activeMenu, "mHowTo");
-    const std::vector<int> board = game().cellsCols;
-    Turn();
-    EXPECT_EQ(game().cellsCols, board);
-    EXPECT_EQ(game().state, StateIdle);
+    EXPECT_EQ(game().activeMenu, "");
+    EXPECT_EQ(game().state, StatePlay);
+    ExpectPlayable();
   }
 }
 
