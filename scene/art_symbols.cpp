@@ -20,7 +20,7 @@ using engine::Vec2;
 constexpr int kSymbolSize = 128;
 
 // The two tones a symbol can take: the board's own dark, and white.
-constexpr Color kDarkTone = Rgb(0x141826, 0.9f);
+constexpr Color kDarkTone{kBackground.r, kBackground.g, kBackground.b, 0.9f};
 constexpr Color kLightTone{1, 1, 1, 0.9f};
 
 Color ToneOn(Color under);

@@ -153,9 +153,9 @@ INSTANTIATE_TEST_SUITE_P(Groups, ClassificationTest, ::testing::ValuesIn(kClassi
 TEST(GroupsTest, ARepeatedSearchDependsOnNoEarlierOne) {
   Game g;
   DrawBoard(g, {"212", "121", ".2."});
-  ASSERT_EQ(g.CheckGroups(), 1);
+  ASSERT_EQ(g.CheckGroups(), GroupsFinished);
   g.cellsCols[4] = 1;  // colour 2 falls apart, colour 1 becomes one group
-  EXPECT_EQ(g.CheckGroups(), 1);
+  EXPECT_EQ(g.CheckGroups(), GroupsFinished);
   EXPECT_EQ(g.cids, (IntList{3, 4, 5, 7}));
   EXPECT_EQ(g.cols, (IntList{2}));
 }
