@@ -37,7 +37,7 @@ bool ParseScreen(std::string_view s, int& w, int& h) {
 const char* UsageText() {
   return "usage: quorila [--headless] [--screen WxH] [--seed N] [--store PATH] [--script FILE|-]\n"
          "               [--dt SECONDS] [--fps] [--font PATH] [--screenshot FILE.png]\n"
-         "               [--level PACK COLORS LEVEL]\n"
+         "               [--level PACK COLORS LEVEL] [--frames N]\n"
          "  --headless     run without a window, driven by --script (default: standard input)\n"
          "  --screen WxH   the game's screen in pixels (default 1080x1920)\n"
          "  --seed N       seed the random generator (default: entropy)\n"
@@ -51,7 +51,8 @@ const char* UsageText() {
          "  --screenshot FILE.png  window: save the screen once the intro has ended (or the\n"
          "                 --level has started), then quit; F12 saves one any time\n"
          "  --level PACK COLORS LEVEL  window: play this level once the intro has ended, as\n"
-         "                 the headless 'level' command does\n";
+         "                 the headless 'level' command does\n"
+         "  --frames N     window: quit once N frames have been shown (for measuring)\n";
 }
 
 std::optional<Options> ParseOptions(int argc, const char* const* argv, std::string* error) {
@@ -114,6 +115,12 @@ std::optional<Options> ParseOptions(int argc, const char* const* argv, std::stri
       }
       i += 3;
       o.level = l;
+    } else if (flag == "--frames") {
+      if (!value(v)) return std::nullopt;
+      if (!ParseNumber(v, o.frames) || o.frames < 1) {
+        *error = "quorila: --frames wants a whole number above 0, not '" + std::string(v) + "'";
+        return std::nullopt;
+      }
     } else if (flag == "--dt") {
       if (!value(v)) return std::nullopt;
       if (!ParseFloat(v, o.dt) || o.dt < 0 || o.dt > 10) {
@@ -127,6 +134,10 @@ std::optional<Options> ParseOptions(int argc, const char* const* argv, std::stri
   }
   if (o.headless && o.level) {
     *error = "quorila: --level is for the window; a headless script uses 'level'";
+    return std::nullopt;
+  }
+  if (o.headless && o.frames > 0) {
+    *error = "quorila: --frames is for the window; a headless script says how many frames";
     return std::nullopt;
   }
   if (!o.headless && !o.scriptPath.empty()) {

@@ -119,6 +119,7 @@ int RunWindow(const Options& options) {
   bool levelChosen = false;
   float settledFor = -1;  // seconds since the first settled frame, -1 before it
   FrameLog log;
+  long shown = 0;
   using Clock = std::chrono::steady_clock;
   for (;;) {
     sdl::WindowEvents events = win.Poll(player);
@@ -140,7 +141,10 @@ int RunWindow(const Options& options) {
       settledFor = 0;
 
     // A minimised window shows nothing; the game still runs its frames (paused, as told).
-    if (!win.minimised()) win.Present(player.BuildDrawList(), player.pictures());
+    if (!win.minimised()) {
+      win.Present(player.BuildDrawList(), player.pictures());
+      if (options.frames > 0 && ++shown >= options.frames) break;
+    }
     log.Add(dt, std::chrono::duration<double>(Clock::now() - start).count() - win.lastWait());
 
     if (events.screenshot) {

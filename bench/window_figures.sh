@@ -1,0 +1,73 @@
+#!/bin/sh
+# The window's figures, each beside the floor measured the same way in the same run: a trivial
+# SDL window (bench/floor/trivial_window.cpp) under the same X server and GL driver.
+#
+#   bench/window_figures.sh [BUILD_DIR]     (default: build)
+#
+# Needs xvfb-run and Mesa (LIBGL_ALWAYS_SOFTWARE=1 selects its software OpenGL). Prints:
+#   idle      CPU share of one core of a still main menu: the CPU of a 14 s run less that of a
+#             6 s run (the intro is over by then), over the 8 s between
+#   board     the --fps summary of the 21 x 39 board (pack 9 at 1080 x 2520) while it plays
+#   peak      peak resident memory (MiB) of the window on the main menu, on the board, and of
+#             the window taking one screenshot; and of the headless runner with one screenshot
+#   start     median wall seconds from exec to the first frame shown, of 5 runs
+set -eu
+BUILD=${1:-build}
+GAME="$BUILD/quorila"
+FLOOR="$BUILD/trivial_window"
+STORE=$(mktemp -d)
+trap 'rm -rf "$STORE"' EXIT
+export LIBGL_ALWAYS_SOFTWARE=1
+export SDL_AUDIODRIVER=dummy
+
+inside() {
+  # One X server for the whole run, so both programs meet the same one.
+  xvfb-run -a -s "-screen 0 1920x1080x24" sh -c "$1"
+}
+
+cpu_of() {  # seconds of user + system CPU of a command that runs for $1 seconds
+  t=$1; shift
+  /usr/bin/time -f "%U %S" -o "$STORE/time" timeout -s TERM "$t" "$@" >/dev/null 2>&1 || true
+  awk '{print $1 + $2}' "$STORE/time"
+}
+
+peak_of() {  # peak resident MiB of a command
+  /usr/bin/time -f "%M" -o "$STORE/time" "$@" >/dev/null 2>"$STORE/err" || true
+  awk '{printf "%.1f", $1 / 1024}' "$STORE/time"
+}
+
+wall_of() {  # median wall seconds of 5 runs
+  for i in 1 2 3 4 5; do
+    /usr/bin/time -f "%e" -o "$STORE/time" "$@" >/dev/null 2>&1 || true
+    cat "$STORE/time"
+  done | sort -n | sed -n 3p
+}
+
+if [ "${INSIDE_X:-}" != 1 ]; then
+  INSIDE_X=1 inside "INSIDE_X=1 '$0' '$BUILD'"
+  exit
+fi
+
+game() { "$GAME" --store "$STORE/progress.db" "$@"; }
+
+long=$(cpu_of 14 "$FLOOR"); short=$(cpu_of 6 "$FLOOR")
+echo "idle  floor: $(echo "$long $short" | awk '{printf "%.1f", ($1 - $2) / 8 * 100}') % of a core"
+long=$(cpu_of 14 "$GAME" --store "$STORE/progress.db"); short=$(cpu_of 6 "$GAME" --store "$STORE/progress.db")
+echo "idle  game main menu: $(echo "$long $short" | awk '{printf "%.1f", ($1 - $2) / 8 * 100}') % of a core"
+
+timeout -s TERM 16 "$GAME" --store "$STORE/progress.db" --screen 1080x2520 --level 9 8 1 --fps \
+  2>&1 >/dev/null | grep 'frames on' | sed 's/^quorila: /board 21x39 at 1080x2520: /' || true
+
+echo "peak  floor: $(peak_of timeout -s TERM 8 "$FLOOR") MiB"
+echo "peak  game main menu: $(peak_of timeout -s TERM 8 "$GAME" --store "$STORE/progress.db") MiB"
+echo "peak  game board 21x39: $(peak_of timeout -s TERM 12 "$GAME" --store "$STORE/progress.db" --screen 1080x2520 --level 9 8 1) MiB"
+echo "peak  game main menu + screenshot: $(peak_of "$GAME" --store "$STORE/progress.db" --screenshot "$STORE/shot.png") MiB"
+printf 'frames 300\nscreenshot %s\n' "$STORE/h.png" >"$STORE/script"
+echo "peak  headless + screenshot: $(peak_of "$GAME" --headless --seed 3 --script "$STORE/script") MiB"
+printf 'frames 300\n' >"$STORE/script0"
+echo "peak  headless, no drawing: $(peak_of "$GAME" --headless --seed 3 --script "$STORE/script0") MiB"
+
+echo "start floor: $(wall_of "$FLOOR" --frames 1) s to the first frame"
+if "$GAME" --help 2>&1 | grep -q -- --frames; then
+  echo "start game: $(wall_of "$GAME" --store "$STORE/progress.db" --frames 1) s to the first frame"
+fi
