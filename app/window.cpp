@@ -10,7 +10,6 @@
 
 #include "app/session.h"
 #include "platform/sdl/desktop_java.h"
-#include "platform/sdl/offscreen.h"
 #include "platform/sdl/window.h"
 
 namespace quorila {
@@ -149,20 +148,25 @@ int RunWindow(const Options& options) {
 
     if (events.screenshot) {
       std::string name = ScreenshotName();
-      if (sdl::SaveScreenshot(player, name, &error))
+      if (win.SaveScreenshot(player.BuildDrawList(), player.pictures(), name, &error))
         std::cout << "quorila: saved " << name << std::endl;
       else
         std::cerr << error << '\n';
     }
     if (!options.screenshotPath.empty() && settledFor >= kSettleSeconds) {
-      if (!sdl::SaveScreenshot(player, options.screenshotPath, &error)) {
+      if (!win.SaveScreenshot(player.BuildDrawList(), player.pictures(), options.screenshotPath,
+                              &error)) {
         std::cerr << error << '\n';
         return 1;
       }
       break;
     }
   }
-  if (options.fps) log.Print(win.rendererName());
+  if (options.fps) {
+    log.Print(win.rendererName());
+    std::cerr << "quorila: " << win.framesDrawn() << " frames drawn, " << win.framesSkipped()
+              << " unchanged and not drawn again\n";
+  }
   return 0;
 }
 

@@ -28,18 +28,18 @@ inside() {
 cpu_of() {  # seconds of user + system CPU of a command that runs for $1 seconds
   t=$1; shift
   /usr/bin/time -f "%U %S" -o "$STORE/time" timeout -s TERM "$t" "$@" >/dev/null 2>&1 || true
-  awk '{print $1 + $2}' "$STORE/time"
+  tail -n 1 "$STORE/time" | awk '{print $1 + $2}'
 }
 
 peak_of() {  # peak resident MiB of a command
   /usr/bin/time -f "%M" -o "$STORE/time" "$@" >/dev/null 2>"$STORE/err" || true
-  awk '{printf "%.1f", $1 / 1024}' "$STORE/time"
+  tail -n 1 "$STORE/time" | awk '{printf "%.1f", $1 / 1024}'
 }
 
 wall_of() {  # median wall seconds of 5 runs
   for i in 1 2 3 4 5; do
     /usr/bin/time -f "%e" -o "$STORE/time" "$@" >/dev/null 2>&1 || true
-    cat "$STORE/time"
+    tail -n 1 "$STORE/time"
   done | sort -n | sed -n 3p
 }
 

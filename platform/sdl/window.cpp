@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "platform/sdl/letterbox.h"
+#include "platform/sdl/offscreen.h"
 #include "platform/sdl/renderer.h"
 
 namespace quorila::sdl {
@@ -27,7 +28,13 @@ class SdlUrlOpener : public engine::UrlOpener {
 struct Window::Impl {
   SDL_Window* window = nullptr;
   SDL_Renderer* renderer = nullptr;
+  std::unique_ptr<engine::DrawAssets> assets;
   std::unique_ptr<Renderer> drawing;
+  // What the window shows now; a frame that would draw the same is not drawn.
+  engine::DrawList shown;
+  bool stale = true;  // exposed, resized or restored since: draw whatever the list
+  Uint64 lastTick = 0;
+  long drawn = 0, skipped = 0;
   int gameWidth = 0, gameHeight = 0;
   bool minimised = false;
   bool paused = false;  // what the game was last told
@@ -43,6 +50,7 @@ struct Window::Impl {
 
   ~Impl() {
     drawing.reset();
+    assets.reset();
     if (renderer) SDL_DestroyRenderer(renderer);
     if (window) SDL_DestroyWindow(window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -139,10 +147,15 @@ WindowEvents Window::Poll(engine::Player& player) {
           case SDL_WINDOWEVENT_MAXIMIZED:
           case SDL_WINDOWEVENT_SHOWN:
             impl.minimised = false;
+            impl.stale = true;
             impl.SetPaused(player, false);
             break;
           case SDL_WINDOWEVENT_SIZE_CHANGED:
             box = impl.Box();
+            impl.stale = true;
+            break;
+          case SDL_WINDOWEVENT_EXPOSED:
+            impl.stale = true;
             break;
           default:
             break;
@@ -207,12 +220,34 @@ float Window::NextFrameTime() {
 
 void Window::Present(const engine::DrawList& list, const engine::Pictures& pictures) {
   Impl& impl = *impl_;
+  if (!impl.stale && list == impl.shown) {
+    // Nothing moved: the window keeps showing the last frame, and the loop waits out the
+    // refresh interval so that the game's logic still runs once a refresh, no more.
+    ++impl.skipped;
+    Uint64 before = SDL_GetPerformanceCounter();
+    double elapsed = impl.lastTick ? impl.Seconds(before - impl.lastTick) : impl.refreshInterval;
+    if (elapsed < impl.refreshInterval)
+      SDL_Delay(static_cast<Uint32>((impl.refreshInterval - elapsed) * 1000));
+    impl.lastTick = SDL_GetPerformanceCounter();
+    impl.lastWait = impl.Seconds(impl.lastTick - before);
+    return;
+  }
+  Draw(list, pictures);
+  impl.shown = list;
+  impl.stale = false;
+  ++impl.drawn;
+  impl.lastTick = impl.lastPresent;
+}
+
+void Window::Draw(const engine::DrawList& list, const engine::Pictures& pictures) {
+  Impl& impl = *impl_;
   if (!impl.drawing) {
     SDL_RendererInfo info;
     bool software =
         SDL_GetRendererInfo(impl.renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    impl.assets = std::make_unique<engine::DrawAssets>(pictures);
     impl.drawing = std::make_unique<Renderer>(
-        impl.renderer, pictures,
+        impl.renderer, *impl.assets,
         software ? Renderer::Strategy::kBlits : Renderer::Strategy::kBatches);
   }
   impl.drawing->Draw(list, impl.Box());
@@ -243,6 +278,21 @@ void Window::Present(const engine::DrawList& list, const engine::Pictures& pictu
   }
   impl.lastWait = impl.Seconds(now - before);
   impl.lastPresent = now;
+}
+
+bool Window::SaveScreenshot(const engine::DrawList& list, const engine::Pictures& pictures,
+                            const std::string& path, std::string* error) {
+  Impl& impl = *impl_;
+  if (!impl.assets) impl.assets = std::make_unique<engine::DrawAssets>(pictures);
+  return sdl::SaveScreenshot(list, *impl.assets, path, error);
+}
+
+long Window::framesDrawn() const {
+  return impl_->drawn;
+}
+
+long Window::framesSkipped() const {
+  return impl_->skipped;
 }
 
 void Window::Minimise() {

@@ -1,11 +1,11 @@
-#include "platform/sdl/bitmap_ops.h"
+#include "engine/bitmap_ops.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
 
-namespace quorila::sdl {
+namespace engine {
 
 namespace {
 
@@ -41,12 +41,12 @@ std::vector<std::vector<Tap>> Taps(int from, int to) {
 
 }  // namespace
 
-engine::Bitmap Halve(const engine::Bitmap& src) {
+Bitmap Halve(const Bitmap& src) {
   return Resample(src, std::max(1, (src.width + 1) / 2), std::max(1, (src.height + 1) / 2));
 }
 
-engine::Bitmap Resample(const engine::Bitmap& src, int width, int height) {
-  engine::Bitmap dst;
+Bitmap Resample(const Bitmap& src, int width, int height) {
+  Bitmap dst;
   dst.width = width;
   dst.height = height;
   dst.rgba.assign(static_cast<size_t>(width) * height * 4, 0);
@@ -88,7 +88,7 @@ engine::Bitmap Resample(const engine::Bitmap& src, int width, int height) {
   return dst;
 }
 
-void BleedEdges(engine::Bitmap& b) {
+void BleedEdges(Bitmap& b) {
   std::vector<uint8_t> out = b.rgba;
   for (int y = 0; y < b.height; ++y) {
     for (int x = 0; x < b.width; ++x) {
@@ -111,12 +111,11 @@ void BleedEdges(engine::Bitmap& b) {
   b.rgba = std::move(out);
 }
 
-std::optional<engine::Color> UniformColor(const engine::Bitmap& b) {
+std::optional<Color> UniformColor(const Bitmap& b) {
   if (b.rgba.size() < 4) return std::nullopt;
   for (size_t i = 4; i < b.rgba.size(); i += 4)
     if (std::memcmp(&b.rgba[i], &b.rgba[0], 4) != 0) return std::nullopt;
-  return engine::Color{b.rgba[0] / 255.0f, b.rgba[1] / 255.0f, b.rgba[2] / 255.0f,
-                       b.rgba[3] / 255.0f};
+  return Color{b.rgba[0] / 255.0f, b.rgba[1] / 255.0f, b.rgba[2] / 255.0f, b.rgba[3] / 255.0f};
 }
 
-}  // namespace quorila::sdl
+}  // namespace engine
