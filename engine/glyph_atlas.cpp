@@ -132,13 +132,40 @@ void GlyphAtlas::EndFrame() {
     it = sets_.erase(it);
     dropped = true;
   }
-  if (!dropped) return;
-  for (Slot& s : pages_) {
-    if (s.used && s.glyphs == 0) {
-      s = Slot{};
-      s.page.generation = nextGeneration_++;
+  if (dropped) Repack();
+}
+
+void GlyphAtlas::Repack() {
+  // The glyphs still in use are packed afresh, tallest first, so the holes the dropped ones
+  // left are given back too.
+  std::vector<Glyph*> live;
+  for (auto& [key, set] : sets_)
+    for (auto& [cp, glyph] : set.glyphs)
+      if (glyph.page >= 0) live.push_back(&glyph);
+  std::stable_sort(live.begin(), live.end(),
+                   [](const Glyph* a, const Glyph* b) { return a->height > b->height; });
+  std::vector<Slot> old = std::move(pages_);
+  pages_.clear();
+  for (Glyph* g : live) {
+    const Page& from = old[static_cast<size_t>(g->page)].page;
+    int x = 0, y = 0;
+    int slot = Place(g->width + kPadding, g->height + kPadding, x, y);
+    if (slot < 0) {
+      g->page = -1;
+      continue;
     }
+    Slot& to = pages_[static_cast<size_t>(slot)];
+    for (int row = 0; row < g->height; ++row)
+      std::memcpy(&to.page.coverage[static_cast<size_t>(y + row) * to.page.width + x],
+                  &from.coverage[static_cast<size_t>(g->y + row) * from.width + g->x],
+                  static_cast<size_t>(g->width));
+    ++to.glyphs;
+    g->page = slot;
+    g->x = x;
+    g->y = y;
   }
+  // Every page is new to a backend, including one that lands in an old page's slot.
+  for (Slot& s : pages_) s.page.generation = nextGeneration_++;
 }
 
 }  // namespace engine

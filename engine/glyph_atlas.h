@@ -43,8 +43,8 @@ class GlyphAtlas {
   // pixel apart share their glyphs; nobody sees the difference.
   const Glyph& Find(const Font& font, float pixelSize, char32_t cp);
 
-  // Ends a frame drawn from the atlas: sizes idle for kIdleFrames are dropped and empty pages
-  // freed.
+  // Ends a frame drawn from the atlas: sizes idle for kIdleFrames are dropped, and what is left
+  // is packed again into as few and as short pages as it needs. Glyphs found before may move.
   void EndFrame();
 
   // Page slots; a freed slot is null until a new page takes it.
@@ -76,6 +76,7 @@ class GlyphAtlas {
   int Place(int w, int h, int& x, int& y);
   bool PlaceOnShelf(Slot& slot, int w, int h, int& x, int& y, bool grow);
   void Resize(Slot& slot, int height);
+  void Repack();
 
   std::map<std::pair<const Font*, long>, Set> sets_;
   std::vector<Slot> pages_;

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <cmath>
 #include <iostream>
 #include <optional>
 
@@ -225,11 +226,16 @@ void Window::Present(const engine::DrawList& list, const engine::Pictures& pictu
     // refresh interval so that the game's logic still runs once a refresh, no more.
     ++impl.skipped;
     Uint64 before = SDL_GetPerformanceCounter();
-    double elapsed = impl.lastTick ? impl.Seconds(before - impl.lastTick) : impl.refreshInterval;
-    if (elapsed < impl.refreshInterval)
-      SDL_Delay(static_cast<Uint32>((impl.refreshInterval - elapsed) * 1000));
-    impl.lastTick = SDL_GetPerformanceCounter();
-    impl.lastWait = impl.Seconds(impl.lastTick - before);
+    // On a schedule of whole refreshes from the last one, so that rounding the sleep to whole
+    // milliseconds does not drift the rate.
+    Uint64 interval =
+        static_cast<Uint64>(impl.refreshInterval * static_cast<double>(impl.frequency));
+    Uint64 next = impl.lastTick + interval;
+    if (impl.lastTick == 0 || next + interval < before) next = before;
+    if (next > before)
+      SDL_Delay(static_cast<Uint32>(std::lround(impl.Seconds(next - before) * 1000)));
+    impl.lastTick = next;
+    impl.lastWait = impl.Seconds(SDL_GetPerformanceCounter() - before);
     return;
   }
   Draw(list, pictures);
