@@ -4,6 +4,7 @@
 #include <chrono>
 #include <ctime>
 #include <filesystem>
+#include <iomanip>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -77,6 +78,14 @@ class FrameLog {
   std::vector<double> frames_, work_;
 };
 
+// For start-up figures, which compare it with the time the program was started.
+void PrintFirstFrameTime() {
+  auto since = std::chrono::system_clock::now().time_since_epoch();
+  auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(since).count();
+  std::cerr << "quorila: first frame shown at " << ns / 1000000000 << '.' << std::setw(9)
+            << std::setfill('0') << ns % 1000000000 << std::setfill(' ') << '\n';
+}
+
 }  // namespace
 
 int RunWindow(const Options& options) {
@@ -142,7 +151,8 @@ int RunWindow(const Options& options) {
     // A minimised window shows nothing; the game still runs its frames (paused, as told).
     if (!win.minimised()) {
       win.Present(player.BuildDrawList(), player.pictures());
-      if (options.frames > 0 && ++shown >= options.frames) break;
+      if (++shown == 1 && options.fps) PrintFirstFrameTime();
+      if (options.frames > 0 && shown >= options.frames) break;
     }
     log.Add(dt, std::chrono::duration<double>(Clock::now() - start).count() - win.lastWait());
 

@@ -10,7 +10,7 @@
 #   board     the --fps summary of the 21 x 39 board (pack 9 at 1080 x 2520) while it plays
 #   peak      peak resident memory (MiB) of the window on the main menu, on the board, and of
 #             the window taking one screenshot; and of the headless runner with one screenshot
-#   start     median wall seconds from exec to the first frame shown, of 5 runs
+#   start     median seconds from exec to the first frame shown, of 5 runs (twice, in turn)
 set -eu
 BUILD=${1:-build}
 GAME="$BUILD/quorila"
@@ -36,10 +36,10 @@ peak_of() {  # peak resident MiB of a command
   tail -n 1 "$STORE/time" | awk '{printf "%.1f", $1 / 1024}'
 }
 
-wall_of() {  # median wall seconds of 5 runs
+first_frame_of() {  # median seconds from exec to the first frame shown, of 5 runs
   for i in 1 2 3 4 5; do
-    /usr/bin/time -f "%e" -o "$STORE/time" "$@" >/dev/null 2>&1 || true
-    tail -n 1 "$STORE/time"
+    start=$(date +%s.%N)
+    "$@" 2>&1 >/dev/null | sed -n 's/.*first frame shown at //p' | awk -v s="$start" '{printf "%.3f\n", $1 - s}'
   done | sort -n | sed -n 3p
 }
 
@@ -67,7 +67,7 @@ echo "peak  headless + screenshot: $(peak_of "$GAME" --headless --seed 3 --scrip
 printf 'frames 300\n' >"$STORE/script0"
 echo "peak  headless, no drawing: $(peak_of "$GAME" --headless --seed 3 --script "$STORE/script0") MiB"
 
-echo "start floor: $(wall_of "$FLOOR" --frames 1) s to the first frame"
-if "$GAME" --help 2>&1 | grep -q -- --frames; then
-  echo "start game: $(wall_of "$GAME" --store "$STORE/progress.db" --frames 1) s to the first frame"
-fi
+for i in 1 2; do
+  echo "start floor: $(first_frame_of "$FLOOR" --frames 1) s from exec to the first frame"
+  echo "start game: $(first_frame_of "$GAME" --store "$STORE/progress.db" --fps --frames 1) s from exec to the first frame"
+done

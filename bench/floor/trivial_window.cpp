@@ -5,13 +5,15 @@
 //   trivial_window [--screen WxH] [--frames N]
 //
 // With --frames it quits after that many presented frames (the first one measures start-up);
-// otherwise it runs until it is closed or sent SIGTERM.
+// otherwise it runs until it is closed or sent SIGTERM. It prints the wall clock time at which its
+// first frame was shown, as the game does with --fps.
 #include <SDL.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 
 int main(int argc, char** argv) {
   int gameWidth = 1080, gameHeight = 1920;
@@ -59,6 +61,13 @@ int main(int argc, char** argv) {
     SDL_SetRenderDrawColor(renderer, 20, 24, 38, 255);
     SDL_RenderClear(renderer);
     SDL_RenderPresent(renderer);
+    if (presented == 0) {
+      // For start-up figures: the wall clock when the first frame has been shown.
+      timespec now;
+      clock_gettime(CLOCK_REALTIME, &now);
+      std::fprintf(stderr, "first frame shown at %lld.%09ld\n", static_cast<long long>(now.tv_sec),
+                   now.tv_nsec);
+    }
   }
   SDL_DestroyRenderer(renderer);
   SDL_DestroyWindow(window);
