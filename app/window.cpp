@@ -116,6 +116,7 @@ int RunWindow(const Options& options) {
   sdl::RegisterDesktopJava(session.player().java(), sdl::DataFolder(), [&win] { win.Minimise(); });
   session.Start();
   engine::Player& player = session.player();
+  player.pictures().PaintAhead();
   Game& game = session.game();
   if (options.level) {
     if (std::string why = LevelProblem(game, *options.level); !why.empty()) {

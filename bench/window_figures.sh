@@ -55,8 +55,23 @@ echo "idle  floor: $(echo "$long $short" | awk '{printf "%.1f", ($1 - $2) / 8 * 
 long=$(cpu_of 14 "$GAME" --store "$STORE/progress.db"); short=$(cpu_of 6 "$GAME" --store "$STORE/progress.db")
 echo "idle  game main menu: $(echo "$long $short" | awk '{printf "%.1f", ($1 - $2) / 8 * 100}') % of a core"
 
-timeout -s TERM 16 "$GAME" --store "$STORE/progress.db" --screen 1080x2520 --level 9 8 1 --fps \
-  2>&1 >/dev/null | grep 'frames on' | sed 's/^quorila: /board 21x39 at 1080x2520: /' || true
+# The board while its cells turn: a click on the board every quarter second once it is there.
+timeout -s TERM 18 "$GAME" --store "$STORE/progress.db" --screen 1080x2520 --level 9 8 1 --fps \
+  2>"$STORE/board.err" >/dev/null &
+board=$!
+if command -v xdotool >/dev/null; then
+  sleep 7
+  window=$(xdotool search --onlyvisible --name '^Quorila$' | head -n 1)
+  if [ -n "$window" ]; then
+    eval "$(xdotool getwindowgeometry --shell "$window")"
+    for i in $(seq 40); do
+      xdotool mousemove --window "$window" $((WIDTH / 2 + (i % 5) * 9)) $((HEIGHT / 2 + (i % 7) * 11)) click 1
+      sleep 0.25
+    done
+  fi
+fi
+wait $board || true
+grep 'frames on\|frames drawn' "$STORE/board.err" | sed 's/^quorila: /board 21x39 at 1080x2520: /' || true
 
 echo "peak  floor: $(peak_of timeout -s TERM 8 "$FLOOR") MiB"
 echo "peak  game main menu: $(peak_of timeout -s TERM 8 "$GAME" --store "$STORE/progress.db") MiB"

@@ -34,7 +34,8 @@ struct Window::Impl {
   // What the window shows now; a frame that would draw the same is not drawn.
   engine::DrawList shown;
   bool stale = true;  // exposed, resized or restored since: draw whatever the list
-  Uint64 lastTick = 0;
+  Uint64 lastTick = 0;     // when the last frame, drawn or not, was done
+  bool lastDrawn = false;  // whether that frame was drawn
   long drawn = 0, skipped = 0;
   int gameWidth = 0, gameHeight = 0;
   bool minimised = false;
@@ -235,6 +236,7 @@ void Window::Present(const engine::DrawList& list, const engine::Pictures& pictu
     if (next > before)
       SDL_Delay(static_cast<Uint32>(std::lround(impl.Seconds(next - before) * 1000)));
     impl.lastTick = next;
+    impl.lastDrawn = false;
     impl.lastWait = impl.Seconds(SDL_GetPerformanceCounter() - before);
     return;
   }
@@ -242,7 +244,6 @@ void Window::Present(const engine::DrawList& list, const engine::Pictures& pictu
   impl.shown = list;
   impl.stale = false;
   ++impl.drawn;
-  impl.lastTick = impl.lastPresent;
 }
 
 void Window::Draw(const engine::DrawList& list, const engine::Pictures& pictures) {
@@ -262,8 +263,9 @@ void Window::Draw(const engine::DrawList& list, const engine::Pictures& pictures
   Uint64 before = now;
 
   // When presenting comes back well before a refresh could have passed, vsync is not pacing
-  // us; then wait out the rest of the refresh interval ourselves rather than spin the CPU.
-  if (impl.lastPresent != 0 && !impl.pace) {
+  // us; then wait out the rest of the refresh interval ourselves rather than spin the CPU. Only
+  // two frames drawn in a row tell: a frame not drawn waited on its own.
+  if (impl.lastPresent != 0 && !impl.pace && impl.lastDrawn) {
     ++impl.presents;
     if (impl.Seconds(now - impl.lastPresent) < impl.refreshInterval * 0.5) ++impl.quickPresents;
     if (impl.presents == 30) {
@@ -271,19 +273,21 @@ void Window::Draw(const engine::DrawList& list, const engine::Pictures& pictures
       impl.presents = impl.quickPresents = 0;
     }
   }
-  if (impl.pace && impl.lastPresent != 0) {
+  if (impl.pace && impl.lastTick != 0) {
     double target = impl.refreshInterval;
-    double elapsed = impl.Seconds(now - impl.lastPresent);
+    double elapsed = impl.Seconds(now - impl.lastTick);
     if (elapsed < target) {
       double rest = target - elapsed;
       if (rest > 0.002) SDL_Delay(static_cast<Uint32>((rest - 0.001) * 1000));
-      while (impl.Seconds(SDL_GetPerformanceCounter() - impl.lastPresent) < target) {
+      while (impl.Seconds(SDL_GetPerformanceCounter() - impl.lastTick) < target) {
       }
       now = SDL_GetPerformanceCounter();
     }
   }
   impl.lastWait = impl.Seconds(now - before);
   impl.lastPresent = now;
+  impl.lastTick = now;
+  impl.lastDrawn = true;
 }
 
 bool Window::SaveScreenshot(const engine::DrawList& list, const engine::Pictures& pictures,

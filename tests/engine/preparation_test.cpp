@@ -1,8 +1,10 @@
 // What every backend draws from: the glyph atlas and the prepared pictures.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <set>
 #include <string>
+#include <thread>
 
 #include "engine/font.h"
 #include "engine/glyph_atlas.h"
@@ -134,6 +136,39 @@ TEST(PreparedPictures, EachPictureHasItsHalvingLevelsAndKnowsItsKind) {
   ASSERT_TRUE(f.flat);
   EXPECT_TRUE(f.levels.empty());
   EXPECT_EQ(prepared.Get("unknown").width, 0);
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+TEST(PicturesAhead, PaintedOnceOnTheirOwnThreadAndWaitedForWhenNeeded) {
+  Pictures pictures;
+  std::atomic<int> painted = 0;
+  std::atomic<bool> release = false;
+  pictures.Register("slow", [&] {
+    while (!release) std::this_thread::yield();
+    ++painted;
+    return Filled(8, 8, 255);
+  });
+  pictures.Register("quick", [&] {
+    ++painted;
+    return Filled(4, 4, 255);
+  });
+  EXPECT_FALSE(pictures.Pending("slow"));  // nothing is pending without painting ahead
+  pictures.PaintAhead();
+  EXPECT_TRUE(pictures.Pending("slow"));
+  EXPECT_TRUE(pictures.Pending("quick"));  // its turn comes after the slow one
+  EXPECT_FALSE(pictures.Pending("unknown"));
+  release = true;
+  const Bitmap* slow = pictures.Get("slow");  // waits for it, does not paint it again
+  ASSERT_NE(slow, nullptr);
+  EXPECT_EQ(slow->width, 8);
+  EXPECT_EQ(pictures.Get("quick")->width, 4);
+  EXPECT_EQ(pictures.Get("slow"), slow);
+  EXPECT_EQ(painted, 2);
 }
 
 }  // namespace
