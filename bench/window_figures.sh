@@ -61,11 +61,15 @@ timeout -s TERM 18 "$GAME" --store "$STORE/progress.db" --screen 1080x2520 --lev
 board=$!
 if command -v xdotool >/dev/null; then
   sleep 7
-  window=$(xdotool search --onlyvisible --name '^Quorila$' | head -n 1)
+  # The GL renderer may have made the window again: the one that still answers is the game's.
+  window=
+  for w in $(xdotool search --onlyvisible --name '^Quorila$'); do
+    xdotool getwindowgeometry "$w" >/dev/null 2>&1 && window=$w
+  done
   if [ -n "$window" ]; then
-    eval "$(xdotool getwindowgeometry --shell "$window")"
+    eval "$(xdotool getwindowgeometry --shell "$window" || true)"
     for i in $(seq 40); do
-      xdotool mousemove --window "$window" $((WIDTH / 2 + (i % 5) * 9)) $((HEIGHT / 2 + (i % 7) * 11)) click 1
+      xdotool mousemove --window "$window" $((WIDTH / 2 + (i % 5) * 9)) $((HEIGHT / 2 + (i % 7) * 11)) click 1 || true
       sleep 0.25
     done
   fi
@@ -79,6 +83,10 @@ echo "peak  game board 21x39: $(peak_of timeout -s TERM 12 "$GAME" --store "$STO
 echo "peak  game main menu + screenshot: $(peak_of "$GAME" --store "$STORE/progress.db" --screenshot "$STORE/shot.png") MiB"
 printf 'frames 300\nscreenshot %s\n' "$STORE/h.png" >"$STORE/script"
 echo "peak  headless + screenshot: $(peak_of "$GAME" --headless --seed 3 --script "$STORE/script") MiB"
+# A level from the main menu to its board, paused and resumed, a screenshot of every screen.
+printf 'frames 300\nscreenshot %s/1.png\nlevel 1 3 3\nframes 1\nscreenshot %s/2.png\nclick Menu/mHowTo/Continue\nframes 1\nscreenshot %s/3.png\nclick Menu/mHowTo2/Continue\nframes 60\nscreenshot %s/4.png\nclick State/Pause\nframes 1\nscreenshot %s/5.png\n' \
+  "$STORE" "$STORE" "$STORE" "$STORE" "$STORE" >"$STORE/script5"
+echo "peak  headless, a level with 5 screenshots: $(peak_of "$GAME" --headless --seed 3 --script "$STORE/script5") MiB"
 printf 'frames 300\n' >"$STORE/script0"
 echo "peak  headless, no drawing: $(peak_of "$GAME" --headless --seed 3 --script "$STORE/script0") MiB"
 

@@ -61,7 +61,7 @@ void OffscreenRenderer::Open(int width, int height, engine::DrawAssets& assets, 
 OffscreenRenderer::~OffscreenRenderer() = default;
 
 bool OffscreenRenderer::ok() const {
-  return impl_->drawing != nullptr;
+  return impl_->drawing != nullptr && impl_->surface != nullptr;
 }
 
 const std::string& OffscreenRenderer::error() const {
@@ -142,20 +142,45 @@ bool SavePng(const engine::Bitmap& bitmap, const std::string& path, std::string*
   return WritePng(rgb.data(), bitmap.width, bitmap.height, 3, path, error);
 }
 
+bool OffscreenRenderer::SavePngAndClose(const std::string& path, std::string* error) {
+  if (!ok()) {
+    *error = impl_->error.empty() ? "quorila: cannot write " + path : impl_->error;
+    return false;
+  }
+  impl_->drawing.reset();
+  SDL_DestroyRenderer(impl_->renderer);
+  impl_->renderer = nullptr;
+  SDL_Surface* s = impl_->surface;
+  SDL_LockSurface(s);
+  auto* bytes = static_cast<uint8_t*>(s->pixels);
+  // Forwards through the rows, each pixel's three bytes land at or before its four: nothing is
+  // overwritten before it is read.
+  uint8_t* q = bytes;
+  for (int y = 0; y < s->h; ++y) {
+    const auto* row = reinterpret_cast<const Uint32*>(bytes + static_cast<size_t>(y) * s->pitch);
+    for (int x = 0; x < s->w; ++x, q += 3) {
+      Uint32 p = row[x];
+      q[0] = static_cast<uint8_t>(p >> 16);
+      q[1] = static_cast<uint8_t>(p >> 8);
+      q[2] = static_cast<uint8_t>(p);
+    }
+  }
+  bool written = WritePng(bytes, s->w, s->h, 3, path, error);
+  SDL_UnlockSurface(s);
+  SDL_FreeSurface(s);
+  impl_->surface = nullptr;
+  return written;
+}
+
 bool SaveScreenshot(const engine::DrawList& list, engine::DrawAssets& assets,
                     const std::string& path, std::string* error) {
-  std::vector<uint8_t> rgb;
-  {
-    OffscreenRenderer offscreen(list.screenWidth, list.screenHeight, assets);
-    if (!offscreen.ok()) {
-      *error = offscreen.error();
-      return false;
-    }
-    offscreen.Draw(list);
-    rgb = offscreen.ReadPixels(3);
+  OffscreenRenderer offscreen(list.screenWidth, list.screenHeight, assets);
+  if (!offscreen.ok()) {
+    *error = offscreen.error();
+    return false;
   }
-  // The surface and the renderer's textures are given back before the encoder takes its share.
-  return WritePng(rgb.data(), list.screenWidth, list.screenHeight, 3, path, error);
+  offscreen.Draw(list);
+  return offscreen.SavePngAndClose(path, error);
 }
 
 bool SaveScreenshot(const engine::Player& player, const std::string& path, std::string* error) {

@@ -40,6 +40,10 @@ class OffscreenRenderer {
   // The surface's pixels as straight RGB (3 channels) or RGBA (4), row 0 at the top.
   std::vector<uint8_t> ReadPixels(int channels) const;
   const RenderStats& stats() const;
+  // Saves what was drawn as a PNG and gives everything back: the textures before the encoder
+  // takes its share, the pixels (turned to RGB in place, so they are never copied) after. The
+  // renderer draws nothing more. On failure returns false with a one-line reason in `error`.
+  bool SavePngAndClose(const std::string& path, std::string* error);
 
  private:
   void Open(int width, int height, engine::DrawAssets& assets, bool blitUpright);
