@@ -116,7 +116,7 @@ int RunWindow(const Options& options) {
   sdl::RegisterDesktopJava(session.player().java(), sdl::DataFolder(), [&win] { win.Minimise(); });
   session.Start();
   engine::Player& player = session.player();
-  player.pictures().PaintAhead();
+  player.pictures().DeferPainting();
   Game& game = session.game();
   if (options.level) {
     if (std::string why = LevelProblem(game, *options.level); !why.empty()) {
@@ -152,6 +152,8 @@ int RunWindow(const Options& options) {
     // A minimised window shows nothing; the game still runs its frames (paused, as told).
     if (!win.minimised()) {
       win.Present(player.BuildDrawList(), player.pictures());
+      // What the frame asked for is painted once it is shown, for the next one.
+      player.pictures().PaintWanted();
       if (++shown == 1 && options.fps) PrintFirstFrameTime();
       if (options.frames > 0 && shown >= options.frames) break;
     }

@@ -1,10 +1,8 @@
 // What every backend draws from: the glyph atlas and the prepared pictures.
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <set>
 #include <string>
-#include <thread>
 
 #include "engine/font.h"
 #include "engine/glyph_atlas.h"
@@ -144,31 +142,25 @@ TEST(PreparedPictures, EachPictureHasItsHalvingLevelsAndKnowsItsKind) {
 namespace engine {
 namespace {
 
-TEST(PicturesAhead, PaintedOnceOnTheirOwnThreadAndWaitedForWhenNeeded) {
+TEST(PicturesDeferred, AskedForByTheFrameAndPaintedAfterIt) {
   Pictures pictures;
-  std::atomic<int> painted = 0;
-  std::atomic<bool> release = false;
-  pictures.Register("slow", [&] {
-    while (!release) std::this_thread::yield();
+  int painted = 0;
+  pictures.Register("logo", [&] {
     ++painted;
     return Filled(8, 8, 255);
   });
-  pictures.Register("quick", [&] {
-    ++painted;
-    return Filled(4, 4, 255);
-  });
-  EXPECT_FALSE(pictures.Pending("slow"));  // nothing is pending without painting ahead
-  pictures.PaintAhead();
-  EXPECT_TRUE(pictures.Pending("slow"));
-  EXPECT_TRUE(pictures.Pending("quick"));  // its turn comes after the slow one
-  EXPECT_FALSE(pictures.Pending("unknown"));
-  release = true;
-  const Bitmap* slow = pictures.Get("slow");  // waits for it, does not paint it again
-  ASSERT_NE(slow, nullptr);
-  EXPECT_EQ(slow->width, 8);
-  EXPECT_EQ(pictures.Get("quick")->width, 4);
-  EXPECT_EQ(pictures.Get("slow"), slow);
-  EXPECT_EQ(painted, 2);
+  EXPECT_FALSE(pictures.Deferred("logo"));  // without deferring, Get paints at once
+  pictures.DeferPainting();
+  EXPECT_TRUE(pictures.Deferred("logo"));
+  EXPECT_TRUE(pictures.Deferred("logo"));  // asked for twice, painted once
+  EXPECT_FALSE(pictures.Deferred("unknown"));
+  EXPECT_EQ(painted, 0);
+  EXPECT_TRUE(pictures.PaintWanted());
+  EXPECT_EQ(painted, 1);
+  EXPECT_FALSE(pictures.Deferred("logo"));
+  EXPECT_FALSE(pictures.PaintWanted());
+  EXPECT_EQ(pictures.Get("logo")->width, 8);
+  EXPECT_EQ(painted, 1);
 }
 
 }  // namespace
