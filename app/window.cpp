@@ -152,9 +152,9 @@ int RunWindow(const Options& options) {
     // A minimised window shows nothing; the game still runs its frames (paused, as told).
     if (!win.minimised()) {
       win.Present(player.BuildDrawList(), player.pictures());
+      if (++shown == 1 && options.fps) PrintFirstFrameTime();
       // What the frame asked for is painted once it is shown, for the next one.
       player.pictures().PaintWanted();
-      if (++shown == 1 && options.fps) PrintFirstFrameTime();
       if (options.frames > 0 && shown >= options.frames) break;
     }
     log.Add(dt, std::chrono::duration<double>(Clock::now() - start).count() - win.lastWait());
