@@ -42,7 +42,35 @@ std::vector<std::vector<Tap>> Taps(int from, int to) {
 }  // namespace
 
 Bitmap Halve(const Bitmap& src) {
-  return Resample(src, std::max(1, (src.width + 1) / 2), std::max(1, (src.height + 1) / 2));
+  if (src.width < 2 || src.height < 2 || src.width % 2 || src.height % 2)
+    return Resample(src, std::max(1, (src.width + 1) / 2), std::max(1, (src.height + 1) / 2));
+  // Even sides: each texel is the plain average of its two by two, which needs none of the
+  // general path's buffers (the largest pictures are halved several times at start-up).
+  Bitmap dst;
+  dst.width = src.width / 2;
+  dst.height = src.height / 2;
+  dst.rgba.assign(static_cast<size_t>(dst.width) * dst.height * 4, 0);
+  for (int y = 0; y < dst.height; ++y) {
+    for (int x = 0; x < dst.width; ++x) {
+      float sum[4] = {0, 0, 0, 0};
+      for (int dy = 0; dy < 2; ++dy) {
+        for (int dx = 0; dx < 2; ++dx) {
+          const uint8_t* p =
+              &src.rgba[(static_cast<size_t>(2 * y + dy) * src.width + 2 * x + dx) * 4];
+          float a = p[3] / 255.0f;
+          for (int c = 0; c < 3; ++c) sum[c] += p[c] * a * 0.25f;
+          sum[3] += a * 0.25f;
+        }
+      }
+      uint8_t* q = &dst.rgba[(static_cast<size_t>(y) * dst.width + x) * 4];
+      float a = std::clamp(sum[3], 0.0f, 1.0f);
+      if (a > 0)
+        for (int c = 0; c < 3; ++c)
+          q[c] = static_cast<uint8_t>(std::clamp(sum[c] / a, 0.0f, 255.0f) + 0.5f);
+      q[3] = static_cast<uint8_t>(a * 255 + 0.5f);
+    }
+  }
+  return dst;
 }
 
 Bitmap Resample(const Bitmap& src, int width, int height) {

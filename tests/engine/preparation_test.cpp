@@ -4,6 +4,7 @@
 #include <set>
 #include <string>
 
+#include "engine/bitmap_ops.h"
 #include "engine/font.h"
 #include "engine/glyph_atlas.h"
 #include "engine/prepared_pictures.h"
@@ -141,6 +142,20 @@ TEST(PreparedPictures, EachPictureHasItsHalvingLevelsAndKnowsItsKind) {
 
 namespace engine {
 namespace {
+
+TEST(BitmapOps, HalvingEvenSidesMatchesTheGeneralResampling) {
+  Bitmap b;
+  b.width = 10;
+  b.height = 6;
+  for (int i = 0; i < b.width * b.height; ++i)
+    b.rgba.insert(b.rgba.end(), {uint8_t(i * 37), uint8_t(i * 11), uint8_t(255 - i),
+                                 uint8_t(i % 3 == 0 ? 0 : i * 23)});
+  Bitmap half = Halve(b);
+  Bitmap general = Resample(b, 5, 3);
+  EXPECT_EQ(half.width, 5);
+  EXPECT_EQ(half.height, 3);
+  EXPECT_EQ(half.rgba, general.rgba);
+}
 
 TEST(PicturesDeferred, AskedForByTheFrameAndPaintedAfterIt) {
   Pictures pictures;
