@@ -158,6 +158,9 @@ struct Window::Impl {
       case SDL_WINDOWEVENT_SIZE_CHANGED:
         box = Box();
         break;
+      case SDL_WINDOWEVENT_LEAVE:  // no button shows the pointer once it has gone
+        player.input().FeedMouseLeave();
+        break;
       default:
         break;
     }
