@@ -109,8 +109,8 @@ enum class Look { kRest, kHover, kPressed };
 // high, in the given look.
 Paint Face(Color light, Color dark, Look look, float height) {
   if (look == Look::kHover) {
-    light = art::Lighten(light, 0.1f);
-    dark = art::Lighten(dark, 0.1f);
+    light = art::Lighten(light, 0.14f);
+    dark = art::Lighten(dark, 0.14f);
   } else if (look == Look::kPressed) {
     std::swap(light, dark);
     light = art::Shade(light, 0.6f);
