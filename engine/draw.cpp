@@ -115,12 +115,12 @@ DrawList Player::BuildDrawList() const {
     }
     if (o.hasRect()) {
       // What stands on a pressed button's face sinks with it; the face itself stays put.
-      auto placed = [&](Rect r) {
-        if (!variant) r.y -= sink;
+      auto sunk = [&](Rect r) {
+        r.y -= sink;
         return r;
       };
       if (auto* img = o.Get<Image>(); img && img->color.a > 0) {
-        Rect r = placed(o.ScreenRect());
+        Rect r = variant ? o.ScreenRect() : sunk(o.ScreenRect());
         if (img->keepAspect) FitAspect(pictures_, *img, r);
         std::string picture = img->picture;
         Color color = Shaded(img->color, shade);
@@ -134,8 +134,8 @@ DrawList Player::BuildDrawList() const {
           SlicedQuads(pictures_, picture, img->slice, r, color, ui);
       }
       if (auto* label = o.Get<Label>(); label && label->color.a > 0 && !label->text.empty()) {
-        ui.push_back(LabelText(label->font(), label->text, label->DrawSize(),
-                               placed(o.ScreenRect()), label->hAlign, label->vAlign, label->wrap,
+        ui.push_back(LabelText(label->font(), label->text, label->DrawSize(), sunk(o.ScreenRect()),
+                               label->hAlign, label->vAlign, label->wrap,
                                Shaded(label->color, shade)));
       }
     } else if (cam) {
