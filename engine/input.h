@@ -26,12 +26,18 @@ class Input {
   bool GetMouseButtonDown() const { return mouseDown_; }
   bool GetMouseButtonUp() const { return mouseUp_; }
   Vec2 mousePosition() const { return mouse_; }
+  // Where the mouse rests over the window with its button up: none once it has left the window
+  // or a finger has touched, until it moves again (a touch screen alone never hovers).
+  std::optional<Vec2> hoverPosition() const {
+    return mouseInside_ && !mouseHeld_ ? std::optional<Vec2>(mouse_) : std::nullopt;
+  }
   bool backPressed() const { return back_; }
 
   // --- what a backend feeds between frames; applies to the next frame ---
   void FeedTouch(TouchPhase phase, Vec2 position);
   void FeedMouseButton(bool down, Vec2 position);
   void FeedMouseMove(Vec2 position);
+  void FeedMouseLeave() { pendingInside_ = false; }
   void FeedBack() { backPending_ = true; }
   // When on, the primary mouse button also drives touch 0 (desktop and headless both use it),
   // unless a real touch is being fed.
@@ -50,6 +56,7 @@ class Input {
   std::optional<Touch> touch_;
   bool mouseHeld_ = false, mouseDown_ = false, mouseUp_ = false;
   Vec2 mouse_, pendingMouse_;
+  bool mouseInside_ = false, pendingInside_ = false;
   bool back_ = false, backPending_ = false;
   bool mouseDrivesTouch_ = true;
 };

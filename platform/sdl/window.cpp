@@ -173,6 +173,9 @@ struct Window::Impl {
       case SDL_WINDOWEVENT_EXPOSED:
         stale = true;
         break;
+      case SDL_WINDOWEVENT_LEAVE:  // no button shows the pointer once it has gone
+        player.input().FeedMouseLeave();
+        break;
       default:
         break;
     }

@@ -247,7 +247,11 @@ TEST_F(Window, ClicksThroughTheIntroAndMainMenuIntoSettingsAfterAResize) {
 }
 
 TEST_F(Window, ScreenshotFlagSavesTheSettledMainMenuAndQuits) {
-  Reference mainMenu = Headless("frames 300\n", dir_, "main");
+  // The display's pointer rests in its middle, which is the middle of the centred window, and
+  // the button there shows it as it would the headless runner's mouse.
+  Reference mainMenu = Headless("frames 300\nmouse move " + std::to_string(kGameWidth / 2) + " " +
+                                    std::to_string(kGameHeight / 2) + "\nframes 1\n",
+                                dir_, "main");
   StartGame({"--screenshot", (dir_ / "shot.png").string()});
   EXPECT_EQ(Wait(gamePid_), 0) << ReadFile(dir_ / "game.err");
   gamePid_ = -1;
