@@ -22,6 +22,11 @@ void Input::FeedMouseMove(Vec2 position) {
 void Input::BeginFrame() {
   back_ = backPending_;
   backPending_ = false;
+  key_.reset();
+  if (!pendingKeys_.empty()) {
+    key_ = pendingKeys_.front();
+    pendingKeys_.pop_front();
+  }
 
   Vec2 before = mouse_;
   mouseDown_ = mouseUp_ = false;
@@ -58,6 +63,7 @@ void Input::BeginFrame() {
 
 void Input::EndFrame() {
   back_ = false;
+  key_.reset();
   mouseDown_ = false;
   mouseUp_ = false;
 }
