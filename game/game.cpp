@@ -55,11 +55,11 @@ void Game::Update() {
   }
 
   if (!playing) KeyMenu();
-  if (input.backPressed()) Back();
+  if (input.backPressed()) MenuBack();
   KeyMarkers();
 }
 
-void Game::Back() {
+void Game::MenuBack() {
   const std::string menu = activeMenu.value_or("");
   const bool hasMenu = activeMenu.has_value();
   if (hasMenu && menu == "mMain") {

@@ -147,7 +147,7 @@ class Game : public engine::ComponentOf<Game> {
   void Update() override;
   void OnApplicationPause(bool paused) override;
   // The Escape/back key, by the visible screen.
-  void Back();
+  void MenuBack();
 
   // ---- game control (game/) ----
   void GameInit();
