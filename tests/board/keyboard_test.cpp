@@ -2,6 +2,8 @@
 // the same turn by touch would.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "board/play_fixture.h"
 #include "cells/cell.h"
 
@@ -34,6 +36,13 @@ struct StepCase {
   int toRow, toCol;
 };
 
+std::string StepName(const ::testing::TestParamInfo<StepCase>& info) {
+  static const char* const kNames[] = {"Left", "Right", "Up", "Down", "Tab"};
+  const StepCase& c = info.param;
+  return "Row" + std::to_string(c.row) + "Col" + std::to_string(c.col) +
+         kNames[static_cast<int>(c.key)];
+}
+
 class CursorStep : public KeyboardTest, public ::testing::WithParamInterface<StepCase> {};
 
 // The 5 x 7 board turns about columns 1 to 3 of rows 1 to 5, and in row 1 only the raised odd
@@ -53,7 +62,8 @@ INSTANTIATE_TEST_SUITE_P(
                       StepCase{2, 2, Key::Down, 2, 2},
                       // Sideways from row 1 the lowered even column's other neighbour.
                       StepCase{1, 1, Key::Right, 2, 2}, StepCase{1, 3, Key::Left, 2, 2},
-                      StepCase{2, 1, Key::Down, 1, 1}, StepCase{3, 2, Key::Tab, 3, 2}));
+                      StepCase{2, 1, Key::Down, 1, 1}, StepCase{3, 2, Key::Tab, 3, 2}),
+    StepName);
 
 TEST_F(KeyboardTest, TheFirstKeyShowsTheCursorAndATouchPutsItAway) {
   Play(1, 3, 1);
