@@ -56,6 +56,12 @@ void FocusFollowScreen(Game& g, const std::vector<engine::Object*>& buttons) {
   }
 }
 
+engine::Rect Clip(engine::Rect a, engine::Rect b) {
+  float x = std::max(a.x, b.x), y = std::max(a.y, b.y);
+  float x2 = std::min(a.x + a.width, b.x + b.width), y2 = std::min(a.y + a.height, b.y + b.height);
+  return {x, y, std::max(x2 - x, 0.0f), std::max(y2 - y, 0.0f)};
+}
+
 engine::Rect Union(engine::Rect a, engine::Rect b) {
   float x = std::min(a.x, b.x), y = std::min(a.y, b.y);
   float x2 = std::max(a.x + a.width, b.x + b.width), y2 = std::max(a.y + a.height, b.y + b.height);
@@ -146,10 +152,14 @@ void Game::KeyMarkers() {
         if (engine::Object* t = focused.parent()->FindChild(total)) r = Union(r, t->ScreenRect());
       }
       const float t = std::max(2.0f, std::floor(scrMenu.height * 0.004f));
-      // Round a small button, inside a button as big as the screen.
+      // Round a button, but on the edge of a level tile, whose neighbours stand close, and
+      // inside a button as big as the screen; never off the screen.
       float m = scrMenu.height * 0.008f;
+      if (r.width < r.height * 1.3f) m = 0;
       if (r.height > scrMenu.height * 0.5f) m = -m;
-      r = {r.x - m, r.y - m, r.width + 2 * m, r.height + 2 * m};
+      const float W = static_cast<float>(player().screenWidth());
+      const float H = static_cast<float>(player().screenHeight());
+      r = Clip({r.x - m, r.y - m, r.width + 2 * m, r.height + 2 * m}, {0, 0, W, H});
       PlaceBar(*marker->FindChild("Bottom"), r.x, r.y, r.width, t);
       PlaceBar(*marker->FindChild("Top"), r.x, r.y + r.height - t, r.width, t);
       PlaceBar(*marker->FindChild("Left"), r.x, r.y, t, r.height);
