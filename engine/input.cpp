@@ -26,6 +26,11 @@ void Input::BeginFrame() {
   back_ = backPending_;
   backPending_ = false;
   mouseInside_ = pendingInside_;
+  key_.reset();
+  if (!pendingKeys_.empty()) {
+    key_ = pendingKeys_.front();
+    pendingKeys_.pop_front();
+  }
 
   Vec2 before = mouse_;
   mouseDown_ = mouseUp_ = false;
@@ -62,6 +67,7 @@ void Input::BeginFrame() {
 
 void Input::EndFrame() {
   back_ = false;
+  key_.reset();
   mouseDown_ = false;
   mouseUp_ = false;
 }

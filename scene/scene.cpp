@@ -354,6 +354,7 @@ void BuildScene(engine::Player& player, const SceneOptions& options) {
   logo.picture = "logo";
   logo.keepAspect = true;
   logo.color.a = 0;
+  BuildKeyMarkers(player, options);
 }
 
 }  // namespace quorila
