@@ -263,7 +263,8 @@ int main(int argc, char** argv) {
     const int steps = gen.Int(10, 120);
     bool alive = true;
     size_t sent = 0;
-    for (int step = 0; step <= steps && alive && !found; ++step) {
+    for (int step = 0; step <= steps && alive && !found && std::chrono::steady_clock::now() < end;
+         ++step) {
       if (step > 0) {
         for (std::string& l : gen.Next(before, shot)) script.push_back(std::move(l));
         script.push_back("dump -");
