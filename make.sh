@@ -3,7 +3,9 @@
 #   ./make.sh run [game flags]   install what the game needs, build it, start it
 #   ./make.sh test               install what the tests need too, build everything, run every test
 #   ./make.sh test-clang         the same tests built with clang (in build-clang)
-#   ./make.sh sanitize           the same tests built with AddressSanitizer and UBSan
+#   ./make.sh sanitize           the same tests built with AddressSanitizer and UBSan, then
+#                                random scripts against that build (QUORILA_FUZZ_SECONDS, 100)
+#   ./make.sh fuzz [SECONDS]     the script runner's libFuzzer target, built with clang (30 s)
 #   ./make.sh bench              build and run the benchmarks
 #   ./make.sh check              the layer check and the format check
 #   ./make.sh core               the engine, game and scene alone, configured without SDL
@@ -67,8 +69,32 @@ case "$cmd" in
     install_missing "${GAME_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
     build build-sanitize all -DCMAKE_BUILD_TYPE=Debug -DQUORILA_WERROR=ON -DQUORILA_SANITIZE=ON \
       -DQUORILA_TESTS=ON -DQUORILA_BENCH=OFF
+    # The system libraries' leaks are suppressed, never ours (tools/lsan.supp).
+    export LSAN_OPTIONS="print_suppressions=0:suppressions=$PWD/tools/lsan.supp"
     UBSAN_OPTIONS=print_stacktrace=1 \
       ctest --test-dir build-sanitize --output-on-failure -j "$JOBS"
+    # --avoid-known-crashes keeps out the two operations that still break the game (a level
+    # chosen while one is in play, the pause pressed during a level's set-up) until the game's
+    # operations guard their states; drop it then. --seed N replays a run.
+    build-sanitize/quorila_script_fuzz --binary build-sanitize/quorila \
+      --seconds "${QUORILA_FUZZ_SECONDS:-100}" --avoid-known-crashes
+    ;;
+  fuzz)
+    install_missing "${GAME_PACKAGES[@]}" "${CLANG_PACKAGES[@]}"
+    build build-fuzz quorila_fuzz_runner -DCMAKE_CXX_COMPILER=clang++ \
+      -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORILA_LIBFUZZER=ON -DQUORILA_TESTS=OFF \
+      -DQUORILA_BENCH=OFF
+    # The seed scripts are copied, so that what the fuzzer adds stays out of the repository; a
+    # failing input is kept as build-fuzz/crash-*. The runner's own messages (every bad script
+    # prints one) are closed off; the fuzzer's reports are not.
+    corpus=$(mktemp -d)
+    cp tools/fuzz_corpus/* "$corpus"/
+    status=0
+    build-fuzz/quorila_fuzz_runner -max_total_time="${1:-30}" -close_fd_mask=3 \
+      -dict=tools/fuzz_runner.dict -max_len=4096 -timeout=20 -artifact_prefix=build-fuzz/ \
+      "$corpus" || status=$?
+    rm -rf "$corpus"
+    exit $status
     ;;
   bench)
     install_missing "${GAME_PACKAGES[@]}" "${BENCH_PACKAGES[@]}"
@@ -94,7 +120,7 @@ case "$cmd" in
     (cd build-package && cpack -G DEB)
     ;;
   *)
-    echo "usage: ./make.sh run|test|test-clang|sanitize|bench|check|core|package" >&2
+    echo "usage: ./make.sh run|test|test-clang|sanitize|fuzz|bench|check|core|package" >&2
     exit 2
     ;;
 esac

@@ -2,8 +2,14 @@
 // origin at the bottom left. Input commands apply to the next frame.
 #include "app/headless.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -33,11 +39,78 @@ std::vector<std::string> Words(const std::string& line) {
   return words;
 }
 
+// The longest script line read: a line is a command and a few numbers, so anything longer is a
+// mistake (or a file that is not a script), and the bound keeps an endless line from filling
+// memory.
+constexpr size_t kMaxLine = 64 * 1024;
+
+// One `frames` command runs at most this many frames: over four hours of play at 60 frames a
+// second, far beyond any level's length, while a mistyped count (an extra zero or two) is refused
+// at once instead of keeping the runner busy for hours.
+constexpr int kMaxFrames = 1'000'000;
+
+// Reads a script a line at a time straight from its descriptor, so a read that fails (a
+// directory, a device error) is reported instead of looking like the end of the script, and a
+// line is never longer than kMaxLine in memory. Input from a pipe is taken as it comes.
+class LineReader {
+ public:
+  explicit LineReader(int fd) : fd_(fd) {}
+  // The next line without its end; false at the end of the input. Throws ScriptError when the
+  // read fails or the line is too long.
+  bool Next(std::string& line) {
+    for (;;) {
+      size_t end = buffer_.find('\n', scanned_);
+      if (end != std::string::npos) {
+        line.assign(buffer_, 0, end);
+        buffer_.erase(0, end + 1);
+        scanned_ = 0;
+        return Checked(line);
+      }
+      scanned_ = buffer_.size();
+      if (buffer_.size() > kMaxLine) throw TooLong();
+      if (eof_) {
+        if (buffer_.empty()) return false;
+        line = std::move(buffer_);
+        buffer_.clear();
+        scanned_ = 0;
+        return Checked(line);
+      }
+      char chunk[16384];
+      ssize_t n = ::read(fd_, chunk, sizeof chunk);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) throw ScriptError{std::string("cannot read the script: ") + std::strerror(errno)};
+      if (n == 0) eof_ = true;
+      buffer_.append(chunk, static_cast<size_t>(n));
+    }
+  }
+
+ private:
+  bool Checked(std::string& line) {
+    if (line.size() > kMaxLine) throw TooLong();
+    if (first_) {
+      first_ = false;
+      // A byte-order mark that some editors put at the start of a UTF-8 file.
+      if (line.starts_with("\xEF\xBB\xBF")) line.erase(0, 3);
+    }
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    return true;
+  }
+  static ScriptError TooLong() {
+    return ScriptError{"the line is longer than " + std::to_string(kMaxLine / 1024) + " KiB"};
+  }
+
+  int fd_;
+  std::string buffer_;
+  size_t scanned_ = 0;
+  bool eof_ = false;
+  bool first_ = true;
+};
+
 float Number(const std::string& s, const char* what) {
   float v = 0;
   auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
   if (ec != std::errc() || end != s.data() + s.size() || !std::isfinite(v))
-    throw ScriptError{std::string(what) + " must be a number, not '" + s + "'"};
+    throw ScriptError{std::string(what) + " must be a number, not " + Quoted(s)};
   return v;
 }
 
@@ -45,7 +118,7 @@ int Whole(const std::string& s, const char* what) {
   int v = 0;
   auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
   if (ec != std::errc() || end != s.data() + s.size())
-    throw ScriptError{std::string(what) + " must be a whole number, not '" + s + "'"};
+    throw ScriptError{std::string(what) + " must be a whole number, not " + Quoted(s)};
   return v;
 }
 
@@ -64,12 +137,14 @@ class Runner {
     if (cmd == "frames") {
       Expect(w, 2, "frames N");
       int n = Whole(w[1], "N");
-      if (n < 0) throw ScriptError{"frames wants 0 or more"};
+      if (n < 0 || n > kMaxFrames)
+        throw ScriptError{"frames wants 0 to " + std::to_string(kMaxFrames) + ", not " + w[1]};
       for (int i = 0; i < n; ++i) Frame();
     } else if (cmd == "dt") {
       Expect(w, 2, "dt SECONDS");
-      dt_ = Number(w[1], "SECONDS");
-      if (dt_ < 0 || dt_ > 10) throw ScriptError{"dt wants seconds from 0 to 10"};
+      std::optional<float> dt = ParseFrameTime(w[1]);
+      if (!dt) throw ScriptError{"dt wants seconds from 0 to 10, not " + Quoted(w[1])};
+      dt_ = *dt;
     } else if (cmd == "touch") {
       Expect(w, 4, "touch began|moved|stationary|ended|canceled X Y");
       input.FeedTouch(Phase(w[1]), {Number(w[2], "X"), Number(w[3], "Y")});
@@ -81,7 +156,7 @@ class Runner {
       else if (w[1] == "move")
         input.FeedMouseMove(at);
       else
-        throw ScriptError{"mouse wants down, up or move, not '" + w[1] + "'"};
+        throw ScriptError{"mouse wants down, up or move, not " + Quoted(w[1])};
     } else if (cmd == "back") {
       Expect(w, 1, "back");
       input.FeedBack();
@@ -101,12 +176,18 @@ class Runner {
       Expect(w, 2, "screenshot FILE.png");
       if (!screenshot_) throw ScriptError{"screenshot: this build has no renderer"};
       std::string error;
-      if (!screenshot_(session_.player(), w[1], &error)) throw ScriptError{error};
+      if (!screenshot_(session_.player(), w[1], &error)) {
+        // The renderer's reason is written for the window, which prints it as it stands.
+        if (error.starts_with("quorila: ")) error.erase(0, 9);
+        if (size_t at = error.find(w[1]); at != std::string::npos)
+          error.replace(at, w[1].size(), Quoted(w[1]));
+        throw ScriptError{"screenshot: " + error};
+      }
     } else if (cmd == "level") {
       Expect(w, 4, "level PACK COLORS LEVEL");
       Level(Whole(w[1], "PACK"), Whole(w[2], "COLORS"), Whole(w[3], "LEVEL"));
     } else {
-      throw ScriptError{"unknown command '" + cmd + "'"};
+      throw ScriptError{"unknown command " + Quoted(cmd)};
     }
   }
 
@@ -117,8 +198,8 @@ class Runner {
     if (s == "stationary") return engine::TouchPhase::Stationary;
     if (s == "ended") return engine::TouchPhase::Ended;
     if (s == "canceled") return engine::TouchPhase::Canceled;
-    throw ScriptError{"touch phase must be began, moved, stationary, ended or canceled, not '" + s +
-                      "'"};
+    throw ScriptError{"touch phase must be began, moved, stationary, ended or canceled, not " +
+                      Quoted(s)};
   }
 
   // Keys by the names people call them; escape is the back key, as `back` is.
@@ -150,15 +231,34 @@ class Runner {
     session_.player().Frame(dt_);
   }
 
+  // A finger's tap at the button's centre: the tap goes through the same input and hit test as
+  // any touch, so it presses whatever lies there when its frame comes. It takes one frame's touch
+  // change, so a second click (or a touch) before the next frame waits for the frame after.
   void Click(const std::string& path) {
-    engine::Object* canvas = session_.player().Find("Canvas");
+    engine::Player& player = session_.player();
+    const std::string name = Quoted("Canvas/" + path);
+    if (path.empty() || path.front() == '/' || path.back() == '/' ||
+        path.find("//") != std::string::npos)
+      throw ScriptError{"click: " + name + " is not a path (names joined by single '/')"};
+    engine::Object* canvas = player.Find("Canvas");
     engine::Object* o = canvas ? canvas->Find(path) : nullptr;
-    if (!o) throw ScriptError{"click: no object at Canvas/" + path};
-    if (!o->activeInHierarchy()) throw ScriptError{"click: Canvas/" + path + " is hidden"};
+    if (!o) throw ScriptError{"click: no object at " + name};
+    if (!o->activeInHierarchy()) throw ScriptError{"click: " + name + " is hidden"};
     auto* b = o->Get<engine::Button>();
-    if (!b) throw ScriptError{"click: Canvas/" + path + " is not a button"};
-    if (!b->interactable) throw ScriptError{"click: Canvas/" + path + " cannot be pressed"};
-    session_.player().QueueClick(*o);
+    if (!b) throw ScriptError{"click: " + name + " is not a button"};
+    if (!b->interactable) throw ScriptError{"click: " + name + " cannot be pressed"};
+    engine::Rect r = o->hasRect() ? o->ScreenRect() : engine::Rect{};
+    if (!(r.width > 0 && r.height > 0)) throw ScriptError{"click: " + name + " has no area"};
+    engine::Vec2 centre{r.x + r.width / 2, r.y + r.height / 2};
+    if (!(centre.x >= 0 && centre.y >= 0 && centre.x < player.screenWidth() &&
+          centre.y < player.screenHeight()))
+      throw ScriptError{"click: " + name + " lies off the screen"};
+    if (player.ButtonAt(centre) != b) {
+      engine::Object* top = player.PointerTargetAt(centre);
+      throw ScriptError{"click: " + name + " is covered at its centre by " +
+                        (top ? Quoted(top->Path()) : std::string("nothing that takes a press"))};
+    }
+    player.input().FeedTap(centre);
   }
 
   void Level(int pack, int colors, int level) {
@@ -174,7 +274,7 @@ class Runner {
     }
     std::ofstream out(file);
     out << text << '\n';
-    if (!out) throw ScriptError{"dump: cannot write " + file};
+    if (!out) throw ScriptError{"dump: cannot write " + Quoted(file)};
   }
 
   Session& session_;
@@ -192,16 +292,29 @@ int RunHeadless(const Options& options, Screenshotter screenshot) {
     std::cerr << error << '\n';
     return 2;
   }
-  std::ifstream file;
-  std::istream* script = &std::cin;
+  int fd = STDIN_FILENO;
   if (!options.scriptPath.empty() && options.scriptPath != "-") {
-    file.open(options.scriptPath);
-    if (!file) {
-      std::cerr << "quorila: cannot read script " << options.scriptPath << '\n';
+    fd = ::open(options.scriptPath.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+      std::cerr << "quorila: cannot read script " << Quoted(options.scriptPath) << ": "
+                << std::strerror(errno) << '\n';
       return 2;
     }
-    script = &file;
+    struct stat info {};
+    if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+      std::cerr << "quorila: cannot read script " << Quoted(options.scriptPath)
+                << ": it is a folder\n";
+      ::close(fd);
+      return 2;
+    }
   }
+  struct Closer {
+    int fd;
+    ~Closer() {
+      if (fd != STDIN_FILENO) ::close(fd);
+    }
+  } closer{fd};
+  LineReader script(fd);
 
   // Without --store a run keeps its progress in memory.
   std::optional<SessionConfig> config = ConfigFromOptions(options, fonts, "", &error);
@@ -215,10 +328,11 @@ int RunHeadless(const Options& options, Screenshotter screenshot) {
 
   Runner runner(session, options.dt, std::move(screenshot));
   std::string line;
-  for (int number = 1; std::getline(*script, line); ++number) {
-    std::vector<std::string> words = Words(line);
-    if (words.empty()) continue;
+  for (int number = 1;; ++number) {
     try {
+      if (!script.Next(line)) break;
+      std::vector<std::string> words = Words(line);
+      if (words.empty()) continue;
       runner.Execute(words);
     } catch (const ScriptError& e) {
       std::cerr << "quorila: script line " << number << ": " << e.message << '\n';

@@ -14,17 +14,6 @@ bool ParseNumber(std::string_view s, T& out) {
   return ec == std::errc() && end == s.data() + s.size();
 }
 
-bool ParseFloat(std::string_view s, float& out) {
-  try {
-    size_t used = 0;
-    std::string str(s);
-    out = std::stof(str, &used);
-    return used == str.size() && std::isfinite(out);
-  } catch (...) {
-    return false;
-  }
-}
-
 bool ParseScreen(std::string_view s, int& w, int& h) {
   size_t x = s.find('x');
   if (x == std::string_view::npos) return false;
@@ -58,13 +47,12 @@ constexpr ValueFlag kValueFlags[] = {
     {"--screen",
      [](std::string_view v, Options& o) -> std::string {
        if (ParseScreen(v, o.screenWidth, o.screenHeight)) return "";
-       return "--screen wants WIDTHxHEIGHT in pixels (64 to 8192), not '" + std::string(v) + "'";
+       return "--screen wants WIDTHxHEIGHT in pixels (64 to 8192), not " + Quoted(v);
      }},
     {"--seed",
      [](std::string_view v, Options& o) -> std::string {
        uint64_t seed = 0;
-       if (!ParseNumber(v, seed))
-         return "--seed wants a whole number, not '" + std::string(v) + "'";
+       if (!ParseNumber(v, seed)) return "--seed wants a whole number, not " + Quoted(v);
        o.seed = seed;
        return "";
      }},
@@ -95,8 +83,11 @@ constexpr ValueFlag kValueFlags[] = {
      }},
     {"--dt",
      [](std::string_view v, Options& o) -> std::string {
-       if (ParseFloat(v, o.dt) && o.dt >= 0 && o.dt <= 10) return "";
-       return "--dt wants seconds from 0 to 10, not '" + std::string(v) + "'";
+       if (std::optional<float> dt = ParseFrameTime(v)) {
+         o.dt = *dt;
+         return "";
+       }
+       return "--dt wants seconds from 0 to 10, not " + Quoted(v);
      }},
 };
 
@@ -141,7 +132,7 @@ std::optional<Options> ParseOptions(int argc, const char* const* argv, std::stri
     } else if (const ValueFlag* f = FindValueFlag(flag)) {
       problem = i + 1 < argc ? f->set(argv[++i], o) : std::string(flag) + " needs a value";
     } else {
-      problem = "unknown flag '" + std::string(flag) + "' (see --help)";
+      problem = "unknown flag " + Quoted(flag) + " (see --help)";
     }
   }
   if (problem.empty()) problem = CombinationProblem(o);
@@ -150,6 +141,43 @@ std::optional<Options> ParseOptions(int argc, const char* const* argv, std::stri
     return std::nullopt;
   }
   return o;
+}
+
+std::string Quoted(std::string_view input) {
+  constexpr size_t kShown = 80;
+  static const char kHex[] = "0123456789abcdef";
+  std::string out = "'";
+  for (size_t i = 0; i < input.size() && i < kShown; ++i) {
+    auto c = static_cast<unsigned char>(input[i]);
+    if (c == '\\' || c == '\'') {
+      out += '\\';
+      out += static_cast<char>(c);
+    } else if (c == '\t') {
+      out += "\\t";
+    } else if (c == '\n') {
+      out += "\\n";
+    } else if (c == '\r') {
+      out += "\\r";
+    } else if (c < 0x20 || c >= 0x7f) {
+      out += "\\x";
+      out += kHex[c >> 4];
+      out += kHex[c & 15];
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  out += '\'';
+  if (input.size() > kShown) out += "...";
+  return out;
+}
+
+std::optional<float> ParseFrameTime(std::string_view text) {
+  float v = 0;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+  if (text.empty() || ec != std::errc() || end != text.data() + text.size() || !std::isfinite(v) ||
+      v < 0 || v > 10)
+    return std::nullopt;
+  return v;
 }
 
 const char* UsageText() {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace quorila {
 
@@ -32,5 +33,14 @@ struct Options {
 std::optional<Options> ParseOptions(int argc, const char* const* argv, std::string* error);
 
 const char* UsageText();
+
+// A person's input as an error message shows it: in single quotes, control characters and bytes
+// outside printable ASCII escaped (so a script cannot set the terminal's title) and at most 80
+// characters of it, marked "..." when cut (so a huge line is not echoed whole).
+std::string Quoted(std::string_view input);
+
+// A frame time in seconds from 0 to 10, as --dt and the script's `dt` both take it: a decimal
+// number without sign or spaces ("0.016", "1e-2"). Nothing when `text` is not one.
+std::optional<float> ParseFrameTime(std::string_view text);
 
 }  // namespace quorila

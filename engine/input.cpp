@@ -3,11 +3,16 @@
 namespace engine {
 
 void Input::FeedTouch(TouchPhase phase, Vec2 position) {
-  if (phase == TouchPhase::Moved && !pendingTouches_.empty() &&
-      pendingTouches_.back().phase == TouchPhase::Moved)
-    pendingTouches_.back().position = position;
+  if (phase == TouchPhase::Moved && !pendingTouches_.empty() && !pendingTouches_.back().tap &&
+      pendingTouches_.back().touch.phase == TouchPhase::Moved)
+    pendingTouches_.back().touch.position = position;
   else
-    pendingTouches_.push_back(Touch{position, phase});
+    pendingTouches_.push_back({Touch{position, phase}, false});
+  pendingInside_ = false;
+}
+
+void Input::FeedTap(Vec2 position) {
+  pendingTouches_.push_back({Touch{position, TouchPhase::Ended}, true});
   pendingInside_ = false;
 }
 
@@ -47,8 +52,10 @@ void Input::BeginFrame() {
   }
   bool moved = !(mouse_ == before);
 
+  tapped_ = false;
   if (!pendingTouches_.empty()) {
-    touch_ = pendingTouches_.front();
+    touch_ = pendingTouches_.front().touch;
+    tapped_ = pendingTouches_.front().tap;
     pendingTouches_.pop_front();
   } else if (mouseDrivesTouch_ && (mouseDown_ || mouseUp_ || mouseHeld_)) {
     TouchPhase phase = mouseDown_ ? TouchPhase::Began

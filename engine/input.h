@@ -39,9 +39,14 @@ class Input {
   bool backPressed() const { return back_; }
   // The key pressed this frame, if any.
   std::optional<Key> keyPressed() const { return key_; }
+  // This frame's touch 0 is a whole tap: it went down and lifted at its position within the
+  // frame, so it reads as Ended with no Began before it (the UI presses what lies there).
+  bool tapped() const { return tapped_; }
 
   // --- what a backend feeds between frames; applies to the next frame ---
   void FeedTouch(TouchPhase phase, Vec2 position);
+  // A tap at `position` that takes one frame's touch change, as a touch does.
+  void FeedTap(Vec2 position);
   void FeedMouseButton(bool down, Vec2 position);
   void FeedMouseMove(Vec2 position);
   void FeedMouseLeave() { pendingInside_ = false; }
@@ -59,9 +64,14 @@ class Input {
   // Fed events wait in order; each frame takes one button change and one touch change, so a
   // press and release that both arrive between two frames still read as two frames. Moves in a
   // row are merged into the latest.
-  std::deque<Touch> pendingTouches_;
+  struct PendingTouch {
+    Touch touch;
+    bool tap = false;
+  };
+  std::deque<PendingTouch> pendingTouches_;
   std::deque<std::pair<bool, Vec2>> pendingButtons_;
   std::optional<Touch> touch_;
+  bool tapped_ = false;
   bool mouseHeld_ = false, mouseDown_ = false, mouseUp_ = false;
   Vec2 mouse_, pendingMouse_;
   bool mouseInside_ = false, pendingInside_ = false;

@@ -146,10 +146,7 @@ void Player::StartPending() {
   }
 }
 
-namespace {
-// The button a press at p lands on: the topmost image that catches the pointer decides, and the
-// press goes to the nearest button on it or above it in the tree.
-Button* TopButtonAt(const Player& player, Vec2 p) {
+Object* Player::PointerTargetAt(Vec2 p) const {
   Object* top = nullptr;
   std::function<void(Object&)> visit = [&](Object& o) {
     if (!o.activeSelf() || o.destroyed()) return;
@@ -158,10 +155,20 @@ Button* TopButtonAt(const Player& player, Vec2 p) {
       top = &o;  // later in tree order is drawn on top
     for (size_t i = 0; i < o.childCount(); ++i) visit(o.child(i));
   };
-  for (size_t i = 0; i < player.objectCount(); ++i) visit(player.object(i));
-  for (Object* o = top; o; o = o->parent())
-    if (auto* b = o->Get<Button>()) return b->interactable ? b : nullptr;
+  for (size_t i = 0; i < objectCount(); ++i) visit(object(i));
+  return top;
+}
+
+Button* Player::ButtonAt(Vec2 p) const {
+  for (Object* o = PointerTargetAt(p); o; o = o->parent())
+    if (auto* b = o->Get<Button>()) return b;
   return nullptr;
+}
+
+namespace {
+Button* TopButtonAt(const Player& player, Vec2 p) {
+  Button* b = player.ButtonAt(p);
+  return b && b->interactable ? b : nullptr;
 }
 }  // namespace
 
@@ -182,6 +189,9 @@ void Player::DeliverClicks() {
   if (t.phase == TouchPhase::Began) {
     Button* b = TopButtonAt(*this, t.position);
     pressed_ = b ? &b->object() : nullptr;
+  } else if (t.phase == TouchPhase::Ended && input_.tapped()) {
+    pressed_ = nullptr;
+    if (Button* b = TopButtonAt(*this, t.position)) b->Click();
   } else if (t.phase == TouchPhase::Ended && pressed_) {
     Object* was = pressed_;
     pressed_ = nullptr;

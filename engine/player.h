@@ -24,6 +24,7 @@
 
 namespace engine {
 
+class Button;
 class Camera;
 
 struct GuiStyle {
@@ -93,8 +94,13 @@ class Player {
   void Frame(float dt);
   // The application going to the background (true) or coming back (false).
   void SetApplicationPaused(bool paused);
-  // Queues a click on a button, delivered in the next frame's UI step.
+  // Queues a click on a button, delivered in the next frame's UI step, wherever the button is.
   void QueueClick(Object& button);
+  // The UI's hit test, which presses and taps go through: the topmost image that catches the
+  // pointer at p (screen pixels), and the nearest button on it or above it in the tree (pressable
+  // or not). Null where nothing catches it.
+  Object* PointerTargetAt(Vec2 p) const;
+  Button* ButtonAt(Vec2 p) const;
   long frameCount() const { return frames_; }
 
   // --- services ---

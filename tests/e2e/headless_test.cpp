@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <csignal>
+#include <sstream>
 #include <thread>
+#include <utility>
 
 #include "run_binary.h"
 
@@ -56,6 +58,23 @@ TEST(Headless, ADumpBeforeAnyFrameFindsTheIntroWithNoMenu) {
   EXPECT_EQ(s["frame"], 0);
 }
 
+// A first run's two-colour level, in play after both how-to screens.
+const std::string kInPlay =
+    "frames 300\nlevel 1 2 1\nframes 1\nclick Menu/mHowTo/Continue\nframes 1\n"
+    "click Menu/mHowTo2/Continue\nframes 60\n";
+
+// The snapshots a script's `dump -` lines printed, in order.
+std::vector<json> Dumps(const std::string& out) {
+  std::vector<json> all;
+  std::istringstream in(out);
+  std::string line, text;
+  while (std::getline(in, line)) {
+    text += line + "\n";
+    if (line == "}") all.push_back(json::parse(std::exchange(text, "")));
+  }
+  return all;
+}
+
 TEST(Headless, APersonsMistakesGetOneLineAndStatusTwo) {
   struct Case {
     std::vector<std::string> args;
@@ -73,6 +92,19 @@ TEST(Headless, APersonsMistakesGetOneLineAndStatusTwo) {
       {{"--headless"}, "click Menu/mMain/Nothing\n", "no object"},
       {{"--headless", "--font", "/nonexistent/font.ttf"}, "frames 1\n", "font"},
       {{"--headless", "--script", "/nonexistent/script"}, "", "cannot read script"},
+      {{"--headless", "--script", "/"}, "", "it is a folder"},
+      {{"--headless"}, std::string(64 * 1024 + 1, 'a') + "\n", "longer than 64 KiB"},
+      {{"--headless"}, "frames " + std::string(1 << 20, '9'), "longer than 64 KiB"},
+      {{"--headless"}, "frames 1000001\n", "frames wants 0 to 1000000"},
+      {{"--headless"}, "frames 300\nclick Menu/mMain/Play/\n", "not a path"},
+      {{"--headless"}, "frames 300\nclick /Menu/mMain/Play\n", "not a path"},
+      {{"--headless"}, "frames 300\nclick State/Pause\n", "'Canvas/State/Pause' has no area"},
+      {{"--headless"},
+       kInPlay + "click State/Pause\nframes 1\nclick State/Pause\n",
+       "'Canvas/State/Pause' is covered at its centre by 'Canvas/Menu/mPause/Backdrop'"},
+      {{"--headless"},
+       "frames 300\nscreenshot /nonexistent/shot.png\n",
+       "script line 2: screenshot: cannot write '/nonexistent/shot.png'"},
   };
   for (const Case& c : cases) {
     RunResult r = RunQuorila(c.args, c.script);
@@ -80,6 +112,76 @@ TEST(Headless, APersonsMistakesGetOneLineAndStatusTwo) {
     EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
   }
+}
+
+TEST(Headless, ErrorsQuoteInputEscapedAndCut) {
+  // An escape sequence that would set the terminal's title, then a long tail.
+  RunResult r = RunQuorila({"--headless"}, "\x1b]0;owned\x07" + std::string(60'000, 'x') + "\n");
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err.find('\x1b'), std::string::npos) << "escaped";
+  EXPECT_NE(r.err.find("unknown command '\\x1b]0;owned\\x07xxx"), std::string::npos) << r.err;
+  EXPECT_LT(r.err.size(), 200u) << "at most 80 characters of the input";
+  EXPECT_NE(r.err.find("'..."), std::string::npos) << "marked as cut";
+  RunResult flag = RunQuorila({"--headless", "--seed", "\x1b[2J"}, "");
+  EXPECT_EQ(flag.status, 2);
+  EXPECT_EQ(flag.err, "quorila: --seed wants a whole number, not '\\x1b[2J'\n");
+}
+
+TEST(Headless, AReadThatFailsIsAnError) {
+  auto dir = TempDir("readfail");
+  // Standard input is a folder: opening it works, reading it does not.
+  pid_t pid = Spawn(QuorilaArgs({"--headless"}), {.input = "/", .output = dir / "run"});
+  ASSERT_GT(pid, 0);
+  EXPECT_EQ(Wait(pid), 2);
+  std::string err = ReadFile(dir / "run.err");
+  EXPECT_NE(err.find("cannot read the script"), std::string::npos) << err;
+  EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+  std::filesystem::remove_all(dir);
+}
+
+TEST(Headless, AByteOrderMarkAtTheStartIsSkipped) {
+  RunResult r = RunQuorila({"--headless"},
+                           "\xEF\xBB\xBF"
+                           "frames 2\r\ndump -\n");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.Json()["frame"], 2);
+}
+
+TEST(Headless, TheFlagAndTheCommandTakeTheSameFrameTimes) {
+  const std::pair<std::string, bool> cases[] = {
+      {"0.5", true}, {"1e-2", true},    {"10", true},   {"0", true},    {".25", true},
+      {"+1", false}, {"0x1p-4", false}, {"inf", false}, {"nan", false}, {"10.5", false},
+      {"-1", false}, {"1s", false},     {"1,5", false},
+  };
+  for (const auto& [text, good] : cases) {
+    RunResult flag = RunQuorila({"--headless", "--dt", text}, "");
+    RunResult command = RunQuorila({"--headless"}, "dt " + text + "\n");
+    EXPECT_EQ(flag.status, good ? 0 : 2) << text << ": " << flag.err;
+    EXPECT_EQ(command.status, good ? 0 : 2) << text << ": " << command.err;
+  }
+}
+
+TEST(Headless, AClickIsATapAtTheButtonsCentreThatTakesItsOwnFrame) {
+  // Two clicks before one frame: the first lands in it, the second waits for the next, by when
+  // the pause menu covers the pause button, so that tap presses only the backdrop.
+  RunResult r = RunQuorila({"--headless"}, kInPlay +
+                                               "click State/Pause\nclick State/Pause\nframes 1\n"
+                                               "dump -\nframes 1\ndump -\n");
+  ASSERT_EQ(r.status, 0) << r.err;
+  std::vector<json> dumps = Dumps(r.out);
+  ASSERT_EQ(dumps.size(), 2u);
+  EXPECT_EQ(dumps[0]["game"]["activeMenu"], "mPause");
+  EXPECT_EQ(dumps[1]["game"]["activeMenu"], "mPause");
+  EXPECT_EQ(ObjectAt(dumps[1], "Menu/mPause")->at("activeInHierarchy"), true);
+  // A touch fed before a click takes the first frame; the tap lands in the second.
+  RunResult t = RunQuorila({"--headless"},
+                           "frames 300\ntouch began 1 1\nclick Menu/mMain/Settings\n"
+                           "frames 1\ndump -\nframes 1\ndump -\n");
+  ASSERT_EQ(t.status, 0) << t.err;
+  dumps = Dumps(t.out);
+  ASSERT_EQ(dumps.size(), 2u);
+  EXPECT_EQ(dumps[0]["game"]["activeMenu"], "mMain");
+  EXPECT_EQ(dumps[1]["game"]["activeMenu"], "mSettings");
 }
 
 TEST(Headless, AStoreWrittenByOneRunIsReadByTheNext) {

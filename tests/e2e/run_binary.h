@@ -81,6 +81,27 @@ inline pid_t Spawn(const std::vector<std::string>& argv, const SpawnOptions& o =
   return pid;
 }
 
+// What a child of the sanitizer build needs to end with status 0 after a normal close: the
+// system libraries' leaks suppressed (tools/lsan.supp), and the X and GL libraries that SDL
+// loads and unloads kept loaded, so that what they hold at exit is still reachable. Nothing in
+// other builds.
+inline std::vector<std::string> SanitizerEnv() {
+#if defined(__SANITIZE_ADDRESS__)
+  std::string preload;
+  for (const char* lib : {"libX11.so.6", "libGLX_mesa.so.0", "dri/swrast_dri.so"})
+    for (const char* dir :
+         {"/usr/lib/x86_64-linux-gnu/", "/usr/lib/aarch64-linux-gnu/", "/usr/lib/"})
+      if (std::filesystem::exists(std::string(dir) + lib)) {
+        preload += (preload.empty() ? "" : " ") + std::string(dir) + lib;
+        break;
+      }
+  return {"LSAN_OPTIONS=print_suppressions=0:suppressions=" QUORILA_SOURCE_DIR "/tools/lsan.supp",
+          "ASAN_OPTIONS=verify_asan_link_order=0", "LD_PRELOAD=" + preload};
+#else
+  return {};
+#endif
+}
+
 // The game's binary with `args` after its name.
 inline std::vector<std::string> QuorilaArgs(const std::vector<std::string>& args) {
   std::vector<std::string> all{QUORILA_BINARY};

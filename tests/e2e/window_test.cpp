@@ -80,11 +80,14 @@ class Window : public ::testing::Test {
 
   std::vector<std::string> GameEnv() const {
     // The x11 driver even where a Wayland session is around; no sound device is needed.
-    // Under the sanitizers, X and the GL driver keep allocations to the end of the process;
-    // those are theirs, not the game's. The window's remembered place goes to the test's
-    // folder, never the user's own.
-    return {"DISPLAY=" + display_, "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy",
-            "ASAN_OPTIONS=detect_leaks=0", "XDG_STATE_HOME=" + StateHome().string()};
+    // Under the sanitizers, the leak check runs with the system libraries' leaks suppressed,
+    // so a close that is not clean fails the test. The window's remembered place goes to the
+    // test's folder, never the user's own.
+    std::vector<std::string> env = {"DISPLAY=" + display_, "SDL_VIDEODRIVER=x11",
+                                    "SDL_AUDIODRIVER=dummy",
+                                    "XDG_STATE_HOME=" + StateHome().string()};
+    for (std::string& e : SanitizerEnv()) env.push_back(std::move(e));
+    return env;
   }
 
   fs::path StateHome() const { return dir_ / "state"; }
@@ -465,10 +468,12 @@ TEST(WindowFlags, WithADisplayThatIsNotThereTheWindowSaysSoAndStops) {
   std::filesystem::permissions(runtime, fs::perms::owner_all, fs::perm_options::replace);
   // Display 999 has no server; the runtime folder, where a Wayland server would be, is empty.
   // SDL's probing leaves D-Bus's allocations to the end of the process, as under the window
-  // tests; those are not the game's.
-  WithoutDisplay none({{"DISPLAY", ":999"},
-                       {"XDG_RUNTIME_DIR", runtime.string()},
-                       {"ASAN_OPTIONS", "detect_leaks=0"}});
+  // tests; tools/lsan.supp keeps those, and only those, out of the leak check.
+  std::vector<std::pair<std::string, std::string>> env = {{"DISPLAY", ":999"},
+                                                          {"XDG_RUNTIME_DIR", runtime.string()}};
+  for (const std::string& e : SanitizerEnv())
+    env.emplace_back(e.substr(0, e.find('=')), e.substr(e.find('=') + 1));
+  WithoutDisplay none(env);
   RunResult r = RunQuorila({}, "", "dead-display");
   EXPECT_EQ(r.status, 2);
   EXPECT_EQ(r.err, kNoDisplay);

@@ -96,5 +96,23 @@ TEST(InputTest, KeysArriveOneAFrameAndLastOneFrame) {
   EXPECT_EQ(seen, (std::vector<std::optional<Key>>{Key::Q, Key::Q, Key::Return, std::nullopt}));
 }
 
+TEST(InputTest, ATapTakesOneFrameOfItsOwnAfterWhatWasFedBefore) {
+  Input in;
+  in.FeedTouch(TouchPhase::Began, {1, 1});
+  in.FeedTap({5, 6});
+  in.BeginFrame();
+  EXPECT_EQ(in.GetTouch(0).phase, TouchPhase::Began);
+  EXPECT_FALSE(in.tapped());
+  in.EndFrame();
+  in.BeginFrame();
+  EXPECT_TRUE(in.tapped());
+  EXPECT_EQ(in.GetTouch(0).phase, TouchPhase::Ended);
+  EXPECT_EQ(in.GetTouch(0).position, (Vec2{5, 6}));
+  in.EndFrame();
+  in.BeginFrame();
+  EXPECT_FALSE(in.tapped());
+  EXPECT_EQ(in.touchCount(), 0);
+}
+
 }  // namespace
 }  // namespace engine
