@@ -73,11 +73,9 @@ case "$cmd" in
     export LSAN_OPTIONS="print_suppressions=0:suppressions=$PWD/tools/lsan.supp"
     UBSAN_OPTIONS=print_stacktrace=1 \
       ctest --test-dir build-sanitize --output-on-failure -j "$JOBS"
-    # --avoid-known-crashes keeps out the two operations that still break the game (a level
-    # chosen while one is in play, the pause pressed during a level's set-up) until the game's
-    # operations guard their states; drop it then. --seed N replays a run.
+    # Random scripts with the game's invariants checked; --seed N replays a run.
     build-sanitize/quorila_script_fuzz --binary build-sanitize/quorila \
-      --seconds "${QUORILA_FUZZ_SECONDS:-100}" --avoid-known-crashes
+      --seconds "${QUORILA_FUZZ_SECONDS:-100}"
     ;;
   fuzz)
     install_missing "${GAME_PACKAGES[@]}" "${CLANG_PACKAGES[@]}"

@@ -1,6 +1,6 @@
 // Random scripts against the headless runner, for a bounded time:
 //
-//   quorila_script_fuzz --binary PATH [--seconds N] [--seed N] [--avoid-known-crashes]
+//   quorila_script_fuzz --binary PATH [--seconds N] [--seed N]
 //
 // Each run starts the binary on a random screen and seed and writes it a script a few lines at a
 // time, chosen from the snapshot it dumped last (so clicks name buttons it lists), checking the
@@ -42,7 +42,6 @@ struct Config {
   int minimiseSeconds = 90;
   uint64_t seed = 0;
   bool seeded = false;
-  bool avoidKnownCrashes = false;
   fs::path work;
 };
 
@@ -209,8 +208,6 @@ bool ParseArgs(int argc, char** argv, Config& c) {
       auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), c.seed);
       if (ec != std::errc() || end != v.data() + v.size() || v.empty()) return false;
       c.seeded = true;
-    } else if (a == "--avoid-known-crashes") {
-      c.avoidKnownCrashes = true;
     } else {
       return false;
     }
@@ -223,8 +220,7 @@ bool ParseArgs(int argc, char** argv, Config& c) {
 int main(int argc, char** argv) {
   Config c;
   if (!ParseArgs(argc, argv, c)) {
-    std::cerr << "usage: quorila_script_fuzz --binary PATH [--seconds N] [--seed N] "
-                 "[--avoid-known-crashes]\n";
+    std::cerr << "usage: quorila_script_fuzz --binary PATH [--seconds N] [--seed N]\n";
     return 2;
   }
   signal(SIGPIPE, SIG_IGN);
@@ -247,7 +243,7 @@ int main(int argc, char** argv) {
     spec.height = wild ? any(runs) : phone(runs) * 2;
     spec.height = std::min(spec.height, 8192);
     spec.seed = runs();
-    quorila::fuzz::Generator gen(runs(), spec.width, spec.height, c.avoidKnownCrashes);
+    quorila::fuzz::Generator gen(runs(), spec.width, spec.height);
 
     Child child(spec.Args(c), c.work / "run.err");
     if (!child.ok()) {

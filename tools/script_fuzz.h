@@ -172,12 +172,11 @@ inline std::vector<std::string> Minimise(
 // the board, frames, a frame time, the back key, pausing, a level, a dump or a screenshot.
 class Generator {
  public:
-  Generator(uint64_t seed, int width, int height, bool avoidKnownCrashes)
-      : rng_(seed), width_(width), height_(height), avoidKnownCrashes_(avoidKnownCrashes) {}
+  Generator(uint64_t seed, int width, int height) : rng_(seed), width_(width), height_(height) {}
 
   std::vector<std::string> Next(const json& snap, const std::string& shotPath) {
     std::vector<std::string> out;
-    switch (Pick({30, 20, 6, 12, 6, 3, 4, 4, 1, 1})) {
+    switch (Pick({30, 20, 6, 12, 6, 3, 4, 4, 1, 1, 8})) {
       case 0:
         Click(snap, out);
         break;
@@ -212,6 +211,12 @@ class Generator {
       case 9:
         out.push_back(Int(0, 1) ? "frames 0" : "# a comment");
         break;
+      case 10: {
+        static const char* kKeys[] = {"left",   "right", "up",    "down", "tab", "backtab",
+                                      "return", "enter", "space", "q",    "e",   "escape"};
+        out.push_back(std::string("key ") + kKeys[Int(0, 11)]);
+        break;
+      }
     }
     return out;
   }
@@ -255,13 +260,7 @@ class Generator {
     const auto& from = !pressable.empty() && Int(0, 19) != 0 ? pressable : any;
     if (from.empty()) return;
     const std::string& path = from[static_cast<size_t>(Int(0, static_cast<int>(from.size()) - 1))];
-    // KNOWN FAULT, kept out only with --avoid-known-crashes: the pause button pressed while a
-    // level is being set up (or by a tap queued behind another) pauses it half made, and Resume
-    // plays an empty board. Drop the flag from make.sh once the game guards its pause.
-    if (avoidKnownCrashes_ && path == "State/Pause" && snap["game"]["state"] != kStatePlay) return;
     out.push_back("click " + path);
-    // ... and so, with that flag, no tap waits behind another for a later frame.
-    if (avoidKnownCrashes_) out.push_back("frames 1");
   }
 
   // A cell's centre in screen pixels, from the camera in the snapshot.
@@ -312,10 +311,6 @@ class Generator {
 
   void Level(const json& snap, std::vector<std::string>& out) {
     const json& g = snap["game"];
-    // KNOWN CRASH, kept out only with --avoid-known-crashes: choosing a level while one is in
-    // play (or its set-up is under way) changes the colour count under the board. Drop the flag
-    // from make.sh once the game's screen and level operations guard their states.
-    if (avoidKnownCrashes_ && !(g["state"] == 10 && g["activeMenu"] == "mMain")) return;
     const json& levels = g["levels"];
     if (levels.empty() || Int(0, 9) == 0) {
       out.push_back("level " + std::to_string(Int(-1, 12)) + " " + std::to_string(Int(-1, 12)) +
@@ -336,7 +331,6 @@ class Generator {
 
   std::mt19937_64 rng_;
   int width_, height_;
-  bool avoidKnownCrashes_;
 };
 
 }  // namespace quorila::fuzz
