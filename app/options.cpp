@@ -85,6 +85,7 @@ constexpr ValueFlag kValueFlags[] = {
      [](std::string_view v, Options& o) -> std::string {
        if (std::optional<float> dt = ParseFrameTime(v)) {
          o.dt = *dt;
+         o.dtGiven = true;
          return "";
        }
        return "--dt wants seconds from 0 to 10, not " + Quoted(v);
@@ -115,6 +116,12 @@ std::string CombinationProblem(const Options& o) {
   if (o.headless && o.frames > 0)
     return "--frames is for the window; a headless script says how many frames";
   if (!o.headless && !o.scriptPath.empty()) return "--script goes with --headless";
+  // Taken and then ignored they would fail unseen: the window's frame time is the clock's, and
+  // a headless run's pictures come from its script.
+  if (!o.headless && o.dtGiven)
+    return "--dt goes with --headless; the window times its frames itself";
+  if (o.headless && !o.screenshotPath.empty())
+    return "--screenshot is for the window; a headless script uses 'screenshot'";
   return "";
 }
 

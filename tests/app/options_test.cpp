@@ -17,10 +17,9 @@ std::optional<Options> Parse(std::vector<const char*> args, std::string* error) 
 
 TEST(ParseOptions, EveryFlagLandsInItsField) {
   std::string error;
-  auto o = Parse(
-      {"--headless", "--screen", "800x1280", "--seed", "18446744073709551615", "--store", "p.db",
-       "--script", "-", "--dt", "0.25", "--fps", "--font", "F.otf", "--screenshot", "s.png", "-h"},
-      &error);
+  auto o = Parse({"--headless", "--screen", "800x1280", "--seed", "18446744073709551615", "--store",
+                  "p.db", "--script", "-", "--dt", "0.25", "--fps", "--font", "F.otf", "-h"},
+                 &error);
   ASSERT_TRUE(o) << error;
   EXPECT_TRUE(o->headless);
   EXPECT_EQ(o->screenWidth, 800);
@@ -31,16 +30,16 @@ TEST(ParseOptions, EveryFlagLandsInItsField) {
   EXPECT_EQ(o->dt, 0.25f);
   EXPECT_TRUE(o->fps);
   EXPECT_EQ(o->fontPath, "F.otf");
-  EXPECT_EQ(o->screenshotPath, "s.png");
   EXPECT_TRUE(o->help);
   EXPECT_FALSE(o->level);
 
-  auto window = Parse({"--level", "3", "4", "2", "--help"}, &error);
+  auto window = Parse({"--level", "3", "4", "2", "--screenshot", "s.png", "--help"}, &error);
   ASSERT_TRUE(window) << error;
   ASSERT_TRUE(window->level);
   EXPECT_EQ(window->level->pack, 3);
   EXPECT_EQ(window->level->colors, 4);
   EXPECT_EQ(window->level->level, 2);
+  EXPECT_EQ(window->screenshotPath, "s.png");
   EXPECT_TRUE(window->help);
   EXPECT_FALSE(window->headless);
   EXPECT_FALSE(window->seed);
@@ -70,6 +69,9 @@ TEST(ParseOptions, MistakesGetOneLineNamingTheFlag) {
       {{"--headless", "--level", "1", "2", "1"},
        "quorila: --level is for the window; a headless script uses 'level'"},
       {{"--script", "s.txt"}, "quorila: --script goes with --headless"},
+      {{"--dt", "0.5"}, "quorila: --dt goes with --headless; the window times its frames itself"},
+      {{"--headless", "--screenshot", "s.png"},
+       "quorila: --screenshot is for the window; a headless script uses 'screenshot'"},
       // The first mistake is the one reported.
       {{"--seed", "x", "--frobnicate"}, "quorila: --seed wants a whole number, not 'x'"},
   };
