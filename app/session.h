@@ -40,6 +40,10 @@ class Session {
 
   // Registers the sound plugin and host activity stand-ins that only record their calls.
   void UseRecordingJava();
+  // Registers these objects as the sound plugin and the host activity: recorders whose handlers
+  // do the real work (the web page's), so the snapshot lists their calls as the runner's does.
+  void UseJava(std::shared_ptr<engine::RecordingJavaObject> plugin,
+               std::shared_ptr<engine::RecordingJavaObject> activity);
   // Builds the scene and starts it (every component woken, then started).
   void Start();
 
@@ -64,7 +68,8 @@ class Session {
   std::shared_ptr<engine::RecordingJavaObject> activity_;
 };
 
-// A session as the command line asks for it: screen, seed, fonts and overlay, with the store at
+// A session as the command line asks for it (app/session_config.cpp, with the desktop's store):
+// screen, seed, fonts and overlay, with the store at
 // --store or else at `defaultStore` (in memory when empty). A --store that names something not
 // ours is refused: null, with the one line to print in `error`. Other store notices, and every
 // failed save later, go to standard error.
