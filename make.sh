@@ -8,6 +8,8 @@
 #   ./make.sh check              the layer check and the format check
 #   ./make.sh core               the engine, game and scene alone, configured without SDL
 #   ./make.sh package            build the Debian package (build-package/quorila_*.deb)
+#   ./make.sh web                the web build: static files in build-web/dist/
+#   ./make.sh test-web           the web build's browser tests (part of ./make.sh test)
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -19,6 +21,10 @@ GAME_PACKAGES=(g++ cmake ninja-build pkg-config libsdl2-dev libsdl2-mixer-dev li
 TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool xauth x11-utils
                desktop-file-utils appstream man-db dpkg-dev imagemagick)
 BENCH_PACKAGES=(libbenchmark-dev)
+# The web build (Emscripten, its JavaScript optimiser's parser) and its browser tests (Chromium
+# driven by puppeteer-core, which npm installs from tests/web/package-lock.json).
+WEB_PACKAGES=(emscripten node-acorn nodejs)
+WEB_TEST_PACKAGES=(chromium)
 CHECK_PACKAGES=(clang-format python3 git)
 CLANG_PACKAGES=(clang)
 JOBS=$(nproc)
@@ -43,6 +49,31 @@ build() {  # build DIR TARGET [cmake options...]
   cmake --build "$dir" -j "$JOBS" --target "$target"
 }
 
+# The web bundle: the native tools that paint the icons and make the sounds first, then the
+# Emscripten build, which writes build-web/dist.
+build_web() {
+  install_missing "${GAME_PACKAGES[@]}" "${WEB_PACKAGES[@]}"
+  build build-web/host make_sounds -DCMAKE_BUILD_TYPE=Release -DQUORILA_TESTS=OFF \
+    -DQUORILA_BENCH=OFF
+  cmake --build build-web/host -j "$JOBS" --target make_icons
+  # Debian's emcc runs its JavaScript optimiser on the system's node modules.
+  export NODE_PATH=/usr/share/nodejs
+  emcmake cmake -S . -B build-web/wasm -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DQUORILA_HOST_TOOLS="$PWD/build-web/host" -DQUORILA_WEB_DIST="$PWD/build-web/dist" >/dev/null
+  cmake --build build-web/wasm -j "$JOBS"
+}
+
+test_web() {
+  install_missing "${WEB_TEST_PACKAGES[@]}"
+  # npm comes with some builds of node; Debian's own is only wanted where it did not.
+  command -v npm >/dev/null || install_missing npm
+  mkdir -p build-web/test
+  cp tests/web/package.json tests/web/package-lock.json build-web/test/
+  [ -d build-web/test/node_modules/puppeteer-core ] ||
+    npm ci --prefix build-web/test --no-audit --no-fund --ignore-scripts --loglevel=error
+  NODE_PATH="$PWD/build-web/test/node_modules" node --test tests/web/
+}
+
 cmd=${1:-run}
 [ $# -gt 0 ] && shift
 case "$cmd" in
@@ -56,6 +87,18 @@ case "$cmd" in
     build build all -DCMAKE_BUILD_TYPE=Release -DQUORILA_WERROR=ON -DQUORILA_TESTS=ON \
       -DQUORILA_BENCH=ON
     ctest --test-dir build --output-on-failure -j "$JOBS"
+    build_web
+    test_web
+    ;;
+  web)
+    build_web
+    echo "The game is in build-web/dist/. To play it here:"
+    echo "  python3 -m http.server --bind 127.0.0.1 --directory build-web/dist 8000"
+    echo "and open http://127.0.0.1:8000/ (any static host serves it, from any path)."
+    ;;
+  test-web)
+    build_web
+    test_web
     ;;
   test-clang)
     install_missing "${GAME_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${CLANG_PACKAGES[@]}"
@@ -94,7 +137,7 @@ case "$cmd" in
     (cd build-package && cpack -G DEB)
     ;;
   *)
-    echo "usage: ./make.sh run|test|test-clang|sanitize|bench|check|core|package" >&2
+    echo "usage: ./make.sh run|test|test-clang|sanitize|bench|check|core|package|web|test-web" >&2
     exit 2
     ;;
 esac

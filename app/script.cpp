@@ -2,8 +2,11 @@
 // origin at the bottom left. Input commands apply to the next frame.
 #include "app/script.h"
 
+#include <cctype>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -31,10 +34,24 @@ std::vector<std::string> Words(const std::string& line) {
   return words;
 }
 
+// A float read as std::from_chars reads it. Emscripten's libc++ reads only integers so, and
+// strtof takes a little more (a leading '+' or blank), which is turned away here.
+bool ReadFloat(const std::string& s, float& v) {
+#if defined(__cpp_lib_to_chars)
+  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+  return ec == std::errc() && end == s.data() + s.size();
+#else
+  if (s.empty() || s[0] == '+' || std::isspace(static_cast<unsigned char>(s[0]))) return false;
+  char* end = nullptr;
+  errno = 0;
+  v = std::strtof(s.c_str(), &end);
+  return errno == 0 && end == s.c_str() + s.size();
+#endif
+}
+
 float Number(const std::string& s, const char* what) {
   float v = 0;
-  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-  if (ec != std::errc() || end != s.data() + s.size() || !std::isfinite(v))
+  if (!ReadFloat(s, v) || !std::isfinite(v))
     throw ScriptError{std::string(what) + " must be a number, not '" + s + "'"};
   return v;
 }
