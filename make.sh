@@ -71,7 +71,7 @@ test_web() {
   cp tests/web/package.json tests/web/package-lock.json build-web/test/
   [ -d build-web/test/node_modules/puppeteer-core ] ||
     npm ci --prefix build-web/test --no-audit --no-fund --ignore-scripts --loglevel=error
-  NODE_PATH="$PWD/build-web/test/node_modules" node --test tests/web/
+  QUORILA_WEB_MODULES="$PWD/build-web/test/node_modules" node --test tests/web/
 }
 
 cmd=${1:-run}

@@ -42,10 +42,11 @@ target_link_options(quorila PRIVATE
   "SHELL:--preload-file ${STAGE}@/")
 set_property(TARGET quorila APPEND PROPERTY LINK_DEPENDS ${STAGED})
 
-# The page, its manifest, icons, licence and service worker beside the linked files.
-add_custom_command(
-  TARGET quorila POST_BUILD
+# The page, its manifest, icons, licence and service worker beside the linked files, written
+# again on every build (it takes a moment), so an edit of the page is never left out.
+add_custom_target(web_dist ALL
   COMMAND ${CMAKE_COMMAND} -DBUILD=${CMAKE_BINARY_DIR} -DSOURCE=${CMAKE_SOURCE_DIR}
           -DDIST=${QUORILA_WEB_DIST} -DHOST_TOOLS=${QUORILA_HOST_TOOLS}
           -P ${CMAKE_SOURCE_DIR}/cmake/WebDist.cmake
+  DEPENDS quorila
   COMMENT "Writing the web bundle to ${QUORILA_WEB_DIST}")

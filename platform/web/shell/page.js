@@ -14,6 +14,7 @@
   const live = params.get("live") !== "0";
   const PHASE = {touchstart: 0, touchmove: 1, touchend: 3, touchcancel: 4};
 
+  let screen = [0, 0], frameTimes = [];
   let started = false, firstFrameAt = 0, lastTime = 0, touchId = null, mouseDown = false;
   let audio = null, nextSound = 1, noticed = false;
   const buffers = new Map(), playing = new Set();
@@ -180,7 +181,11 @@
   function frame(time) {
     const dt = lastTime ? (time - lastTime) / 1000 : 1 / 60;
     lastTime = time;
-    if (Module._quorila_frame(dt, live ? 1 : 0) && !firstFrameAt) {
+    const begin = performance.now();
+    const drew = Module._quorila_frame(dt, live ? 1 : 0);
+    frameTimes.push(performance.now() - begin);
+    if (frameTimes.length > 600) frameTimes.splice(0, frameTimes.length - 600);
+    if (drew && !firstFrameAt) {
       firstFrameAt = performance.now();
       performance.mark("quorila-first-frame");
     }
@@ -200,6 +205,7 @@
       return;
     }
     started = true;
+    screen = [w, h];
     fit();
     requestAnimationFrame(frame);
     readyResolve();
@@ -225,6 +231,11 @@
       return answer.snapshot;
     },
     get firstFrameAt() { return firstFrameAt; },
+    // The game's logical screen in pixels: the page's size in device pixels at start, or ?screen.
+    get screen() { return screen.slice(); },
+    // The CPU time of the last frames in milliseconds (the game's frame, its draw list and its
+    // drawing), for measuring.
+    frameTimes: () => frameTimes.slice(),
   };
 
   if ("serviceWorker" in navigator && location.protocol.startsWith("http"))
