@@ -126,7 +126,8 @@ export async function tap(page, objectPath) {
 
 export function headless(args, script) {
   return execFileSync(headlessBinary, ["--headless", ...args, "--script", "-"],
-                      {input: script, encoding: "utf8", maxBuffer: 64 << 20});
+                      {input: script, encoding: "utf8", maxBuffer: 64 << 20,
+                                                    stdio: ["pipe", "pipe", "pipe"]});
 }
 
 // How far two PNGs differ: ImageMagick's root mean square error, 0 (same) to 1.

@@ -137,6 +137,22 @@ test("the same seed and screen give the headless runner's board and screenshots"
   assert.deepEqual(snap.game.cellsCols, desk.game.cellsCols, "the same board");
   assert.deepEqual(snap.random, desk.random, "the same draws");
   assert.deepEqual(snap.cells.map((c) => c.position), desk.cells.map((c) => c.position));
+  // A mistake in a script is the headless runner's one-line message.
+  const mistake = await page.evaluate(() => {
+    try {
+      window.quorila.run("frames 1\nfrobnicate 3");
+    } catch (e) {
+      return e.message;
+    }
+  });
+  let said = "";
+  try {
+    headless([], "frames 1\nfrobnicate 3\n");
+  } catch (e) {
+    said = String(e.stderr).trim();
+  }
+  assert.match(mistake, /^quorila: script line 2: /);
+  assert.equal(mistake, said);
   for (const name of ["menu", "board"]) {
     const d = difference(`${shots[name]}-web.png`, `${shots[name]}-headless.png`);
     assert.ok(d < 0.03, `the ${name} differs from the headless screenshot by ${d}`);
