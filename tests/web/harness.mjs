@@ -112,8 +112,9 @@ export function objectAt(snap, p) {
   return snap.objects.find((o) => o.path === p);
 }
 
-// A real tap (the DevTools protocol's touch input) on the centre of an object.
-export async function tap(page, objectPath) {
+// A real tap (the DevTools protocol's touch input) on the centre of an object; with `settle`
+// false it does not wait for the frames after the finger lifts.
+export async function tap(page, objectPath, settle = true) {
   const snap = await run(page, "");
   const o = objectAt(snap, objectPath);
   if (!o || !o.activeInHierarchy) throw new Error(`${objectPath} is not shown`);
@@ -121,7 +122,7 @@ export async function tap(page, objectPath) {
   await page.touchscreen.touchStart(x, y);
   await frames(page, 2);
   await page.touchscreen.touchEnd();
-  await frames(page, 3);
+  if (settle) await frames(page, 3);
 }
 
 export function headless(args, script) {

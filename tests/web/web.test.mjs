@@ -221,3 +221,28 @@ test("a localStorage that cannot be written: the game goes on and says so once",
   assert.notEqual(shown[1], "none");
   await page.browserContext().close();
 });
+
+test("links open in a new tab, and back on the main menu returns to where the player came from",
+     async () => {
+  const page = await freshPage(browser);
+  await page.goto(base + "licenses/Inter.txt");
+  await open(page, base + "?seed=13");
+  const snap = await mainMenu(page);
+  // The new tab hides the game's, whose frames then stand still until it is in front again.
+  const opened = async (objectPath) => {
+    const created = new Promise((resolve) => browser.once("targetcreated", resolve));
+    await tap(page, objectPath, false);
+    const target = await created;
+    const url = target.url();
+    await (await target.page())?.close();
+    await page.bringToFront();
+    return url;
+  };
+  assert.equal(await opened("Menu/mMain/Privacy"), snap.game.privacyUrl);
+  assert.match(await opened("Menu/mMain/MoreGames"), /^https:\/\//);
+
+  // The game's back key on the main menu sends it to the background: the browser goes back.
+  await Promise.all([page.waitForNavigation(), page.keyboard.press("Escape")]);
+  assert.equal(page.url(), base + "licenses/Inter.txt");
+  await page.browserContext().close();
+});
