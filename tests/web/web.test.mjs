@@ -89,6 +89,10 @@ test("a phone plays by touch: menus, a turned ring, a won level kept over a relo
   snap = await turn(page, snap, {centre, sixths: 2});
   assert.equal(snap.game.game_stepsTotal, 1);
   assert.deepEqual(snap.game.cellsCols, before.turned(centre, 2).cols, "the ring turned by two");
+  // The plugin decoded both effects, and the turn's clicks went out through Web Audio.
+  const audio = await page.evaluate(() => window.quorila.audio);
+  assert.deepEqual([audio.state, audio.loaded], ["running", 2]);
+  assert.ok(audio.played > 0, "the rotation clicked");
 
   // Then the level, won by touch alone with a small search.
   for (let turns = 0; snap.game.state === 2; ++turns) {
@@ -183,8 +187,10 @@ test("hiding the page or the back button pauses the level", async () => {
   const other = await page.browserContext().newPage();
   await other.bringToFront();
   await page.waitForFunction(() => document.hidden);
+  await page.waitForFunction(() => window.quorila.audio.state === "suspended");
   await page.bringToFront();
   await page.waitForFunction(() => !document.hidden);
+  await page.waitForFunction(() => window.quorila.audio.state === "running");
   snap = await until(page, (s) => s.game.activeMenu === "mPause", "the pause screen");
   assert.equal(snap.game.state, 10);
   const clock = snap.game.game_time;

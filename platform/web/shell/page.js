@@ -16,7 +16,7 @@
 
   let screen = [0, 0], frameTimes = [];
   let started = false, firstFrameAt = 0, lastTime = 0, touchId = null, mouseDown = false;
-  let audio = null, nextSound = 1, noticed = false;
+  let audio = null, nextSound = 1, noticed = false, played = 0;
   const buffers = new Map(), playing = new Set();
   let readyResolve, readyReject;
   const ready = new Promise((resolve, reject) => { readyResolve = resolve; readyReject = reject; });
@@ -89,6 +89,7 @@
       source.onended = () => playing.delete(source);
       playing.add(source);
       source.start();
+      ++played;
     },
     allSounds(what) {  // 0 pause, 1 resume, 2 stop
       if (!audio) return;
@@ -236,6 +237,8 @@
     // The CPU time of the last frames in milliseconds (the game's frame, its draw list and its
     // drawing), for measuring.
     frameTimes: () => frameTimes.slice(),
+    // The sound plugin's side: the audio context's state, sounds decoded, sounds started.
+    get audio() { return {state: audio ? audio.state : "none", loaded: buffers.size, played}; },
   };
 
   if ("serviceWorker" in navigator && location.protocol.startsWith("http"))
