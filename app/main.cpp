@@ -20,6 +20,11 @@ int main(int argc, char** argv) {
     std::cout << "quorila " << QUORILA_VERSION << '\n';
     return 0;
   }
-  if (options->headless) return quorila::RunHeadless(*options, quorila::sdl::SaveScreenshot);
+  if (options->headless) {
+    return quorila::RunHeadless(
+        *options, [](const engine::Player& player, const std::string& path, std::string* why) {
+          return quorila::sdl::SaveScreenshot(player, path, why);
+        });
+  }
   return quorila::RunWindow(*options);
 }

@@ -88,6 +88,11 @@ constexpr ValueFlag kValueFlags[] = {
        o.screenshotPath = v;
        return "";
      }},
+    {"--frames",
+     [](std::string_view v, Options& o) -> std::string {
+       if (ParseNumber(v, o.frames) && o.frames >= 1) return "";
+       return "--frames wants a whole number above 0, not '" + std::string(v) + "'";
+     }},
     {"--dt",
      [](std::string_view v, Options& o) -> std::string {
        if (ParseFloat(v, o.dt) && o.dt >= 0 && o.dt <= 10) return "";
@@ -116,6 +121,8 @@ std::string SetLevel(int count, const char* const* words, Options& o) {
 // Flags that are each fine but do not go together.
 std::string CombinationProblem(const Options& o) {
   if (o.headless && o.level) return "--level is for the window; a headless script uses 'level'";
+  if (o.headless && o.frames > 0)
+    return "--frames is for the window; a headless script says how many frames";
   if (!o.headless && !o.scriptPath.empty()) return "--script goes with --headless";
   return "";
 }
@@ -148,7 +155,7 @@ std::optional<Options> ParseOptions(int argc, const char* const* argv, std::stri
 const char* UsageText() {
   return "usage: quorila [--headless] [--screen WxH] [--seed N] [--store PATH] [--script FILE|-]\n"
          "               [--dt SECONDS] [--fps] [--font PATH] [--screenshot FILE.png]\n"
-         "               [--level PACK COLORS LEVEL]\n"
+         "               [--level PACK COLORS LEVEL] [--frames N]\n"
          "       quorila --help | --version\n"
          "  --headless     run without a window, driven by --script (default: standard input)\n"
          "  --screen WxH   the game's screen in pixels (default 1080x1920)\n"
@@ -165,6 +172,7 @@ const char* UsageText() {
          "  --level PACK COLORS LEVEL  window: play this level once the intro has ended,\n"
          "                 skipping the how-to screens that the headless 'level' command\n"
          "                 shows on a first run\n"
+         "  --frames N     window: quit once N frames have been shown (for measuring)\n"
          "  -h, --help     print this and exit\n"
          "  --version      print the game's version and exit\n";
 }

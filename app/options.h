@@ -23,6 +23,7 @@ struct Options {
     int pack = 0, colors = 0, level = 0;
   };
   std::optional<Level> level;
+  long frames = 0;  // window: quit after this many frames have been shown (0: run on)
   bool help = false;
   bool version = false;
 };

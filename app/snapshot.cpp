@@ -81,6 +81,7 @@ json GameFields(const Game& g) {
   j["game_time"] = g.game_time;
   j["game_timeTotal"] = g.game_timeTotal;
   j["game_sound"] = g.game_sound;
+  j["game_symbols"] = g.game_symbols;
   j["state"] = g.state;
   j["state_time"] = g.state_time;
   j["activeMenu"] = g.activeMenu ? json(*g.activeMenu) : json(nullptr);

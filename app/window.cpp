@@ -4,6 +4,7 @@
 #include <chrono>
 #include <ctime>
 #include <filesystem>
+#include <iomanip>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -14,7 +15,6 @@
 #include "game/choose_level.h"
 #include "platform/sdl/data_folder.h"
 #include "platform/sdl/desktop_java.h"
-#include "platform/sdl/offscreen.h"
 #include "platform/sdl/window.h"
 #include "scene/art_kit.h"
 
@@ -71,8 +71,14 @@ class FrameLog {
   std::vector<double> frames_, work_;
 };
 
-// Where the window keeps saved progress: --store, else the per-user data folder; "" (in memory,
-// with a word to the player) when there is none.
+// For start-up figures, which compare it with the time the program was started.
+void PrintFirstFrameTime() {
+  auto since = std::chrono::system_clock::now().time_since_epoch();
+  auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(since).count();
+  std::cerr << "quorila: first frame shown at " << ns / 1000000000 << '.' << std::setw(9)
+            << std::setfill('0') << ns % 1000000000 << std::setfill(' ') << '\n';
+}
+
 // The store in the per-user folder, used when --store names none.
 std::string DefaultStorePath(const Options& options) {
   if (!options.storePath.empty()) return "";
@@ -111,20 +117,31 @@ class WindowLoop {
       else if (Settled())
         settledFor_ = 0;
       // A minimised window shows nothing; the game still runs its frames (paused, as told).
-      if (!win_.minimised()) win_.Present(player_.BuildDrawList(), player_.pictures());
+      if (!win_.minimised()) {
+        win_.Present(player_.BuildDrawList(), player_.pictures());
+        if (++shown_ == 1 && options_.fps) PrintFirstFrameTime();
+        // What the frame asked for is painted once it is shown, for the next one.
+        player_.pictures().PaintWanted();
+        if (options_.frames > 0 && shown_ >= options_.frames) break;
+      }
       log_.Add(dt, std::chrono::duration<double>(Clock::now() - start).count() - win_.lastWait());
 
       if (events.screenshot) SaveNamedScreenshot();
       if (!options_.screenshotPath.empty() && settledFor_ >= kSettleSeconds) {
         std::string error;
-        if (!sdl::SaveScreenshot(player_, options_.screenshotPath, &error)) {
+        if (!win_.SaveScreenshot(player_.BuildDrawList(), player_.pictures(),
+                                 options_.screenshotPath, &error)) {
           std::cerr << error << '\n';
           return 1;
         }
         break;
       }
     }
-    if (options_.fps) log_.Print(win_.rendererName());
+    if (options_.fps) {
+      log_.Print(win_.rendererName());
+      std::cerr << "quorila: " << win_.framesDrawn() << " frames drawn, " << win_.framesSkipped()
+                << " unchanged and not drawn again\n";
+    }
     return 0;
   }
 
@@ -147,7 +164,7 @@ class WindowLoop {
   // F12: a screenshot under a new name in the current folder.
   void SaveNamedScreenshot() {
     std::string name = ScreenshotName(), error;
-    if (sdl::SaveScreenshot(player_, name, &error))
+    if (win_.SaveScreenshot(player_.BuildDrawList(), player_.pictures(), name, &error))
       std::cout << "quorila: saved " << name << std::endl;
     else
       std::cerr << error << '\n';
@@ -159,6 +176,7 @@ class WindowLoop {
   Game& game_;
   bool levelChosen_ = false;
   float settledFor_ = -1;  // seconds since the first settled frame, -1 before it
+  long shown_ = 0;         // frames shown so far
   FrameLog log_;
 };
 
@@ -198,6 +216,7 @@ int RunWindow(const Options& options) {
   sdl::Window& win = *window;
   sdl::RegisterDesktopJava(session.player().java(), dataFolder, [&win] { win.Minimise(); });
   session.Start();
+  session.player().pictures().DeferPainting();
   if (options.level) {
     const Options::Level& l = *options.level;
     if (std::string why = LevelProblem(session.game(), l.pack, l.colors, l.level); !why.empty()) {

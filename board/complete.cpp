@@ -1,5 +1,6 @@
 // Level completion: play stops, the level-complete screen shows the result, and a new best is
 // saved with the moment it was set.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -7,6 +8,7 @@
 #include <string>
 
 #include "board/next_level.h"
+#include "board/screen_fade.h"
 #include "engine/player.h"
 #include "game/game.h"
 #include "game/palette.h"
@@ -76,6 +78,37 @@ void Game::LevelOk() {
   }
 
   MenuSelect("mLevelComplete");
+  // The state has changed already; only the screen's drawing comes in.
+  if (auto* fade = MenuItem("mLevelComplete")->Get<ScreenFade>()) fade->Restart();
+}
+
+void ScreenFade::Restart() {
+  // A fade cut short leaves its looks part-way; they are put back before they are taken.
+  if (running_) Apply(1);
+  faded_.clear();
+  std::vector<engine::Object*> stack{&object()};
+  while (!stack.empty()) {
+    engine::Object* o = stack.back();
+    stack.pop_back();
+    if (auto* img = o->Get<engine::Image>()) faded_.push_back({&img->color, img->color.a});
+    if (auto* label = o->Get<engine::Label>()) faded_.push_back({&label->color, label->color.a});
+    for (size_t i = 0; i < o->childCount(); ++i) stack.push_back(&o->child(i));
+  }
+  time_ = 0;
+  running_ = true;
+  Apply(0);
+}
+
+void ScreenFade::Update() {
+  if (!running_) return;
+  time_ += player().deltaTime();
+  const float t = std::min(time_ / kDuration, 1.0f);
+  Apply(t * t * (3 - 2 * t));
+  if (t >= 1) running_ = false;
+}
+
+void ScreenFade::Apply(float k) {
+  for (const Faded& f : faded_) f.color->a = f.alpha * k;
 }
 
 }  // namespace quorila

@@ -48,12 +48,34 @@ engine::Vec3 WorldPoint(Game& g, engine::Vec2 screen) {
   return g.player().mainCamera()->ScreenToWorldPoint({screen.x, screen.y, 0});
 }
 
+// A press that cannot start a turn (an edge cell, or the gap between cells) answers on the
+// nearest cell of the field, so the player sees it was taken and where; nothing else changes.
+void Nudge(Game& g, engine::Vec3 at) {
+  const float reach = (g.dy / 2) / 0.866f;  // a cell's corner radius
+  int nearest = -1;
+  float best = reach * reach;
+  for (size_t i = 0; i < g.cells.size(); ++i) {
+    if (!g.CheckCell(static_cast<int>(i)) || g.cellsCols[i] <= 0) continue;
+    engine::Vec3 p = g.cells[i]->pos;
+    float d2 = (p.x - at.x) * (p.x - at.x) + (p.y - at.y) * (p.y - at.y);
+    if (d2 < best) {
+      best = d2;
+      nearest = static_cast<int>(i);
+    }
+  }
+  if (nearest != -1) g.cells[static_cast<size_t>(nearest)]->ActionNudge();
+}
+
 void Press(Game& g, engine::Vec2 screen) {
   // A press while a selection is still held means its release was lost (a dropped event, a
   // second finger's confusion): drop it first, so the selection never grows past seven cells.
   if (!g.sel.empty()) AbandonSelection(g);
-  int ci = g.FindCellByCoord(WorldPoint(g, screen));
-  if (ci == -1) return;
+  const engine::Vec3 at = WorldPoint(g, screen);
+  int ci = g.FindCellByCoord(at);
+  if (ci == -1) {
+    Nudge(g, at);
+    return;
+  }
   g.sel.push_back(ci);
   g.CircleCells(ci, g.sel);
   for (int si : g.sel) {

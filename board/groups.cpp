@@ -2,6 +2,7 @@
 // game: colour resolution draws a new colour for each finished cell in that order, so the steps
 // below must not be reordered.
 #include <algorithm>
+#include <cassert>
 
 #include "game/game.h"
 
@@ -88,9 +89,13 @@ void Game::GetGroups(int col, int ci) {
   const size_t colours = static_cast<size_t>(game_colorsTotal) + 1;
   cellsGroups.resize(colours);
   std::vector<size_t> used(colours, 0);
-  // Cell ci at framed position p in column k starts a group of colour c.
+  // Cell ci at framed position p in column k starts a group of colour c. A colour the level
+  // cannot have comes from a fault elsewhere; it has no entry here and is never indexed.
   auto start = [&](int cell, int p, int k, int c) {
-    IntList2& groups = cellsGroups[c];
+    const bool inLevel = c >= 1 && c <= game_colorsTotal;
+    assert(inLevel && "GetGroups: a cell holds a colour outside the level's range");
+    if (!inLevel) return;
+    IntList2& groups = cellsGroups[static_cast<size_t>(c)];
     if (used[c] == groups.size()) groups.emplace_back();
     IntList& group = groups[used[c]++];
     group.clear();
@@ -102,7 +107,7 @@ void Game::GetGroups(int col, int ci) {
     for (int r = 0, i = 0; r < h; ++r) {
       for (int k = 0, p = framed.At(i); k < w; ++k, ++i, ++p) {
         const int v = framed[p];
-        if (v > 0 && (col == 0 || v == col)) start(i, p, k, v);
+        if (v != 0 && (col == 0 || v == col)) start(i, p, k, v);
       }
     }
   }

@@ -1,5 +1,7 @@
 // Colour resolution and scoring: finished colours leave the board, their cells take the colours
 // still in play at random until nothing more finishes, and the turn is scored once.
+#include <algorithm>
+#include <cassert>
 #include <climits>
 #include <cmath>
 #include <cstdint>
@@ -34,9 +36,19 @@ void KeepLargestFinished(Game& g) {
   g.cols.assign(1, keep);
 }
 
+// Every cell holds no colour or one of the level's. A board that does not comes from a fault
+// elsewhere, and resolving it would index the per-colour lists past their ends.
+bool ColorsInLevel(const Game& g) {
+  return std::all_of(g.cellsCols.begin(), g.cellsCols.end(),
+                     [&](int c) { return c >= 0 && c <= g.game_colorsTotal; });
+}
+
 }  // namespace
 
 void Game::CellsColors(int scores) {
+  const bool inLevel = ColorsInLevel(*this);
+  assert(inLevel && "CellsColors: the board holds a colour outside the level's range");
+  if (!inLevel) return;
   const int T = game_colorsTotal;
   int result = CheckGroups();
   while (result == GroupsFinished) {

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "game/game.h"
+
 namespace quorila {
 
 namespace {
@@ -27,9 +29,31 @@ void Cell::Start() {
   state = 0;
   color = 0;
   pos = object().position();
+  engine::Object* mark = object().FindChild("Symbol");
+  symbol = mark ? mark->Get<engine::SpriteRenderer>() : nullptr;
+  game = object().parent() ? object().parent()->Get<Game>() : nullptr;
+}
+
+bool Cell::ShowsSymbol() const {
+  return game && game->game_symbols > 0 && !pausedLook;
+}
+
+void Cell::RefreshSymbol() {
+  if (symbol) symbol->enabled = ShowsSymbol();
+}
+
+void Cell::ActionColorPaused() {
+  ActionColorSet(8);
+  pausedLook = true;
+  RefreshSymbol();
+}
+
+void Cell::ActionNudge() {
+  if (state == 0 && select) select->ActionNudge();
 }
 
 void Cell::ActionColor(int col) {
+  pausedLook = false;
   if (color <= 0) {
     color = col;
     ActionColorSet(0);
@@ -44,6 +68,7 @@ void Cell::ActionColor(int col) {
 }
 
 void Cell::ActionColorSet(int col) {
+  pausedLook = false;
   float start = 0;
   if (col > 0) {
     color = col;
@@ -84,6 +109,11 @@ void Select::ActionUnselect() {
 
 void Select::ActionUnselectOk() {
   render->enabled = false;
+}
+
+void Select::ActionNudge() {
+  render->enabled = true;
+  animator->Play("Nudge", 0);
 }
 
 }  // namespace quorila

@@ -9,6 +9,7 @@
 
 namespace quorila {
 
+class Game;
 class Select;
 
 class Cell : public engine::ComponentOf<Cell> {
@@ -18,12 +19,25 @@ class Cell : public engine::ComponentOf<Cell> {
   int state = 0;     // 0 marker off, 1 marker on
   int color = 0;     // shown or about to be shown, 1..8; 0 none yet
   engine::Vec3 pos;  // home position, recorded at start-up
+  // The colour's symbol, drawn over the cell by its colour clips, and the game whose setting
+  // says whether it shows (none for a cell outside a game).
+  engine::SpriteRenderer* symbol = nullptr;
+  const Game* game = nullptr;
+  bool pausedLook = false;  // showing the paused board's look, which carries no symbol
 
   void Start() override;
   void SetColor(int col) { color = col; }
   void ActionColor(int col);
   void ActionColorSet(int col);
   void ActionSelect();
+  // ActionColorSet(8) as the paused board shows it: no colour's symbol on it.
+  void ActionColorPaused();
+  // A short pulse of the marker: the press here cannot start a turn. Nothing else changes.
+  void ActionNudge();
+  // Whether the symbol shows now: the setting is on and the cell shows its own colour.
+  bool ShowsSymbol() const;
+  // Brings the symbol's visibility up to date after the setting changed.
+  void RefreshSymbol();
 };
 
 class Select : public engine::ComponentOf<Select> {
@@ -35,6 +49,8 @@ class Select : public engine::ComponentOf<Select> {
   void ActionSelect();
   void ActionUnselect();
   void ActionUnselectOk();
+  // The marker's brief pulse for a press that cannot turn; only while it is not selected.
+  void ActionNudge();
 };
 
 }  // namespace quorila

@@ -65,7 +65,10 @@ DrawList Player::BuildDrawList() const {
   std::function<void(const Object&)> visit = [&](const Object& o) {
     if (!o.activeSelf() || o.destroyed()) return;
     if (o.hasRect()) {
-      if (auto* img = o.Get<Image>(); img && img->color.a > 0) {
+      // A picture not painted yet shows from the frame after the one that asks for it, so
+      // that no frame waits for a painting (when painting is deferred).
+      if (auto* img = o.Get<Image>();
+          img && img->color.a > 0 && !pictures_.Deferred(img->picture)) {
         Rect r = o.ScreenRect();
         if (img->keepAspect) FitAspect(pictures_, *img, r);
         ui.push_back(RectQuad(img->picture, r, img->color));
@@ -75,7 +78,8 @@ DrawList Player::BuildDrawList() const {
                                label->hAlign, label->vAlign, label->wrap, label->color));
       }
     } else if (cam) {
-      if (auto* s = o.Get<SpriteRenderer>(); s && s->enabled && s->color.a > 0 && s->scale > 0) {
+      if (auto* s = o.Get<SpriteRenderer>();
+          s && s->enabled && s->color.a > 0 && s->scale > 0 && !pictures_.Deferred(s->picture)) {
         Vec3 c = o.position();
         Quat q = o.rotation();
         float hx = s->size.x * s->scale / 2, hy = s->size.y * s->scale / 2;

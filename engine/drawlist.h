@@ -18,6 +18,7 @@ struct DrawQuad {
   std::string picture;
   Vec2 corners[4];
   Color color;
+  friend bool operator==(const DrawQuad&, const DrawQuad&) = default;
 };
 
 // A run of glyphs of one face and size; positions are relative to `origin` (screen pixels, the
@@ -28,6 +29,7 @@ struct DrawText {
   Color color;
   Vec2 origin;
   std::vector<PlacedGlyph> glyphs;
+  friend bool operator==(const DrawText&, const DrawText&) = default;
 };
 
 using DrawCommand = std::variant<DrawQuad, DrawText>;
@@ -36,6 +38,8 @@ struct DrawList {
   int screenWidth = 0, screenHeight = 0;
   Color clear{0, 0, 0, 1};
   std::vector<DrawCommand> commands;
+  // Equal lists draw equal pixels, which lets a window skip a frame that changes nothing.
+  friend bool operator==(const DrawList&, const DrawList&) = default;
 };
 
 }  // namespace engine

@@ -68,6 +68,7 @@ struct PlacedGlyph {
   char32_t cp;
   float x;         // pen position, pixels from the layout's left edge
   float baseline;  // baseline height, pixels from the layout's bottom edge (y up)
+  friend bool operator==(const PlacedGlyph&, const PlacedGlyph&) = default;
 };
 
 struct TextLayout {

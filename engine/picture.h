@@ -1,6 +1,7 @@
 // Pictures are drawn by our own code, never loaded from image files. Each is registered with a
-// size and a painter, and painted only when first needed: a headless run that takes no
-// screenshot never pays for artwork.
+// painter, and painted only when first needed: a headless run that takes no screenshot never
+// pays for artwork. A window can also have them painted after the frame that first shows them,
+// so that no frame waits for a painting.
 #pragma once
 
 #include <cstdint>
@@ -27,12 +28,22 @@ class Pictures {
   const Bitmap* Get(std::string_view name) const;
   std::vector<std::string> Names() const;
 
+  // From now on a draw list leaves out a picture not painted yet and asks for it instead
+  // (Deferred); PaintWanted paints what was asked for, once the frame is shown.
+  void DeferPainting() { defer_ = true; }
+  // True when painting is deferred and this picture is not painted yet: it is asked for.
+  bool Deferred(std::string_view name) const;
+  // Paints every picture asked for; true when there were any.
+  bool PaintWanted() const;
+
  private:
   struct Entry {
     Painter painter;
     mutable std::unique_ptr<Bitmap> bitmap;
   };
   std::map<std::string, Entry, std::less<>> entries_;
+  bool defer_ = false;
+  mutable std::vector<std::string> wanted_;
 };
 
 }  // namespace engine

@@ -172,8 +172,9 @@ void Player::QueueClick(Object& button) {
 void Player::DeliverClicks() {
   auto queued = std::move(queuedClicks_);
   queuedClicks_.clear();
+  // A click that an earlier one in the same frame has hidden goes nowhere, as a finger's would.
   for (Object* o : queued)
-    if (!o->destroyed())
+    if (!o->destroyed() && o->activeInHierarchy())
       if (auto* b = o->Get<Button>()) b->Click();
 
   if (input_.touchCount() == 0) return;

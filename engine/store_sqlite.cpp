@@ -276,10 +276,8 @@ std::string FileUri(const std::string& path) {
   return uri;
 }
 
-// Reads the tables of an unmarked database without locking it or making its log files, so that
-// a file we then refuse is left exactly as it was, with nothing new beside it. Empty when it may
-// be ours; otherwise why not.
-std::string WhyNotOurs(const std::string& path) {
+// The tables of the database at `path`, opened without locking it or making its log files.
+std::string WhyNotOursAsIs(const std::string& path) {
   sqlite3* raw = nullptr;
   int rc = sqlite3_open_v2((FileUri(path) + "?immutable=1").c_str(), &raw,
                            SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
@@ -289,6 +287,37 @@ std::string WhyNotOurs(const std::string& path) {
   rc = InspectSchema(db.get(), &schema);
   if (rc != SQLITE_OK) return sqlite3_errmsg(db.get());
   return schema == Schema::kForeign ? "unexpected tables" : "";
+}
+
+// Reads the tables of an unmarked database so that a file we then refuse is left exactly as it
+// was, with nothing new beside it. Empty when it may be ours; otherwise why not.
+std::string WhyNotOurs(const std::string& path) {
+  std::error_code ec;
+  const fs::path log = path + "-wal";
+  if (fs::file_size(log, ec) == 0 || ec) return WhyNotOursAsIs(path);
+  // Tables still in a write-ahead log are invisible to an immutable reader, and any other reader
+  // rewrites the log's index; so a copy of the file and its log is read instead.
+  fs::path copy = fs::temp_directory_path(ec) / ("quorila-inspect-" + std::to_string(::getpid()));
+  fs::remove_all(copy, ec);
+  if (!fs::create_directory(copy, ec)) return "cannot inspect it: " + ec.message();
+  // The copy is someone's data: for their eyes only, and gone again at once.
+  fs::permissions(copy, fs::perms::owner_all, fs::perm_options::replace, ec);
+  std::string why;
+  if (fs::copy_file(path, copy / "db", ec) && fs::copy_file(log, copy / "db-wal", ec)) {
+    sqlite3* raw = nullptr;
+    int rc = sqlite3_open_v2((copy / "db").c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr);
+    Db db(raw);
+    Schema schema = Schema::kEmpty;
+    if (rc == SQLITE_OK) rc = InspectSchema(db.get(), &schema);
+    if (rc != SQLITE_OK)
+      why = db ? sqlite3_errmsg(db.get()) : sqlite3_errstr(rc);
+    else if (schema == Schema::kForeign)
+      why = "unexpected tables";
+  } else {
+    why = "cannot inspect it: " + ec.message();
+  }
+  fs::remove_all(copy, ec);
+  return why;
 }
 
 Attempt TryOpen(const std::string& path, Kind kind, const SaveFailed& onSaveFailed) {

@@ -59,6 +59,8 @@ void Game::Update() {
     MenuSelect("mPlayPacks");
   } else if (hasMenu && (menu == "mScores" || menu == "mSettings" || menu == "mAbout")) {
     MenuSelect("mMain");
+  } else if (hasMenu && menu == "mReset") {
+    MenuSettings();  // as its No
   } else if (hasMenu && menu == "mPause") {
     MenuResume();
   } else if (hasMenu && (menu == "mLevelComplete" || menu == "mQuit")) {

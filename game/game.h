@@ -46,6 +46,8 @@ inline constexpr int SoundMatch = 1;
 
 // MenuSound's argument that steps the volume on: Off, 1 .. 5, Off.
 inline constexpr int MenuSoundStep = -1;
+// MenuSymbols's argument that turns the colour symbols off if on, on if off.
+inline constexpr int MenuSymbolsToggle = -1;
 // MenuPlay's argument that opens the packs screen (a pack number opens that pack's levels).
 inline constexpr int MenuPlayPacks = 0;
 // MenuCreateLevelButton's colour for a completed level (any other keeps the open picture).
@@ -90,6 +92,7 @@ class Game : public engine::ComponentOf<Game> {
   float game_time = 0;
   float game_timeTotal = 0;
   int game_sound = 0;
+  int game_symbols = 0;  // 1: every cell carries its colour's symbol; stored under "sy"
   int state = 0;
   float state_time = 0;
   std::optional<std::string> activeMenu;
@@ -180,6 +183,8 @@ class Game : public engine::ComponentOf<Game> {
   void SavesLevelsClear();
   bool CheckProgress() const;
   void MenuReset();
+  // Asks "Reset all progress?" first; only its Yes calls MenuReset.
+  void MenuResetAsk();
   int SavesGet(const std::string& name);
   void SavesSet(const std::string& name, int val);
 
@@ -227,6 +232,10 @@ class Game : public engine::ComponentOf<Game> {
   void MenuSettings();
   // val 0 to 5 sets the volume step (0 is off), 6 and above off, MenuSoundStep steps on.
   void MenuSound(int val);
+  // val 0 off, 1 on, MenuSymbolsToggle switches; stored at once.
+  void MenuSymbols(int val);
+  // Shows the symbols setting everywhere it is seen: its value button, the cells, the how-to.
+  void SymbolsShow();
 
   // ---- status bar (hud/status_bar.cpp) ----
   void StateText();

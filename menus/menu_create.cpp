@@ -79,6 +79,13 @@ constexpr FixedItem kFixedScreens[] = {
     WithRect("mQuit/Confirmation", T, 0.5f, 0.78f, 0.047f, 0.05f, 0.55f, 0.95f, 0.8f),
     WithRect("mQuit/Yes", B, 0.27f, 0.45f, 0.047f, 0.27f, 0.42f, 0.57f, 0.52f),
     WithRect("mQuit/No", B, 0.73f, 0.45f, 0.047f, 0.73f, 0.42f, 1.03f, 0.52f),
+    // Beyond the fixed screens of the first release: the symbols setting under the reset, and
+    // the reset's question, laid out as the quit question.
+    Item("mSettings/Symbols", B, 0.5f, 0.53f, 0.047f),
+    Item("mSettings/SymbolsVal", B, 0.5f, 0.53f, 0.047f),
+    WithRect("mReset/Confirmation", T, 0.5f, 0.78f, 0.047f, 0.05f, 0.55f, 0.95f, 0.8f),
+    WithRect("mReset/Yes", B, 0.27f, 0.45f, 0.047f, 0.27f, 0.42f, 0.57f, 0.52f),
+    WithRect("mReset/No", B, 0.73f, 0.45f, 0.047f, 0.73f, 0.42f, 1.03f, 0.52f),
 };
 
 }  // namespace

@@ -141,6 +141,22 @@ void ShowLevels(Game& g, int p) {
   g.MenuSelect("mPlayLevels");
 }
 
+// A level is chosen only from the menus: during play or set-up a new choice would change the
+// colour count under the board being played.
+bool ChoosingFromMenus(const Game& g) {
+  return g.state == StateIdle;
+}
+
+// A level chosen before anything was won waits behind the how-to screens, and only there.
+bool ChoiceWaitsBehindHowTo(const Game& g) {
+  return g.state == StateIdle && (g.activeMenu == "mHowTo" || g.activeMenu == "mHowTo2");
+}
+
+void StartChosenLevel(Game& g) {
+  g.MenuSelect("");
+  g.state = StateCreate;
+}
+
 }  // namespace
 
 void Game::MenuPlay(int pack) {
@@ -151,19 +167,19 @@ void Game::MenuPlay(int pack) {
 }
 
 void Game::MenuPlayOk(int pack, int color, int level) {
+  if (!ChoosingFromMenus(*this)) return;
   game_colorsTotal = color;
   game_pack = pack;
   game_level = level;
   // Until something has been won, the rules come first; the choice waits in the fields.
   if (CheckProgress())
-    MenuPlayStart();
+    StartChosenLevel(*this);
   else
     MenuSelect("mHowTo");
 }
 
 void Game::MenuPlayStart() {
-  MenuSelect("");
-  state = StateCreate;
+  if (ChoiceWaitsBehindHowTo(*this)) StartChosenLevel(*this);
 }
 
 }  // namespace quorila

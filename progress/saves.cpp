@@ -1,5 +1,5 @@
-// Saved progress: the best result of every level and the sound setting, in the key-value store,
-// mirrored in saved_levels and game_sound.
+// Saved progress: the best result of every level, the sound setting and the symbols setting, in
+// the key-value store, mirrored in saved_levels, game_sound and game_symbols.
 #include "engine/player.h"
 #include "game/game.h"
 
@@ -37,6 +37,9 @@ void Game::SavesSettings() {
   } else {
     game_sound = store.GetInt("ss");
   }
+  // Off until chosen; nothing is written for a setting never touched.
+  game_symbols = store.GetInt("sy", 0) > 0 ? 1 : 0;
+  SymbolsShow();
 }
 
 void Game::SavesLevelsClear() {

@@ -5,10 +5,12 @@
 #include <functional>
 #include <string>
 
+#include "board/screen_fade.h"
 #include "diag/cam.h"
 #include "engine/widgets.h"
 #include "game/game.h"
 #include "scene/art.h"
+#include "scene/art_symbols.h"
 #include "sound/peltavox.h"
 
 namespace quorila {
@@ -217,19 +219,29 @@ void BuildMenus(Object& menu, Game& g) {
   BackButton(levels, select("mPlayPacks"));
   Stretched(levels, "LevelsItems");
 
+  // With the symbols setting on, each how-to picture shows them as a layer fitted over it.
+  auto symbolsLayer = [](Object& picture, const std::string& layer) {
+    auto& img = Stretched(picture, "Symbols").Add<engine::Image>();
+    img.picture = layer;
+    img.keepAspect = true;
+    img.alignY = picture.Get<engine::Image>()->alignY;
+    img.raycastTarget = false;
+    img.color.a = 0;
+  };
+
   Object& howTo = Screen(menu, "mHowTo");
   // The titles stand at the top of their rectangles, clear of the paragraph just below.
   Text(howTo, "HowTo", "How to play", kCentre, true).Get<engine::Label>()->vAlign = VAlign::Top;
   Paragraph(howTo, "Text1", "Drag round a cell to turn its ring.", VAlign::Bottom);
-  Picture(howTo, "Img1", "howto1", kBottomCentre, 0);
-  Paragraph(howTo, "Text2", "Let go: the colours stay turned.", VAlign::Bottom);
-  Picture(howTo, "Img2", "howto_ring", kBottomCentre, 0);
+  symbolsLayer(Picture(howTo, "Img1", "howto1", kBottomCentre, 0), "howto1_symbols");
+  Paragraph(howTo, "Text2", "Let go: the turn stays. Edge cells do not turn.", VAlign::Bottom);
+  symbolsLayer(Picture(howTo, "Img2", "howto_ring", kBottomCentre, 0), "howto_ring_symbols");
   MakeButton(howTo, "Continue", "", "", kBottomLeft, select("mHowTo2"));
 
   Object& howTo2 = Screen(menu, "mHowTo2");
   Text(howTo2, "HowTo", "How to win", kCentre, true).Get<engine::Label>()->vAlign = VAlign::Top;
   Paragraph(howTo2, "Text1", "Gather a colour into one group.", VAlign::Bottom);
-  Picture(howTo2, "Img1", "howto2", kBottomCentre, 0);
+  symbolsLayer(Picture(howTo2, "Img1", "howto2", kBottomCentre, 0), "howto2_symbols");
   Paragraph(howTo2, "Text2", "It leaves. The last colour wins.", VAlign::Bottom);
   Text(howTo2, "Text3", "Tap to start");
   MakeButton(howTo2, "Continue", "", "", kBottomLeft, [&g] { g.MenuPlayStart(); });
@@ -247,7 +259,13 @@ void BuildMenus(Object& menu, Game& g) {
   MakeButton(
       settings, "SoundVal", "2", "button", kLeftMiddle, [&g] { g.MenuSound(MenuSoundStep); },
       kAccent);
-  MakeButton(settings, "Reset", "Reset progress", "", kCentre, [&g] { g.MenuReset(); });
+  MakeButton(settings, "Reset", "Reset progress", "", kCentre, [&g] { g.MenuResetAsk(); });
+  MakeButton(
+      settings, "Symbols", "Symbols", "", kRightMiddle, [&g] { g.MenuSymbols(MenuSymbolsToggle); },
+      kText, false);
+  MakeButton(
+      settings, "SymbolsVal", "Off", "button", kLeftMiddle,
+      [&g] { g.MenuSymbols(MenuSymbolsToggle); }, kText);
   BackButton(settings, select("mMain"));
 
   Object& about = Screen(menu, "mAbout");
@@ -265,6 +283,7 @@ void BuildMenus(Object& menu, Game& g) {
   MakeButton(pause, "Menu", "Menu", "button", kCentre, select("mMain"));
 
   Object& done = Screen(menu, "mLevelComplete", 0.82f);
+  done.Add<ScreenFade>();
   Text(done, "LevelComplete", "Level complete!", kCentre, true);
   // Captions end at the middle; their values start just right of it.
   for (auto [name, caption] :
@@ -282,12 +301,19 @@ void BuildMenus(Object& menu, Game& g) {
   Paragraph(quit, "Confirmation", "Leave Quorila? Your progress is saved.", VAlign::Middle);
   MakeButton(quit, "Yes", "Yes", "button", kBottomCentre, [&g] { g.MenuQuit(); });
   MakeButton(quit, "No", "No", "button", kBottomCentre, select("mMain"));
+
+  // Between the settings' reset button and the reset: one stray tap must not cost every result.
+  Object& reset = Screen(menu, "mReset", 0.9f);
+  Paragraph(reset, "Confirmation", "Reset all progress?", VAlign::Middle);
+  MakeButton(reset, "Yes", "Yes", "button", kBottomCentre, [&g] { g.MenuReset(); });
+  MakeButton(reset, "No", "No", "button", kBottomCentre, [&g] { g.MenuSettings(); });
 }
 
 }  // namespace
 
 void BuildScene(engine::Player& player, const SceneOptions& options) {
   RegisterArt(player.pictures());
+  RegisterSymbolArt(player.pictures());
 
   Object& camera = player.CreateObject("Main Camera");
   camera.SetPosition({0, 0, -10});

@@ -31,6 +31,8 @@ LAYERS = [
 ]
 FREE = ["tests", "bench", "tools"]  # may include any layer
 SDL_HOME = "platform/sdl"
+# The trivial SDL window that the window's figures are measured against is SDL and nothing else.
+SDL_ALSO = ["bench/floor/"]
 # The headless runner reaches the backend's renderer only through what main hands in, and its
 # script library (the commands, the session, the snapshot) is shared by both backends.
 BACKEND_FREE = {f"app/{name}": "platform" for name in [
@@ -87,7 +89,7 @@ def check(root):
             opening, target = m.group(1), m.group(2)
             closing = ">" if opening == "<" else '"'
             where = f"{path}:{number}: #include {opening}{target}{closing}"
-            if SDL.match(target) and not path.startswith(SDL_HOME + "/"):
+            if SDL.match(target) and not path.startswith(tuple([SDL_HOME + "/"] + SDL_ALSO)):
                 faults.append(f"{where}: SDL is included only in {SDL_HOME}/")
                 continue
             forbidden = BACKEND_FREE.get(path)

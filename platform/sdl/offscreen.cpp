@@ -5,6 +5,7 @@
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb_image_write.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <vector>
 
@@ -14,6 +15,7 @@
 namespace quorila::sdl {
 
 struct OffscreenRenderer::Impl {
+  std::unique_ptr<engine::DrawAssets> own;
   SDL_Surface* surface = nullptr;
   SDL_Renderer* renderer = nullptr;
   std::unique_ptr<Renderer> drawing;
@@ -30,6 +32,17 @@ struct OffscreenRenderer::Impl {
 OffscreenRenderer::OffscreenRenderer(int width, int height, const engine::Pictures& pictures,
                                      bool blitUpright)
     : impl_(std::make_unique<Impl>()) {
+  impl_->own = std::make_unique<engine::DrawAssets>(pictures);
+  Open(width, height, *impl_->own, blitUpright);
+}
+
+OffscreenRenderer::OffscreenRenderer(int width, int height, engine::DrawAssets& assets,
+                                     bool blitUpright)
+    : impl_(std::make_unique<Impl>()) {
+  Open(width, height, assets, blitUpright);
+}
+
+void OffscreenRenderer::Open(int width, int height, engine::DrawAssets& assets, bool blitUpright) {
   impl_->surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
   if (!impl_->surface) {
     impl_->error = std::string("quorila: cannot make a drawing surface: ") + SDL_GetError();
@@ -41,14 +54,14 @@ OffscreenRenderer::OffscreenRenderer(int width, int height, const engine::Pictur
     return;
   }
   impl_->drawing = std::make_unique<Renderer>(
-      impl_->renderer, pictures,
+      impl_->renderer, assets,
       blitUpright ? Renderer::Strategy::kBlits : Renderer::Strategy::kBatches);
 }
 
 OffscreenRenderer::~OffscreenRenderer() = default;
 
 bool OffscreenRenderer::ok() const {
-  return impl_->drawing != nullptr;
+  return impl_->drawing != nullptr && impl_->surface != nullptr;
 }
 
 const std::string& OffscreenRenderer::error() const {
@@ -66,53 +79,46 @@ void OffscreenRenderer::Draw(const engine::DrawList& list) {
 engine::Bitmap OffscreenRenderer::Read() const {
   engine::Bitmap b;
   if (!ok()) return b;
+  b.width = impl_->surface->w;
+  b.height = impl_->surface->h;
+  b.rgba = ReadPixels(4);
+  return b;
+}
+
+std::vector<uint8_t> OffscreenRenderer::ReadPixels(int channels) const {
   SDL_Surface* s = impl_->surface;
-  b.width = s->w;
-  b.height = s->h;
-  b.rgba.resize(static_cast<size_t>(s->w) * s->h * 4);
+  std::vector<uint8_t> out(static_cast<size_t>(s->w) * s->h * channels);
   SDL_LockSurface(s);
+  uint8_t* q = out.data();
   for (int y = 0; y < s->h; ++y) {
     const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) +
                                                       static_cast<size_t>(y) * s->pitch);
-    uint8_t* out = &b.rgba[static_cast<size_t>(y) * s->w * 4];
-    for (int x = 0; x < s->w; ++x) {
+    for (int x = 0; x < s->w; ++x, q += channels) {
       Uint32 p = row[x];
-      out[x * 4 + 0] = static_cast<uint8_t>(p >> 16);
-      out[x * 4 + 1] = static_cast<uint8_t>(p >> 8);
-      out[x * 4 + 2] = static_cast<uint8_t>(p);
+      q[0] = static_cast<uint8_t>(p >> 16);
+      q[1] = static_cast<uint8_t>(p >> 8);
+      q[2] = static_cast<uint8_t>(p);
       // The frame is opaque; blending only rounds the surface's own alpha a little below.
-      out[x * 4 + 3] = 255;
+      if (channels == 4) q[3] = 255;
     }
   }
   SDL_UnlockSurface(s);
-  return b;
+  return out;
 }
 
 const RenderStats& OffscreenRenderer::stats() const {
   return ok() ? impl_->drawing->stats() : impl_->none;
 }
 
-bool SavePng(const engine::Bitmap& bitmap, const std::string& path, std::string* error) {
-  // Written aside and renamed, so that whoever watches for the file never reads half of it.
+namespace {
+
+// Written aside and renamed, so that whoever watches for the file never reads half of it.
+bool WritePng(const uint8_t* pixels, int width, int height, int channels, const std::string& path,
+              std::string* error) {
   const std::string aside = path + ".part";
-  bool written = false;
-  if (bitmap.width > 0 && bitmap.height > 0) {
-    bool opaque = true;
-    for (size_t i = 3; i < bitmap.rgba.size() && opaque; i += 4) opaque = bitmap.rgba[i] == 255;
-    if (opaque) {
-      // Screenshots are opaque: without the alpha channel the file is a quarter smaller.
-      std::vector<uint8_t> rgb;
-      rgb.reserve(bitmap.rgba.size() / 4 * 3);
-      for (size_t i = 0; i < bitmap.rgba.size(); i += 4)
-        rgb.insert(rgb.end(), bitmap.rgba.begin() + static_cast<long>(i),
-                   bitmap.rgba.begin() + static_cast<long>(i) + 3);
-      written = stbi_write_png(aside.c_str(), bitmap.width, bitmap.height, 3, rgb.data(),
-                               bitmap.width * 3) != 0;
-    } else {
-      written = stbi_write_png(aside.c_str(), bitmap.width, bitmap.height, 4, bitmap.rgba.data(),
-                               bitmap.width * 4) != 0;
-    }
-  }
+  bool written =
+      width > 0 && height > 0 &&
+      stbi_write_png(aside.c_str(), width, height, channels, pixels, width * channels) != 0;
   if (written && std::rename(aside.c_str(), path.c_str()) != 0) {
     std::remove(aside.c_str());
     written = false;
@@ -121,14 +127,65 @@ bool SavePng(const engine::Bitmap& bitmap, const std::string& path, std::string*
   return written;
 }
 
-bool SaveScreenshot(const engine::Player& player, const std::string& path, std::string* error) {
-  OffscreenRenderer offscreen(player.screenWidth(), player.screenHeight(), player.pictures());
+}  // namespace
+
+bool SavePng(const engine::Bitmap& bitmap, const std::string& path, std::string* error) {
+  bool opaque = true;
+  for (size_t i = 3; i < bitmap.rgba.size() && opaque; i += 4) opaque = bitmap.rgba[i] == 255;
+  if (!opaque) return WritePng(bitmap.rgba.data(), bitmap.width, bitmap.height, 4, path, error);
+  // Screenshots are opaque: without the alpha channel the file is a quarter smaller.
+  std::vector<uint8_t> rgb;
+  rgb.reserve(bitmap.rgba.size() / 4 * 3);
+  for (size_t i = 0; i < bitmap.rgba.size(); i += 4)
+    rgb.insert(rgb.end(), bitmap.rgba.begin() + static_cast<long>(i),
+               bitmap.rgba.begin() + static_cast<long>(i) + 3);
+  return WritePng(rgb.data(), bitmap.width, bitmap.height, 3, path, error);
+}
+
+bool OffscreenRenderer::SavePngAndClose(const std::string& path, std::string* error) {
+  if (!ok()) {
+    *error = impl_->error.empty() ? "quorila: cannot write " + path : impl_->error;
+    return false;
+  }
+  impl_->drawing.reset();
+  SDL_DestroyRenderer(impl_->renderer);
+  impl_->renderer = nullptr;
+  SDL_Surface* s = impl_->surface;
+  SDL_LockSurface(s);
+  auto* bytes = static_cast<uint8_t*>(s->pixels);
+  // Forwards through the rows, each pixel's three bytes land at or before its four: nothing is
+  // overwritten before it is read.
+  uint8_t* q = bytes;
+  for (int y = 0; y < s->h; ++y) {
+    const auto* row = reinterpret_cast<const Uint32*>(bytes + static_cast<size_t>(y) * s->pitch);
+    for (int x = 0; x < s->w; ++x, q += 3) {
+      Uint32 p = row[x];
+      q[0] = static_cast<uint8_t>(p >> 16);
+      q[1] = static_cast<uint8_t>(p >> 8);
+      q[2] = static_cast<uint8_t>(p);
+    }
+  }
+  bool written = WritePng(bytes, s->w, s->h, 3, path, error);
+  SDL_UnlockSurface(s);
+  SDL_FreeSurface(s);
+  impl_->surface = nullptr;
+  return written;
+}
+
+bool SaveScreenshot(const engine::DrawList& list, engine::DrawAssets& assets,
+                    const std::string& path, std::string* error) {
+  OffscreenRenderer offscreen(list.screenWidth, list.screenHeight, assets);
   if (!offscreen.ok()) {
     *error = offscreen.error();
     return false;
   }
-  offscreen.Draw(player.BuildDrawList());
-  return SavePng(offscreen.Read(), path, error);
+  offscreen.Draw(list);
+  return offscreen.SavePngAndClose(path, error);
+}
+
+bool SaveScreenshot(const engine::Player& player, const std::string& path, std::string* error) {
+  engine::DrawAssets assets(player.pictures());
+  return SaveScreenshot(player.BuildDrawList(), assets, path, error);
 }
 
 }  // namespace quorila::sdl

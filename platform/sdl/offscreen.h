@@ -1,24 +1,30 @@
 // Drawing without a display: the same drawing code as the window, into an offscreen surface.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/drawlist.h"
 #include "engine/picture.h"
 #include "engine/player.h"
+#include "engine/prepared_pictures.h"
 #include "platform/sdl/render_stats.h"
 
 namespace quorila::sdl {
 
-// A software renderer on a surface of a fixed size. Its textures and glyph atlases are kept
-// from one Draw to the next, as the window's are. Upright quads are blitted, which is what the
+// A software renderer on a surface of a fixed size. Its textures are kept from one Draw to the
+// next, as the window's are; the prepared pictures and glyphs are its own, or shared with the
+// window's when it is handed them. Upright quads are blitted, which is what the
 // software renderer does fast; `blitUpright` false sends every quad through the batched
 // triangles the window's renderer uses, to check that path without a display.
 class OffscreenRenderer {
  public:
   OffscreenRenderer(int width, int height, const engine::Pictures& pictures,
                     bool blitUpright = true);
+  // Draws from `assets`, which must outlive this renderer.
+  OffscreenRenderer(int width, int height, engine::DrawAssets& assets, bool blitUpright = true);
   ~OffscreenRenderer();
   OffscreenRenderer(const OffscreenRenderer&) = delete;
   OffscreenRenderer& operator=(const OffscreenRenderer&) = delete;
@@ -31,9 +37,16 @@ class OffscreenRenderer {
   void Draw(const engine::DrawList& list);
   // The surface's pixels: straight RGBA, row 0 at the top.
   engine::Bitmap Read() const;
+  // The surface's pixels as straight RGB (3 channels) or RGBA (4), row 0 at the top.
+  std::vector<uint8_t> ReadPixels(int channels) const;
   const RenderStats& stats() const;
+  // Saves what was drawn as a PNG and gives everything back: the textures before the encoder
+  // takes its share, the pixels (turned to RGB in place, so they are never copied) after. The
+  // renderer draws nothing more. On failure returns false with a one-line reason in `error`.
+  bool SavePngAndClose(const std::string& path, std::string* error);
 
  private:
+  void Open(int width, int height, engine::DrawAssets& assets, bool blitUpright);
   struct Impl;
   std::unique_ptr<Impl> impl_;
 };
@@ -41,8 +54,13 @@ class OffscreenRenderer {
 // Writes a bitmap as a PNG; on failure returns false with a one-line reason in `error`.
 bool SavePng(const engine::Bitmap& bitmap, const std::string& path, std::string* error);
 
-// Renders the player's current draw list at its screen size and saves it as a PNG. On failure
-// returns false with a one-line reason in `error`.
+// Renders a draw list at its screen size and saves it as a PNG, drawing from `assets` (the
+// window's, so that nothing is prepared twice). The renderer and its buffers are gone when this
+// returns. On failure returns false with a one-line reason in `error`.
+bool SaveScreenshot(const engine::DrawList& list, engine::DrawAssets& assets,
+                    const std::string& path, std::string* error);
+// The same for the player's current draw list, with pictures and glyphs prepared for this one
+// screenshot and given back after it.
 bool SaveScreenshot(const engine::Player& player, const std::string& path, std::string* error);
 
 }  // namespace quorila::sdl

@@ -10,14 +10,16 @@ struct RenderStats {
   // Of the last frame: batches of triangles, fills and copies made, and quads (glyphs
   // included) drawn.
   size_t geometryCalls = 0;
+  size_t opaqueBatches = 0;  // of those, drawn without blending
   size_t blits = 0;
   size_t quads = 0;
-  // Over the renderer's life.
+  // Over the renderer's life (glyphs: the atlas's, which renderers may share).
   size_t glyphsRasterized = 0;
   size_t texturesCreated = 0;
   // Now held.
   size_t atlases = 0;
   size_t atlasPages = 0;
+  size_t atlasBytes = 0;
 };
 
 }  // namespace quorila::sdl

@@ -2,11 +2,13 @@
 
 #include <SDL.h>
 
+#include <cmath>
 #include <iostream>
 #include <optional>
 #include <string_view>
 
 #include "platform/sdl/letterbox.h"
+#include "platform/sdl/offscreen.h"
 #include "platform/sdl/renderer.h"
 #include "platform/sdl/window_geometry.h"
 
@@ -56,7 +58,14 @@ class SdlUrlOpener : public engine::UrlOpener {
 struct Window::Impl {
   SDL_Window* window = nullptr;
   SDL_Renderer* renderer = nullptr;
+  std::unique_ptr<engine::DrawAssets> assets;
   std::unique_ptr<Renderer> drawing;
+  // What the window shows now; a frame that would draw the same is not drawn.
+  engine::DrawList shown;
+  bool stale = true;       // exposed, resized or restored since: draw whatever the list
+  Uint64 lastTick = 0;     // when the last frame, drawn or not, was done
+  bool lastDrawn = false;  // whether that frame was drawn
+  long drawn = 0, skipped = 0;
   int gameWidth = 0, gameHeight = 0;
   bool minimised = false;
   bool paused = false;  // what the game was last told
@@ -72,6 +81,7 @@ struct Window::Impl {
 
   ~Impl() {
     drawing.reset();
+    assets.reset();
     if (renderer) SDL_DestroyRenderer(renderer);
     if (window) RememberPlace(window, gameWidth, gameHeight);
     if (window) SDL_DestroyWindow(window);
@@ -153,10 +163,15 @@ struct Window::Impl {
       case SDL_WINDOWEVENT_MAXIMIZED:
       case SDL_WINDOWEVENT_SHOWN:
         minimised = false;
+        stale = true;
         SetPaused(player, false);
         break;
       case SDL_WINDOWEVENT_SIZE_CHANGED:
         box = Box();
+        stale = true;
+        break;
+      case SDL_WINDOWEVENT_EXPOSED:
+        stale = true;
         break;
       default:
         break;
@@ -255,12 +270,39 @@ float Window::NextFrameTime() {
 
 void Window::Present(const engine::DrawList& list, const engine::Pictures& pictures) {
   Impl& impl = *impl_;
+  if (!impl.stale && list == impl.shown) {
+    // Nothing moved: the window keeps showing the last frame, and the loop waits out the
+    // refresh interval so that the game's logic still runs once a refresh, no more.
+    ++impl.skipped;
+    Uint64 before = SDL_GetPerformanceCounter();
+    // On a schedule of whole refreshes from the last one, so that rounding the sleep to whole
+    // milliseconds does not drift the rate.
+    Uint64 interval =
+        static_cast<Uint64>(impl.refreshInterval * static_cast<double>(impl.frequency));
+    Uint64 next = impl.lastTick + interval;
+    if (impl.lastTick == 0 || next + interval < before) next = before;
+    if (next > before)
+      SDL_Delay(static_cast<Uint32>(std::lround(impl.Seconds(next - before) * 1000)));
+    impl.lastTick = next;
+    impl.lastDrawn = false;
+    impl.lastWait = impl.Seconds(SDL_GetPerformanceCounter() - before);
+    return;
+  }
+  Draw(list, pictures);
+  impl.shown = list;
+  impl.stale = false;
+  ++impl.drawn;
+}
+
+void Window::Draw(const engine::DrawList& list, const engine::Pictures& pictures) {
+  Impl& impl = *impl_;
   if (!impl.drawing) {
     SDL_RendererInfo info;
     bool software =
         SDL_GetRendererInfo(impl.renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    impl.assets = std::make_unique<engine::DrawAssets>(pictures);
     impl.drawing = std::make_unique<Renderer>(
-        impl.renderer, pictures,
+        impl.renderer, *impl.assets,
         software ? Renderer::Strategy::kBlits : Renderer::Strategy::kBatches);
   }
   impl.drawing->Draw(list, impl.Box());
@@ -269,8 +311,9 @@ void Window::Present(const engine::DrawList& list, const engine::Pictures& pictu
   Uint64 before = now;
 
   // When presenting comes back well before a refresh could have passed, vsync is not pacing
-  // us; then wait out the rest of the refresh interval ourselves rather than spin the CPU.
-  if (impl.lastPresent != 0 && !impl.pace) {
+  // us; then wait out the rest of the refresh interval ourselves rather than spin the CPU. Only
+  // two frames drawn in a row tell: a frame not drawn waited on its own.
+  if (impl.lastPresent != 0 && !impl.pace && impl.lastDrawn) {
     ++impl.presents;
     if (impl.Seconds(now - impl.lastPresent) < impl.refreshInterval * 0.5) ++impl.quickPresents;
     if (impl.presents == 30) {
@@ -278,19 +321,36 @@ void Window::Present(const engine::DrawList& list, const engine::Pictures& pictu
       impl.presents = impl.quickPresents = 0;
     }
   }
-  if (impl.pace && impl.lastPresent != 0) {
+  if (impl.pace && impl.lastTick != 0) {
     double target = impl.refreshInterval;
-    double elapsed = impl.Seconds(now - impl.lastPresent);
+    double elapsed = impl.Seconds(now - impl.lastTick);
     if (elapsed < target) {
       double rest = target - elapsed;
       if (rest > 0.002) SDL_Delay(static_cast<Uint32>((rest - 0.001) * 1000));
-      while (impl.Seconds(SDL_GetPerformanceCounter() - impl.lastPresent) < target) {
+      while (impl.Seconds(SDL_GetPerformanceCounter() - impl.lastTick) < target) {
       }
       now = SDL_GetPerformanceCounter();
     }
   }
   impl.lastWait = impl.Seconds(now - before);
   impl.lastPresent = now;
+  impl.lastTick = now;
+  impl.lastDrawn = true;
+}
+
+bool Window::SaveScreenshot(const engine::DrawList& list, const engine::Pictures& pictures,
+                            const std::string& path, std::string* error) {
+  Impl& impl = *impl_;
+  if (!impl.assets) impl.assets = std::make_unique<engine::DrawAssets>(pictures);
+  return sdl::SaveScreenshot(list, *impl.assets, path, error);
+}
+
+long Window::framesDrawn() const {
+  return impl_->drawn;
+}
+
+long Window::framesSkipped() const {
+  return impl_->skipped;
 }
 
 void Window::SetIcon(const engine::Bitmap& icon) {

@@ -41,10 +41,19 @@ class Window {
   // Seconds since the previous call, from the high-resolution counter; a very long gap (a
   // breakpoint, a suspended laptop) counts as a tenth of a second.
   float NextFrameTime();
-  // Draws the list letterboxed and shows it, at most once per refresh of the display. The
-  // pictures' textures are made on first use and kept, so pass the same pictures every time.
+  // Draws the list letterboxed and shows it, at most once per refresh of the display; a list
+  // equal to the one on show is not drawn again (unless the window was exposed, resized or
+  // restored since), and the call only waits out the refresh. The pictures are prepared on
+  // first use and kept, so pass the same pictures every time.
   void Present(const engine::DrawList& list, const engine::Pictures& pictures);
   void SetIcon(const engine::Bitmap& icon);
+  // Saves the list as a PNG at its own screen size, from the pictures and glyphs the window has
+  // prepared; false with a one-line reason in `error` on failure.
+  bool SaveScreenshot(const engine::DrawList& list, const engine::Pictures& pictures,
+                      const std::string& path, std::string* error);
+  // Frames drawn and shown, and frames left as they were, since the window opened.
+  long framesDrawn() const;
+  long framesSkipped() const;
   void Minimise();
   bool minimised() const;
   // Seconds the last Present slept to keep to the display's rate when vsync does not.
@@ -54,6 +63,7 @@ class Window {
 
  private:
   Window();
+  void Draw(const engine::DrawList& list, const engine::Pictures& pictures);
   struct Impl;
   std::unique_ptr<Impl> impl_;
 };

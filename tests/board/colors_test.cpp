@@ -257,7 +257,7 @@ TEST_P(SweepTest, EveryLevelMatchesThePlainGeneratorAndKeepsTheBoardsRules) {
           }
           ASSERT_EQ(g.cells[ci]->color, board[ci]) << ci;
         }
-        if (g.CheckGroups() != 0) {
+        if (g.CheckGroups() != GroupsNoneFinished) {
           EXPECT_EQ(boards, 11) << "a finished colour before the last attempt";
         }
       }

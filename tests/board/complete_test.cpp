@@ -131,3 +131,36 @@ TEST_F(CompleteTest, ATimeStampPastTheIntRangeKeepsTheLargestValue) {
 
 }  // namespace
 }  // namespace quorila::testing
+
+namespace quorila::testing {
+namespace {
+
+// The screen and its state change at once; only its drawing comes in, so the winning match is
+// seen through it, and its buttons answer from the first frame.
+TEST_F(CompleteTest, TheScreenFadesInWhileItsButtonsAnswerAtOnce) {
+  Play(1, 4, 1);
+  Win(120);
+  EXPECT_EQ(game().state, StateIdle);
+  EXPECT_EQ(game().activeMenu, "mLevelComplete");
+  engine::Image& backdrop = *Item("mLevelComplete/Backdrop")->Get<engine::Image>();
+  engine::Label& title = *LabelAt("mLevelComplete/LevelComplete");
+  EXPECT_EQ(backdrop.color.a, 0);
+  EXPECT_EQ(title.color.a, 0);
+  Frames(6);  // a tenth of a second: part-way
+  EXPECT_GT(backdrop.color.a, 0);
+  EXPECT_LT(backdrop.color.a, 0.82f * 0.5f);
+  Frames(30);
+  EXPECT_NEAR(backdrop.color.a, 0.82f, 1e-5f);
+  EXPECT_EQ(title.color.a, 1);
+
+  // A second win, then a click in its first frame: the fade is restarted from where the
+  // screen's looks truly are, and the click is taken.
+  Win(130);
+  EXPECT_EQ(backdrop.color.a, 0);
+  Click("mLevelComplete/Replay");
+  EXPECT_EQ(game().activeMenu, "");
+  EXPECT_EQ(game().state, StatePlay) << "the replay has begun";
+}
+
+}  // namespace
+}  // namespace quorila::testing

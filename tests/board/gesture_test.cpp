@@ -197,20 +197,29 @@ TEST_F(GestureTest, OnlyRingCellsWhoseColourChangedAreRedrawn) {
   }
 }
 
-TEST_F(GestureTest, APressThatFindsNoCentreCellDoesNothing) {
+TEST_F(GestureTest, APressThatFindsNoCentreCellOnlyPulsesTheNearestCell) {
   const std::vector<int> before = game().cellsCols;
-  // A border cell, and a hexagon's corner outside every inner circle.
+  // A border cell, and a hexagon's corner outside every inner circle, nearest its own centre.
   engine::Vec3 border = Home(Index(3, 0));
   engine::Vec3 corner = Home(kCentre) + engine::Vec3{1.1f, 0.05f, 0};
-  for (engine::Vec3 at : {border, corner}) {
+  for (auto [at, cue] : {std::pair{border, Index(3, 0)}, std::pair{corner, kCentre}}) {
+    Select& marker = *game().cells[static_cast<size_t>(cue)]->select;
     Touch(TouchPhase::Began, Screen(at));
     EXPECT_TRUE(game().sel.empty());
+    EXPECT_EQ(marker.animator->stateName(), "Nudge");
+    EXPECT_TRUE(marker.render->enabled);
+    EXPECT_EQ(game().cells[static_cast<size_t>(cue)]->state, 0) << "a cue, not a selection";
     Touch(TouchPhase::Moved, Screen(at + engine::Vec3{0, 1.5f, 0}));
     Touch(TouchPhase::Moved, Screen(at + engine::Vec3{1.5f, 0, 0}), 10);
-    Touch(TouchPhase::Ended, Screen(at + engine::Vec3{1.5f, 0, 0}));
+    Touch(TouchPhase::Ended, Screen(at + engine::Vec3{1.5f, 0, 0}), 20);
+    EXPECT_FALSE(marker.render->enabled) << "the pulse is over";
   }
   EXPECT_EQ(game().cellsCols, before);
   EXPECT_EQ(game().game_steps, 0);
+  // A press beyond the board's edge is near no cell: nothing answers it.
+  Touch(TouchPhase::Began, Screen(Home(Index(3, 0)) + engine::Vec3{-3, 0, 0}));
+  for (Cell* cell : game().cells) EXPECT_FALSE(cell->select->render->enabled);
+  Touch(TouchPhase::Ended, Screen(Home(Index(3, 0)) + engine::Vec3{-3, 0, 0}));
 }
 
 TEST_F(GestureTest, APressWhileASelectionIsHeldAbandonsItFirst) {

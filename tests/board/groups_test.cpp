@@ -153,11 +153,43 @@ INSTANTIATE_TEST_SUITE_P(Groups, ClassificationTest, ::testing::ValuesIn(kClassi
 TEST(GroupsTest, ARepeatedSearchDependsOnNoEarlierOne) {
   Game g;
   DrawBoard(g, {"212", "121", ".2."});
-  ASSERT_EQ(g.CheckGroups(), 1);
+  ASSERT_EQ(g.CheckGroups(), GroupsFinished);
   g.cellsCols[4] = 1;  // colour 2 falls apart, colour 1 becomes one group
-  EXPECT_EQ(g.CheckGroups(), 1);
+  EXPECT_EQ(g.CheckGroups(), GroupsFinished);
   EXPECT_EQ(g.cids, (IntList{3, 4, 5, 7}));
   EXPECT_EQ(g.cols, (IntList{2}));
+}
+
+#ifdef NDEBUG
+constexpr bool kAsserts = false;
+#else
+constexpr bool kAsserts = true;
+#endif
+
+// A colour the level cannot have stops a debug build at once; a release build leaves it out of
+// every group and never indexes the group lists with it.
+TEST(GroupsTest, AColourOutsideTheLevelIsRefused) {
+  Game g;
+  DrawBoard(g, {"191", "111", ".2."}, 2);
+  EXPECT_DEBUG_DEATH(g.GetGroups(0, 0), "outside the level's range");
+  EXPECT_DEBUG_DEATH(g.GetGroups(0, 7), "outside the level's range");
+  EXPECT_DEBUG_DEATH(g.GetGroups(0, 2), "outside the level's range");  // colour 0
+  if (kAsserts) return;
+
+  g.GetGroups(0, 0);
+  ASSERT_EQ(g.cellsGroups.size(), 3u);
+  ASSERT_EQ(g.cellsGroups[1].size(), 1u);
+  EXPECT_EQ(g.cellsGroups[1][0].size(), 5u);
+  EXPECT_EQ(g.cellsGroups[2].size(), 1u);
+  EXPECT_EQ(g.cellsCols4ch[7], 9) << "left where it was, in no group";
+  EXPECT_EQ(g.CheckGroups(), GroupsFinished);
+  EXPECT_EQ(g.cols, IntList{});
+
+  for (int start : {7, 2}) {
+    g.GetGroups(0, start);
+    for (const IntList2& groups : g.cellsGroups) EXPECT_TRUE(groups.empty()) << start;
+    EXPECT_EQ(g.cellsCols4ch, g.cellsCols) << start;
+  }
 }
 
 struct Ring {

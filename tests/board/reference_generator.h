@@ -150,7 +150,7 @@ struct ReferenceGenerator {
         }
       }
 
-      if (g.CheckGroups() != 0 && attempts >= 1) {
+      if (g.CheckGroups() != GroupsNoneFinished && attempts >= 1) {
         --attempts;
         continue;
       }

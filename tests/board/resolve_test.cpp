@@ -242,5 +242,28 @@ TEST_F(ResolveTest, ScoringCountsTheLastColourAndShowsTheCounters) {
   EXPECT_EQ(Plays(1), 2);
 }
 
+#ifdef NDEBUG
+constexpr bool kAsserts = false;
+#else
+constexpr bool kAsserts = true;
+#endif
+
+// A board holding a colour the level cannot have stops a debug build at once; a release build
+// leaves the turn unresolved rather than index the per-colour lists with it.
+TEST_F(ResolveTest, ABoardWithAColourOutsideTheLevelIsNotResolved) {
+  Play(1, 5, 1);
+  Paint([](int ci) { return ci % 2 + 1; });
+  game().cellsCols[7] = 6;
+  const std::vector<int> board = game().cellsCols;
+  EXPECT_DEBUG_DEATH(game().CellsColors(0), "outside the level's range");
+  if (kAsserts) return;
+
+  game().CellsColors(0);
+  EXPECT_EQ(game().cellsCols, board);
+  EXPECT_EQ(game().game_colors, 0);
+  EXPECT_EQ(Plays(1), 0) << "nothing scored";
+  EXPECT_EQ(game().state, StatePlay);
+}
+
 }  // namespace
 }  // namespace quorila::testing

@@ -85,13 +85,16 @@ TEST(Headless, AStoreWrittenByOneRunIsReadByTheNext) {
   auto dir = TempDir("store");
   std::string store = (dir / "progress.db").string();
   const std::string toSettings =
-      "frames 300\nclick Menu/mMain/Settings\nframes 1\nclick Menu/mSettings/SoundVal\nframes 1\n";
+      "frames 300\nclick Menu/mMain/Settings\nframes 1\nclick Menu/mSettings/SoundVal\nframes 1\n"
+      "click Menu/mSettings/SymbolsVal\nframes 1\n";
   RunResult first = RunQuorila({"--headless", "--store", store}, toSettings + "dump -\n");
   ASSERT_EQ(first.status, 0) << first.err;
   EXPECT_EQ(first.Json()["store"]["ss"], 3);
+  EXPECT_EQ(first.Json()["store"]["sy"], 1);
   RunResult second = RunQuorila({"--headless", "--store", store}, "frames 1\ndump -\n");
   ASSERT_EQ(second.status, 0) << second.err;
   EXPECT_EQ(second.Json()["game"]["game_sound"], 3);
+  EXPECT_EQ(second.Json()["game"]["game_symbols"], 1);
   std::filesystem::remove_all(dir);
 }
 

@@ -46,6 +46,13 @@ std::vector<Screen> AllScreens() {
   const std::string howTo2 = howTo + "click Menu/mHowTo/Continue\nframes 1\n";
   const std::string board = howTo2 + "click Menu/mHowTo2/Continue\nframes 60\n";
   const std::string settings = mainMenu + "click Menu/mMain/Settings\nframes 1\n";
+  // With the colour symbols on, the smallest and the largest board of eight colours.
+  const std::string symbolsOn = settings + "click Menu/mSettings/SymbolsVal\nframes 1\n";
+  auto symbolsBoard = [&](const char* pack) {
+    return symbolsOn + "level " + pack +
+           " 8 1\nframes 1\nclick Menu/mHowTo/Continue\nframes 1\n"
+           "click Menu/mHowTo2/Continue\nframes 60\n";
+  };
   return {
       {"intro", kPhone, "frames 150\n"},
       {"main", kPhone, mainMenu},
@@ -62,6 +69,11 @@ std::vector<Screen> AllScreens() {
       {"howto2", kPhone, howTo2},
       {"board", kPhone, board},
       {"pause", kPhone, board + "click State/Pause\nframes 1\n"},
+      {"howto_symbols", kPhone, symbolsOn + "level 1 2 1\nframes 1\n"},
+      {"howto2_symbols", kPhone,
+       symbolsOn + "level 1 2 1\nframes 1\nclick Menu/mHowTo/Continue\nframes 1\n"},
+      {"symbols_5x9", kPhone, symbolsBoard("1")},
+      {"symbols_21x39", kPhone, symbolsBoard("9")},
   };
 }
 

@@ -25,12 +25,35 @@ void Sql(const fs::path& p, const char* sql) {
   sqlite3_close(db);
 }
 
+// Every name below `dir` with the bytes of the regular files, so that nothing written, made or
+// removed there goes unseen.
 std::vector<std::string> Listing(const fs::path& dir) {
   std::vector<std::string> names;
-  for (const auto& e : fs::recursive_directory_iterator(dir))
-    names.push_back(e.path().lexically_relative(dir).string());
+  for (const auto& e : fs::recursive_directory_iterator(dir)) {
+    std::string name = e.path().lexically_relative(dir).string();
+    if (e.is_regular_file()) name += ": " + ReadFile(e.path());
+    names.push_back(name);
+  }
   std::sort(names.begin(), names.end());
   return names;
+}
+
+// A database in write-ahead-log mode whose tables are still only in its log, as another
+// program leaves it when it is killed: the file, its -wal and its -shm.
+void LeftWithItsLog(const fs::path& p) {
+  fs::path scratch = p.parent_path() / "scratch";
+  fs::create_directory(scratch);
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open((scratch / "db").c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db,
+                         "PRAGMA journal_mode=WAL; PRAGMA wal_autocheckpoint=0; "
+                         "CREATE TABLE contacts (name TEXT); INSERT INTO contacts VALUES ('Ann');",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  for (const char* end : {"", "-wal", "-shm"})
+    fs::copy_file(scratch / (std::string("db") + end), p.string() + end);
+  sqlite3_close(db);
+  fs::remove_all(scratch);
 }
 
 struct Foreign {
@@ -55,6 +78,7 @@ const Foreign kForeign[] = {
     {"AnotherProgramsDatabase",
      [](const fs::path& p) { Sql(p, "CREATE TABLE contacts (name TEXT, phone TEXT);"); },
      "unexpected tables"},
+    {"AnotherProgramsDatabaseWithItsLog", LeftWithItsLog, "unexpected tables"},
     {"AnotherProgramsMarkedDatabase",
      [](const fs::path& p) {
        Sql(p,
@@ -77,7 +101,6 @@ TEST_P(ForeignStoreTest, IsRefusedWithOneLineAndLeftUntouched) {
     fs::path store = data / "progress.db";
     GetParam().make(store);
     std::vector<std::string> before = Listing(data);
-    std::string bytes = fs::is_regular_file(store) ? ReadFile(store) : "";
 
     std::vector<std::string> args{"--store", store.string()};
     if (headless) args.insert(args.begin(), "--headless");
@@ -86,10 +109,7 @@ TEST_P(ForeignStoreTest, IsRefusedWithOneLineAndLeftUntouched) {
     EXPECT_EQ(r.err, "quorila: --store " + store.string() + " is not a Quorila store (" +
                          GetParam().reason + "); it was left untouched\n");
     EXPECT_EQ(r.out, "");
-    EXPECT_EQ(Listing(data), before);
-    if (!bytes.empty()) {
-      EXPECT_TRUE(ReadFile(store) == bytes) << "the file is as it was";
-    }
+    EXPECT_TRUE(Listing(data) == before) << "the folder and its files are as they were";
     fs::remove_all(dir);
   }
 }

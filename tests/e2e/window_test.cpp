@@ -335,6 +335,22 @@ TEST_F(Window, LevelFlagGoesStraightToTheBoardOnAFirstRun) {
   EXPECT_TRUE(d.sameSize && d.Fraction() <= kDifferingShare) << d.differing << " pixels differ";
 }
 
+// A still screen is not drawn again, but the game still runs every frame: the intro ends and
+// the main menu shows, after which the frames change nothing.
+TEST_F(Window, DrawsOnlyTheFramesThatChange) {
+  // The intro takes about five seconds; the rest of the frames show the still main menu.
+  StartGame({"--fps", "--frames", "420"});
+  EXPECT_EQ(Wait(gamePid_), 0) << ReadFile(dir_ / "game.err");
+  gamePid_ = -1;
+  std::string err = ReadFile(dir_ / "game.err");
+  size_t at = err.find(" frames drawn, ");
+  ASSERT_NE(at, std::string::npos) << err;
+  long drawn = std::stol(err.substr(err.rfind(' ', at - 1) + 1));
+  long unchanged = std::stol(err.substr(at + 15));
+  EXPECT_GT(drawn, 100) << err;  // the intro moves every frame
+  EXPECT_GT(unchanged, 0) << err;
+}
+
 // The window's own flag for a level, checked without a display: its mistakes are caught before
 // anything opens.
 TEST(WindowFlags, LevelFlagIsCheckedAndBelongsToTheWindow) {
@@ -348,6 +364,9 @@ TEST(WindowFlags, LevelFlagIsCheckedAndBelongsToTheWindow) {
                 "quorila: --level wants three whole numbers: PACK COLORS LEVEL"},
            Case{{"--headless", "--level", "1", "2", "1"},
                 "quorila: --level is for the window; a headless script uses 'level'"},
+           Case{{"--frames", "0"}, "quorila: --frames wants a whole number above 0, not '0'"},
+           Case{{"--headless", "--frames", "3"},
+                "quorila: --frames is for the window; a headless script says how many frames"},
        }) {
     RunResult r = RunQuorila(c.args, "", "window-flags");
     EXPECT_EQ(r.status, 2);

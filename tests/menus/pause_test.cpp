@@ -109,7 +109,7 @@ TEST_F(PauseTest, ReplayRestartsTheLevelOnTheSameBoard) {
     EXPECT_EQ(game().cells[i]->color, game().cellsCols[i]) << i;
 }
 
-TEST_F(PauseTest, NextGoesOnWithinThePack) {
+TEST_F(PauseTest, NextGoesOnWithinThePackFromTheLevelCompleteAndPauseScreens) {
   struct Case {
     int colors, level;
     int nextColors, nextLevel;
@@ -117,21 +117,28 @@ TEST_F(PauseTest, NextGoesOnWithinThePack) {
   const Case cases[] = {
       {4, 2, 4, 3}, {7, 4, 8, 1}, {8, 4, 8, 4},  // the last level of the pack is played again
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(::testing::Message() << c.colors << " " << c.level);
-    Play(3, c.colors, c.level);
-    Cell* first = game().cells[1];
-    game().game_stepsTotal = 5;
-    game().MenuPlayNext();
-    EXPECT_EQ(game().activeMenu, "");
-    EXPECT_EQ(game().state, StateInit);
-    Frames(1);
-    EXPECT_EQ(game().state, StatePlay);
-    EXPECT_EQ(game().game_pack, 3);
-    EXPECT_EQ(game().game_colorsTotal, c.nextColors);
-    EXPECT_EQ(game().game_level, c.nextLevel);
-    EXPECT_EQ(game().game_stepsTotal, 0);
-    EXPECT_EQ(game().cells[1], first);
+  for (const bool won : {true, false}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(::testing::Message()
+                   << c.colors << " " << c.level << (won ? " won" : " paused"));
+      Play(3, c.colors, c.level);
+      Cell* first = game().cells[1];
+      game().game_stepsTotal = 5;
+      if (won)
+        game().LevelOk();
+      else
+        game().MenuPause();
+      game().MenuPlayNext();
+      EXPECT_EQ(game().activeMenu, "");
+      EXPECT_EQ(game().state, StateInit);
+      Frames(1);
+      EXPECT_EQ(game().state, StatePlay);
+      EXPECT_EQ(game().game_pack, 3);
+      EXPECT_EQ(game().game_colorsTotal, c.nextColors);
+      EXPECT_EQ(game().game_level, c.nextLevel);
+      EXPECT_EQ(game().game_stepsTotal, 0);
+      EXPECT_EQ(game().cells[1], first);
+    }
   }
 }
 

@@ -35,6 +35,10 @@ class PlayMenuTest : public GameTest {
     engine::Object* o = Item(path);
     EXPECT_NE(o, nullptr) << path;
     if (!o) return {};
+    // Each press is made on the button's own screen with nothing in play, as a finger finds
+    // it, even after an earlier press has started a level.
+    game().state = StateIdle;
+    game().MenuSelect(path.substr(0, path.find('/')));
     game().game_pack = game().game_colorsTotal = game().game_level = 0;
     o->Get<engine::Button>()->Click();
     return {game().game_pack, game().game_colorsTotal, game().game_level};
@@ -51,7 +55,7 @@ class PlayMenuTest : public GameTest {
 
 TEST_F(PlayMenuTest, FirstRunShowsNoProgressAndEveryPackStartsAtTheTop) {
   Start();
-  game().MenuPlay(0);
+  game().MenuPlay(MenuPlayPacks);
   EXPECT_EQ(game().activeMenu, "mPlayPacks");
   for (int n = 1; n <= 9; ++n) {
     SCOPED_TRACE(n);
@@ -75,7 +79,7 @@ TEST_F(PlayMenuTest, FirstRunShowsNoProgressAndEveryPackStartsAtTheTop) {
 
 TEST_F(PlayMenuTest, PackNameOpensItsLevels) {
   Start();
-  game().MenuPlay(0);
+  game().MenuPlay(MenuPlayPacks);
   Item("mPlayPacks/PackName4")->Get<engine::Button>()->Click();
   EXPECT_EQ(game().activeMenu, "mPlayLevels");
   EXPECT_EQ(Text("mPlayLevels/Levels"), "11x15 board");
@@ -84,7 +88,7 @@ TEST_F(PlayMenuTest, PackNameOpensItsLevels) {
 
 TEST_F(PlayMenuTest, PackRowsStandInAColumnWithTheTotalAfterTheCount) {
   Start();
-  game().MenuPlay(0);
+  game().MenuPlay(MenuPlayPacks);
   for (int i = 0; i < 9; ++i) {
     SCOPED_TRACE(i);
     const std::string s = std::to_string(i + 1);
@@ -108,7 +112,7 @@ TEST_F(PlayMenuTest, PackRowsStandInAColumnWithTheTotalAfterTheCount) {
 
 TEST_F(PlayMenuTest, OneCompletedLevelMovesTheResumePointOn) {
   Start({{1, 2, 1, 40}});
-  game().MenuPlay(0);
+  game().MenuPlay(MenuPlayPacks);
   EXPECT_EQ(Text("mPlayPacks/PackComplete1"), "1");
   EXPECT_EQ(Text("mPlayPacks/PackTotal1"), "/25");
   EXPECT_EQ(Text("mPlayPacks/PackComplete2"), "0");
@@ -118,7 +122,7 @@ TEST_F(PlayMenuTest, OneCompletedLevelMovesTheResumePointOn) {
   EXPECT_FALSE(game().goMenu->activeSelf());
   EXPECT_EQ(game().state, StateCreate);
 
-  game().MenuPlay(0);
+  game().MenuPlay(MenuPlayPacks);
   EXPECT_EQ(Press("mPlayPacks/PackTotal1"), (Choice{1, 2, 2}));
   EXPECT_EQ(Press("mPlayPacks/PackTotal2"), (Choice{2, 2, 1}));
 
@@ -142,7 +146,7 @@ TEST_F(PlayMenuTest, AGapInTheCompletedLevelsIsWhereTheyResume) {
          {2, 4, 1, 5},
          {2, 4, 3, 5},
          {2, 6, 2, 5}});
-  game().MenuPlay(0);
+  game().MenuPlay(MenuPlayPacks);
   EXPECT_EQ(Text("mPlayPacks/PackComplete2"), "10");
   EXPECT_EQ(Press("mPlayPacks/PackComplete2"), (Choice{2, 4, 2}));
   game().MenuPlay(2);
@@ -156,7 +160,7 @@ TEST_F(PlayMenuTest, AGapInTheCompletedLevelsIsWhereTheyResume) {
 // score of exactly 0, passes over it.
 TEST_F(PlayMenuTest, ANegativeScoreCountsAsNotCompleted) {
   Start({{1, 2, 1, -5}});
-  game().MenuPlay(0);
+  game().MenuPlay(MenuPlayPacks);
   EXPECT_EQ(Text("mPlayPacks/PackComplete1"), "0");
   EXPECT_EQ(Press("mPlayPacks/PackComplete1"), (Choice{1, 2, 1}));
   EXPECT_EQ(game().activeMenu, "mHowTo");
@@ -172,7 +176,7 @@ TEST_F(PlayMenuTest, AFullyCompletedPackStartsOverAtTheTop) {
     for (int l = 1; l <= counts[c - 2]; ++l) all.push_back({1, c, l, 10 * c + l});
   StartGame({.store = StoreWith(all)});
   SkipIntro();
-  game().MenuPlay(0);
+  game().MenuPlay(MenuPlayPacks);
   EXPECT_EQ(Text("mPlayPacks/PackComplete1"), "25");
   EXPECT_EQ(Text("mPlayPacks/PackTotal1"), "/25");
   EXPECT_EQ(Press("mPlayPacks/PackComplete1"), (Choice{1, 2, 1}));
@@ -183,7 +187,7 @@ TEST_F(PlayMenuTest, AFullyCompletedPackStartsOverAtTheTop) {
 
 TEST_F(PlayMenuTest, ChoosingBeforeAnyProgressShowsHowToPlayFirst) {
   Start();
-  game().MenuPlay(0);
+  game().MenuPlay(MenuPlayPacks);
   game().MenuPlay(9);
   EXPECT_EQ(Press("mPlayLevels/LevelsItems/Level8_4"), (Choice{9, 8, 4}));
   EXPECT_EQ(game().activeMenu, "mHowTo");
@@ -265,7 +269,7 @@ TEST_F(PlayMenuTest, AnotherPackReplacesTheLevelButtonsAndKeepsTheRows) {
 
 TEST_F(PlayMenuTest, ASecondPacksScreenCreatesNothingAndRecounts) {
   Start();
-  game().MenuPlay(0);
+  game().MenuPlay(MenuPlayPacks);
   engine::Object& screen = *Item("mPlayPacks");
   std::vector<engine::Object*> before;
   for (size_t i = 0; i < screen.childCount(); ++i) before.push_back(&screen.child(i));
@@ -273,7 +277,7 @@ TEST_F(PlayMenuTest, ASecondPacksScreenCreatesNothingAndRecounts) {
 
   // A level won in between, as level completion records it.
   game().saved_levels[0][0][0] = {40, static_cast<int>(kTestNow)};
-  game().MenuPlay(0);
+  game().MenuPlay(MenuPlayPacks);
   Frames(1);
   std::vector<engine::Object*> after;
   for (size_t i = 0; i < screen.childCount(); ++i) after.push_back(&screen.child(i));

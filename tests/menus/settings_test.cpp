@@ -114,6 +114,7 @@ TEST_F(SettingsScreenTest, ResetIsPressableOnlyWithProgressAndGreysAtOnce) {
   EXPECT_TRUE(ResetPressable());
 
   Tap("mSettings/Reset");
+  Tap("mReset/Yes");
   EXPECT_EQ(player().store().GetInt("p0c0l0s", -1), 0);
   EXPECT_EQ(player().store().GetInt("p2c2l1s", -1), 0);
   EXPECT_FALSE(game().CheckProgress());
@@ -130,6 +131,62 @@ TEST_F(SettingsScreenTest, ResetIsPressableOnlyWithProgressAndGreysAtOnce) {
   Tap("mSettings/Reset");
   EXPECT_EQ(player().store().GetInt("p0c0l0s", -1), 9);
   EXPECT_EQ(game().saved_levels[0][0][0][0], 9);
+}
+
+// One stray tap must not wipe every result: the reset asks, and No or the back key leave
+// everything as it was.
+TEST_F(SettingsScreenTest, ResetAsksFirstAndNoOrBackKeepsEveryResult) {
+  Start({{1, 2, 1, 40}});
+  game().MenuSettings();
+  Tap("mSettings/Reset");
+  EXPECT_EQ(game().activeMenu, "mReset");
+  EXPECT_EQ(LabelAt("mReset/Confirmation")->text, "Reset all progress?");
+  EXPECT_EQ(player().store().GetInt("p0c0l0s", -1), 40);
+
+  Tap("mReset/No");
+  EXPECT_EQ(game().activeMenu, "mSettings");
+  Tap("mSettings/Reset");
+  player().input().FeedBack();
+  Frames(1);
+  EXPECT_EQ(game().activeMenu, "mSettings");
+  EXPECT_EQ(player().store().GetInt("p0c0l0s", -1), 40);
+  EXPECT_TRUE(game().CheckProgress());
+  EXPECT_TRUE(ResetPressable());
+}
+
+TEST_F(SettingsScreenTest, SymbolsAreOffUntilChosenAndEachPressIsStored) {
+  Start();
+  game().MenuSettings();
+  engine::Label& value = *LabelAt("mSettings/SymbolsVal");
+  EXPECT_EQ(value.text, "Off");
+  EXPECT_EQ(value.color, kWhite);
+  EXPECT_FALSE(player().store().HasKey("sy")) << "an untouched setting writes nothing";
+
+  Tap("mSettings/SymbolsVal");
+  EXPECT_EQ(game().game_symbols, 1);
+  EXPECT_EQ(value.text, "On");
+  EXPECT_EQ(value.color, kOrange);
+  EXPECT_EQ(player().store().GetInt("sy", -1), 1);
+  Tap("mSettings/Symbols");
+  EXPECT_EQ(value.text, "Off");
+  EXPECT_EQ(player().store().GetInt("sy", -1), 0);
+  // Its value button fits its text as the sound's does.
+  engine::Object& button = *Item("mSettings/SymbolsVal");
+  EXPECT_NEAR(button.Size().x, value.preferredWidth() + button.Size().y, 1e-3f);
+  // The sound setting is untouched by it.
+  EXPECT_EQ(StoredSound(), 2);
+}
+
+TEST_F(SettingsScreenTest, StoredSymbolsAreOnFromTheStart) {
+  auto store = StoreWith({});
+  store->SetInt("sy", 1);
+  StartGame({.store = std::move(store)});
+  SkipIntro();
+  EXPECT_EQ(game().game_symbols, 1);
+  for (const char* layer : {"mHowTo/Img1/Symbols", "mHowTo/Img2/Symbols", "mHowTo2/Img1/Symbols"})
+    EXPECT_EQ(Item(layer)->Get<engine::Image>()->color.a, 1) << layer;
+  game().MenuSettings();
+  EXPECT_EQ(LabelAt("mSettings/SymbolsVal")->text, "On");
 }
 
 TEST_F(SettingsScreenTest, ProgressMadeAfterAVisitShowsOnTheNext) {

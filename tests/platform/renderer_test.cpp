@@ -297,6 +297,26 @@ TEST_P(RendererText, GlyphsAreRasterizedOncePerFaceAndSize) {
   EXPECT_EQ(r.stats().atlases, 2u);
 }
 
+TEST_P(RendererText, RenderersSharingAssetsRasterizeAGlyphOnceForAll) {
+  // The window and a screenshot of it: the second draws the same pixels and prepares nothing.
+  engine::DrawAssets assets(none_);
+  DrawList list = List(420, 120);
+  list.commands.push_back(Text("Hello", 32));
+  Bitmap first, second;
+  {
+    sdl::OffscreenRenderer r(420, 120, assets, blits());
+    r.Draw(list);
+    first = r.Read();
+  }
+  size_t rasterized = assets.glyphs.rasterized();
+  EXPECT_EQ(rasterized, 4u);
+  sdl::OffscreenRenderer again(420, 120, assets, blits());
+  again.Draw(list);
+  second = again.Read();
+  EXPECT_EQ(assets.glyphs.rasterized(), rasterized);
+  EXPECT_EQ(first.rgba, second.rgba);
+}
+
 TEST_P(RendererText, AtlasGrowsByPagesAndKeepsEveryGlyph) {
   std::string many;
   for (char32_t cp = 0x21; cp < 0x7F; ++cp) many += static_cast<char>(cp);

@@ -37,7 +37,7 @@ TEST_F(SoundTest, VolumeFollowsTheSettingAndOffSendsNothing) {
   };
   for (Case c : {Case{5, 1.0f}, Case{2, 0.4f}, Case{1, 0.2f}}) {
     game().game_sound = c.setting;
-    game().SoundPlay(1);
+    game().SoundPlay(SoundMatch);
     auto calls = PlayCalls();
     ASSERT_FALSE(calls.empty());
     EXPECT_EQ(std::get<int32_t>(calls.back().args[0]), 2);
@@ -45,8 +45,8 @@ TEST_F(SoundTest, VolumeFollowsTheSettingAndOffSendsNothing) {
   }
   size_t before = PlayCalls().size();
   game().game_sound = 0;
-  game().SoundPlay(0);
-  game().SoundPlay(1);
+  game().SoundPlay(SoundRotate);
+  game().SoundPlay(SoundMatch);
   EXPECT_EQ(PlayCalls().size(), before);
 }
 

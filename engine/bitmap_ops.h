@@ -8,19 +8,19 @@
 #include "engine/math.h"
 #include "engine/picture.h"
 
-namespace quorila::sdl {
+namespace engine {
 
 // Half the size (rounded up), each texel the average of the two by two it covers.
-engine::Bitmap Halve(const engine::Bitmap& src);
+Bitmap Halve(const Bitmap& src);
 
 // The bitmap at `width` x `height`: area-averaged where it shrinks, interpolated where it grows.
-engine::Bitmap Resample(const engine::Bitmap& src, int width, int height);
+Bitmap Resample(const Bitmap& src, int width, int height);
 
 // Fully transparent texels take the colour of their visible neighbours (alpha stays 0), so a
 // filter that mixes in a transparent texel mixes in the right colour, not black.
-void BleedEdges(engine::Bitmap& b);
+void BleedEdges(Bitmap& b);
 
 // The one colour of a bitmap whose texels are all alike, or nothing.
-std::optional<engine::Color> UniformColor(const engine::Bitmap& b);
+std::optional<Color> UniformColor(const Bitmap& b);
 
-}  // namespace quorila::sdl
+}  // namespace engine

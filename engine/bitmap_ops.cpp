@@ -1,11 +1,11 @@
-#include "platform/sdl/bitmap_ops.h"
+#include "engine/bitmap_ops.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
 
-namespace quorila::sdl {
+namespace engine {
 
 namespace {
 
@@ -41,12 +41,40 @@ std::vector<std::vector<Tap>> Taps(int from, int to) {
 
 }  // namespace
 
-engine::Bitmap Halve(const engine::Bitmap& src) {
-  return Resample(src, std::max(1, (src.width + 1) / 2), std::max(1, (src.height + 1) / 2));
+Bitmap Halve(const Bitmap& src) {
+  if (src.width < 2 || src.height < 2 || src.width % 2 || src.height % 2)
+    return Resample(src, std::max(1, (src.width + 1) / 2), std::max(1, (src.height + 1) / 2));
+  // Even sides: each texel is the plain average of its two by two, which needs none of the
+  // general path's buffers (the largest pictures are halved several times at start-up).
+  Bitmap dst;
+  dst.width = src.width / 2;
+  dst.height = src.height / 2;
+  dst.rgba.assign(static_cast<size_t>(dst.width) * dst.height * 4, 0);
+  for (int y = 0; y < dst.height; ++y) {
+    for (int x = 0; x < dst.width; ++x) {
+      float sum[4] = {0, 0, 0, 0};
+      for (int dy = 0; dy < 2; ++dy) {
+        for (int dx = 0; dx < 2; ++dx) {
+          const uint8_t* p =
+              &src.rgba[(static_cast<size_t>(2 * y + dy) * src.width + 2 * x + dx) * 4];
+          float a = p[3] / 255.0f;
+          for (int c = 0; c < 3; ++c) sum[c] += p[c] * a * 0.25f;
+          sum[3] += a * 0.25f;
+        }
+      }
+      uint8_t* q = &dst.rgba[(static_cast<size_t>(y) * dst.width + x) * 4];
+      float a = std::clamp(sum[3], 0.0f, 1.0f);
+      if (a > 0)
+        for (int c = 0; c < 3; ++c)
+          q[c] = static_cast<uint8_t>(std::clamp(sum[c] / a, 0.0f, 255.0f) + 0.5f);
+      q[3] = static_cast<uint8_t>(a * 255 + 0.5f);
+    }
+  }
+  return dst;
 }
 
-engine::Bitmap Resample(const engine::Bitmap& src, int width, int height) {
-  engine::Bitmap dst;
+Bitmap Resample(const Bitmap& src, int width, int height) {
+  Bitmap dst;
   dst.width = width;
   dst.height = height;
   dst.rgba.assign(static_cast<size_t>(width) * height * 4, 0);
@@ -88,7 +116,7 @@ engine::Bitmap Resample(const engine::Bitmap& src, int width, int height) {
   return dst;
 }
 
-void BleedEdges(engine::Bitmap& b) {
+void BleedEdges(Bitmap& b) {
   std::vector<uint8_t> out = b.rgba;
   for (int y = 0; y < b.height; ++y) {
     for (int x = 0; x < b.width; ++x) {
@@ -111,12 +139,11 @@ void BleedEdges(engine::Bitmap& b) {
   b.rgba = std::move(out);
 }
 
-std::optional<engine::Color> UniformColor(const engine::Bitmap& b) {
+std::optional<Color> UniformColor(const Bitmap& b) {
   if (b.rgba.size() < 4) return std::nullopt;
   for (size_t i = 4; i < b.rgba.size(); i += 4)
     if (std::memcmp(&b.rgba[i], &b.rgba[0], 4) != 0) return std::nullopt;
-  return engine::Color{b.rgba[0] / 255.0f, b.rgba[1] / 255.0f, b.rgba[2] / 255.0f,
-                       b.rgba[3] / 255.0f};
+  return Color{b.rgba[0] / 255.0f, b.rgba[1] / 255.0f, b.rgba[2] / 255.0f, b.rgba[3] / 255.0f};
 }
 
-}  // namespace quorila::sdl
+}  // namespace engine

@@ -1,0 +1,96 @@
+#!/bin/sh
+# The window's figures, each beside the floor measured the same way in the same run: a trivial
+# SDL window (bench/floor/trivial_window.cpp) under the same X server and GL driver.
+#
+#   bench/window_figures.sh [BUILD_DIR]     (default: build)
+#
+# Needs xvfb-run and Mesa (LIBGL_ALWAYS_SOFTWARE=1 selects its software OpenGL). Prints:
+#   idle      CPU share of one core of a still main menu: the CPU of a 14 s run less that of a
+#             6 s run (the intro is over by then), over the 8 s between
+#   board     the --fps summary of the 21 x 39 board (pack 9 at 1080 x 2520) while it plays
+#   peak      peak resident memory (MiB) of the window on the main menu, on the board, and of
+#             the window taking one screenshot; and of the headless runner with one screenshot
+#   start     median seconds from exec to the first frame shown, of 5 runs (twice, in turn)
+set -eu
+BUILD=${1:-build}
+GAME="$BUILD/quorila"
+FLOOR="$BUILD/trivial_window"
+STORE=$(mktemp -d)
+trap 'rm -rf "$STORE"' EXIT
+export LIBGL_ALWAYS_SOFTWARE=1
+export SDL_AUDIODRIVER=dummy
+
+inside() {
+  # One X server for the whole run, so both programs meet the same one.
+  xvfb-run -a -s "-screen 0 1920x1080x24" sh -c "$1"
+}
+
+cpu_of() {  # seconds of user + system CPU of a command that runs for $1 seconds
+  t=$1; shift
+  /usr/bin/time -f "%U %S" -o "$STORE/time" timeout -s TERM "$t" "$@" >/dev/null 2>&1 || true
+  tail -n 1 "$STORE/time" | awk '{print $1 + $2}'
+}
+
+peak_of() {  # peak resident MiB of a command
+  /usr/bin/time -f "%M" -o "$STORE/time" "$@" >/dev/null 2>"$STORE/err" || true
+  tail -n 1 "$STORE/time" | awk '{printf "%.1f", $1 / 1024}'
+}
+
+first_frame_of() {  # median seconds from exec to the first frame shown, of 5 runs
+  for i in 1 2 3 4 5; do
+    start=$(date +%s.%N)
+    "$@" 2>&1 >/dev/null | sed -n 's/.*first frame shown at //p' | awk -v s="$start" '{printf "%.3f\n", $1 - s}'
+  done | sort -n | sed -n 3p
+}
+
+if [ "${INSIDE_X:-}" != 1 ]; then
+  INSIDE_X=1 inside "INSIDE_X=1 '$0' '$BUILD'"
+  exit
+fi
+
+game() { "$GAME" --store "$STORE/progress.db" "$@"; }
+
+long=$(cpu_of 14 "$FLOOR"); short=$(cpu_of 6 "$FLOOR")
+echo "idle  floor: $(echo "$long $short" | awk '{printf "%.1f", ($1 - $2) / 8 * 100}') % of a core"
+long=$(cpu_of 14 "$GAME" --store "$STORE/progress.db"); short=$(cpu_of 6 "$GAME" --store "$STORE/progress.db")
+echo "idle  game main menu: $(echo "$long $short" | awk '{printf "%.1f", ($1 - $2) / 8 * 100}') % of a core"
+
+# The board while its cells turn: a click on the board every quarter second once it is there.
+timeout -s TERM 18 "$GAME" --store "$STORE/progress.db" --screen 1080x2520 --level 9 8 1 --fps \
+  2>"$STORE/board.err" >/dev/null &
+board=$!
+if command -v xdotool >/dev/null; then
+  sleep 7
+  # The GL renderer may have made the window again: the one that still answers is the game's.
+  window=
+  for w in $(xdotool search --onlyvisible --name '^Quorila$'); do
+    xdotool getwindowgeometry "$w" >/dev/null 2>&1 && window=$w
+  done
+  if [ -n "$window" ]; then
+    eval "$(xdotool getwindowgeometry --shell "$window" || true)"
+    for i in $(seq 40); do
+      xdotool mousemove --window "$window" $((WIDTH / 2 + (i % 5) * 9)) $((HEIGHT / 2 + (i % 7) * 11)) click 1 || true
+      sleep 0.25
+    done
+  fi
+fi
+wait $board || true
+grep 'frames on\|frames drawn' "$STORE/board.err" | sed 's/^quorila: /board 21x39 at 1080x2520: /' || true
+
+echo "peak  floor: $(peak_of timeout -s TERM 8 "$FLOOR") MiB"
+echo "peak  game main menu: $(peak_of timeout -s TERM 8 "$GAME" --store "$STORE/progress.db") MiB"
+echo "peak  game board 21x39: $(peak_of timeout -s TERM 12 "$GAME" --store "$STORE/progress.db" --screen 1080x2520 --level 9 8 1) MiB"
+echo "peak  game main menu + screenshot: $(peak_of "$GAME" --store "$STORE/progress.db" --screenshot "$STORE/shot.png") MiB"
+printf 'frames 300\nscreenshot %s\n' "$STORE/h.png" >"$STORE/script"
+echo "peak  headless + screenshot: $(peak_of "$GAME" --headless --seed 3 --script "$STORE/script") MiB"
+# A level from the main menu to its board, paused and resumed, a screenshot of every screen.
+printf 'frames 300\nscreenshot %s/1.png\nlevel 1 3 3\nframes 1\nscreenshot %s/2.png\nclick Menu/mHowTo/Continue\nframes 1\nscreenshot %s/3.png\nclick Menu/mHowTo2/Continue\nframes 60\nscreenshot %s/4.png\nclick State/Pause\nframes 1\nscreenshot %s/5.png\n' \
+  "$STORE" "$STORE" "$STORE" "$STORE" "$STORE" >"$STORE/script5"
+echo "peak  headless, a level with 5 screenshots: $(peak_of "$GAME" --headless --seed 3 --script "$STORE/script5") MiB"
+printf 'frames 300\n' >"$STORE/script0"
+echo "peak  headless, no drawing: $(peak_of "$GAME" --headless --seed 3 --script "$STORE/script0") MiB"
+
+for i in 1 2; do
+  echo "start floor: $(first_frame_of "$FLOOR" --frames 1) s from exec to the first frame"
+  echo "start game: $(first_frame_of "$GAME" --store "$STORE/progress.db" --fps --frames 1) s from exec to the first frame"
+done
