@@ -10,6 +10,7 @@ namespace quorila::web {
 
 namespace {
 
+// clang-format off: the bodies are JavaScript, which clang-format reads as C++ and breaks.
 // Every key under the prefix as "key value" lines, or "!" and the reason when the storage
 // cannot be read at all. The caller frees the string.
 EM_JS(char*, web_store_read, (const char* prefix), {
@@ -50,7 +51,7 @@ EM_JS(char*, web_store_write, (const char* prefix, const char* lines), {
     out = "" + e;
     try {
       written.reverse().forEach(function(w) {
-        if (w[1] == = null)
+        if (w[1] == null)
           window.localStorage.removeItem(w[0]);
         else
           window.localStorage.setItem(w[0], w[1]);
@@ -63,6 +64,7 @@ EM_JS(char*, web_store_write, (const char* prefix, const char* lines), {
   stringToUTF8(out, text, size);
   return text;
 });
+// clang-format on
 
 std::string Take(char* text) {
   std::string s(text);
