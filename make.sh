@@ -97,6 +97,9 @@ case "$cmd" in
     echo "and open http://127.0.0.1:8000/ (any static host serves it, from any path)."
     ;;
   test-web)
+    # The browser's board and screenshots are compared with the headless runner's.
+    install_missing "${GAME_PACKAGES[@]}"
+    build build quorila -DCMAKE_BUILD_TYPE=Release
     build_web
     test_web
     ;;
