@@ -9,8 +9,8 @@ import path from "node:path";
 import {after, before, test} from "node:test";
 
 import {Board, choose} from "./board.mjs";
-import {difference, frames, freshPage, headless, launch, open, run, serve, tap, toViewport,
-        until} from "./harness.mjs";
+import {difference, frames, freshPage, headless, launch, objectAt, open, run, serve, tap,
+        toViewport, until} from "./harness.mjs";
 
 let server, base, browser, scratch;
 
@@ -246,6 +246,15 @@ test("links open in a new tab, and back on the main menu returns to where the pl
   };
   assert.equal(await opened("Menu/mMain/Privacy"), snap.game.privacyUrl);
   assert.match(await opened("Menu/mMain/MoreGames"), /^https:\/\//);
+
+  // The mouse drives touch 0 on a desktop browser; Escape is the back key.
+  const about = objectAt(await run(page, ""), "Menu/mMain/About");
+  await page.mouse.click(...await toViewport(page, about.rect[0] + about.rect[2] / 2,
+                                             about.rect[1] + about.rect[3] / 2),
+                         {delay: 100});
+  await until(page, (s) => s.game.activeMenu === "mAbout", "the about screen");
+  await page.keyboard.press("Escape");
+  await mainMenu(page);
 
   // The game's back key on the main menu sends it to the background: the browser goes back.
   await Promise.all([page.waitForNavigation(), page.keyboard.press("Escape")]);
