@@ -26,17 +26,19 @@ const types = {".html": "text/html", ".js": "text/javascript", ".wasm": "applica
                ".json": "application/json", ".webmanifest": "application/manifest+json",
                ".png": "image/png", ".txt": "text/plain", ".data": "application/octet-stream"};
 
-export function serve() {
-  if (!existsSync(path.join(dist, "index.html")))
-    throw new Error(`no web bundle in ${dist}: run ./make.sh web first`);
+// Serves `folder` (the bundle by default); `server.folder` may be changed to serve another build.
+export function serve(folder = dist) {
+  if (!existsSync(path.join(folder, "index.html")))
+    throw new Error(`no web bundle in ${folder}: run ./make.sh web first`);
   const server = http.createServer((req, res) => {
+    const root = server.folder;
     const url = new URL(req.url, "http://x");
     if (!url.pathname.startsWith(subPath)) {
       res.writeHead(404).end();
       return;
     }
-    let file = path.join(dist, decodeURIComponent(url.pathname.slice(subPath.length)));
-    if (!file.startsWith(dist) || !existsSync(file)) {
+    let file = path.join(root, decodeURIComponent(url.pathname.slice(subPath.length)));
+    if (!file.startsWith(root) || !existsSync(file)) {
       res.writeHead(404).end();
       return;
     }
@@ -45,6 +47,7 @@ export function serve() {
                         "Cache-Control": "no-cache"});
     res.end(readFileSync(file));
   });
+  server.folder = folder;
   return new Promise((resolve) => server.listen(0, "127.0.0.1", () => {
     resolve({server, base: `http://127.0.0.1:${server.address().port}${subPath}`});
   }));

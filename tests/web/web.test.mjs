@@ -3,13 +3,13 @@
 // window.quorila.run (the headless runner's script interface) only reads the game, except
 // where a test compares the page with the headless runner draw for draw.
 import assert from "node:assert/strict";
-import {mkdtempSync, rmSync} from "node:fs";
+import {cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync} from "node:fs";
 import os from "node:os";
 import path from "node:path";
 import {after, before, test} from "node:test";
 
 import {Board, choose} from "./board.mjs";
-import {difference, frames, freshPage, headless, launch, objectAt, open, run, serve, tap,
+import {difference, dist, frames, freshPage, headless, launch, objectAt, open, run, serve, tap,
         toViewport, until} from "./harness.mjs";
 
 let server, base, browser, scratch;
@@ -175,6 +175,37 @@ test("with the network cut after the first visit the page reloads and plays", as
             "the service worker served the page");
   await startLevelByTouch(page);
   await page.setOfflineMode(false);
+  await page.browserContext().close();
+});
+
+test("a new build served replaces the one kept offline, whole", async () => {
+  const page = await freshPage(browser);
+  await open(page, base);
+  await page.evaluate(() => navigator.serviceWorker.ready);
+  const first = await page.evaluate(() => caches.keys());
+
+  // The next build: another page, and so another content hash in its service worker.
+  const next = path.join(scratch, "next");
+  cpSync(dist, next, {recursive: true});
+  const index = path.join(next, "index.html"), worker = path.join(next, "sw.js");
+  writeFileSync(index, readFileSync(index, "utf8").replace("<title>Quorila</title>",
+                                                           "<title>Quorila next</title>"));
+  writeFileSync(worker, readFileSync(worker, "utf8").replace(/quorila-[0-9a-f]+/, "quorila-next"));
+  server.folder = next;
+  try {
+    await page.reload();
+    await page.waitForFunction(async () => (await caches.keys()).includes("quorila-next"),
+                               {timeout: 20000});
+    await page.waitForFunction(async () => (await caches.keys()).length === 1, {timeout: 20000});
+    await page.reload();
+    await page.waitForFunction(() => window.quorila && window.quorila.firstFrameAt > 0);
+    assert.equal(await page.title(), "Quorila next");
+    assert.deepEqual(await page.evaluate(() => caches.keys()), ["quorila-next"]);
+    assert.equal(first.length, 1);
+    assert.notEqual(first[0], "quorila-next");
+  } finally {
+    server.folder = dist;
+  }
   await page.browserContext().close();
 });
 
