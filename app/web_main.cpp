@@ -131,6 +131,15 @@ EMSCRIPTEN_KEEPALIVE int quorila_frame(float dt, int advance) {
   return 1;
 }
 
+// The browser gave the canvas a new WebGL context after taking the old one away (a phone short
+// of memory, a GPU reset): everything uploaded is gone, so drawing starts afresh.
+EMSCRIPTEN_KEEPALIVE void quorila_context_restored() {
+  if (!game) return;
+  game->renderer.reset();
+  game->renderer = std::make_unique<quorila::web::GlRenderer>(*game->assets);
+  game->redraw = true;
+}
+
 // Touch 0 at a canvas pixel (origin top-left); phase as engine::TouchPhase.
 EMSCRIPTEN_KEEPALIVE void quorila_touch(int phase, float x, float y) {
   if (!game) return;

@@ -141,6 +141,21 @@ test("the same seed and screen give the headless runner's board and screenshots"
   assert.deepEqual(snap.game.cellsCols, desk.game.cellsCols, "the same board");
   assert.deepEqual(snap.random, desk.random, "the same draws");
   assert.deepEqual(snap.cells.map((c) => c.position), desk.cells.map((c) => c.position));
+  // A WebGL context taken away and given back: the board is drawn again as before.
+  await page.evaluate(async () => {
+    const gl = document.getElementById("game").getContext("webgl2");
+    const lose = gl.getExtension("WEBGL_lose_context");
+    lose.loseContext();
+    await new Promise((r) => setTimeout(r, 100));
+    lose.restoreContext();
+    await new Promise((r) => setTimeout(r, 100));
+    await new Promise(requestAnimationFrame);
+    await new Promise(requestAnimationFrame);
+  });
+  await page.screenshot({path: shots.board + "-restored.png"});
+  const restored = difference(`${shots.board}-restored.png`, `${shots.board}-headless.png`);
+  assert.ok(restored < 0.03, `after the context came back the board differs by ${restored}`);
+
   // A mistake in a script is the headless runner's one-line message.
   const mistake = await page.evaluate(() => {
     try {

@@ -177,6 +177,11 @@
   window.addEventListener("pagehide", () => visibility(true));
   window.addEventListener("pageshow", (event) => { if (event.persisted) visibility(false); });
   window.addEventListener("resize", fit);
+  // A lost WebGL context comes back only when the loss is taken as expected.
+  canvas.addEventListener("webglcontextlost", (event) => event.preventDefault());
+  canvas.addEventListener("webglcontextrestored", () => {
+    if (started) Module._quorila_context_restored();
+  });
   new ResizeObserver(fit).observe(canvas);
 
   function frame(time) {
