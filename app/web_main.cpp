@@ -31,7 +31,9 @@ constexpr const char* kStorePrefix = "quorila.";
 // As the window: a frame longer than this (a tab that was hidden, a debugger) counts as this.
 constexpr float kLongestFrame = 0.1f;
 
-EM_JS(void, web_notice, (const char* text), { Module.host.notice(UTF8ToString(text)); });
+// One short line on the page, and the whole story in the console.
+EM_JS(void, web_notice, (const char* line, const char* detail),
+      { Module.host.notice(UTF8ToString(line), UTF8ToString(detail)); });
 
 struct WebGame {
   std::unique_ptr<quorila::Session> session;
@@ -89,9 +91,10 @@ EMSCRIPTEN_KEEPALIVE const char* quorila_start(int width, int height, const char
   config.urls = std::make_unique<quorila::web::WebUrlOpener>();
   config.store =
       std::make_unique<quorila::web::LocalStore>(kStorePrefix, [](const std::string& reason) {
-        web_notice(("Progress cannot be saved in this browser (" + reason +
-                    "); it is kept until the page closes.")
-                       .c_str());
+        const std::string line = "Progress cannot be saved in this browser.";
+        web_notice(line.c_str(), ("Quorila: progress cannot be saved in this browser's storage (" +
+                                  reason + "); it is kept until the page closes.")
+                                     .c_str());
       });
 
   game = new WebGame;

@@ -106,11 +106,11 @@
       if (url.startsWith("mailto:")) location.href = url;
       else window.open(url, "_blank", "noopener");
     },
-    notice(text) {
+    notice(line, detail) {
       if (noticed) return;
       noticed = true;
-      console.warn(text);
-      say(text);
+      console.warn(detail || line);
+      say(line);
     },
   };
 
