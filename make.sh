@@ -49,17 +49,20 @@ build() {  # build DIR TARGET [cmake options...]
   cmake --build "$dir" -j "$JOBS" --target "$target"
 }
 
-# The web bundle: the native tools that paint the icons and make the sounds first, then the
-# Emscripten build, which writes build-web/dist.
-build_web() {
+# The web bundle: the native tools that paint the icons and make the sounds first (in the
+# native build folder given, else in build-web/host), then the Emscripten build, which writes
+# build-web/dist.
+build_web() {  # build_web [HOST_BUILD_DIR]
+  local host=${1:-build-web/host}
   install_missing "${GAME_PACKAGES[@]}" "${WEB_PACKAGES[@]}"
-  build build-web/host make_sounds -DCMAKE_BUILD_TYPE=Release -DQUORILA_TESTS=OFF \
-    -DQUORILA_BENCH=OFF
-  cmake --build build-web/host -j "$JOBS" --target make_icons
+  if [ $# -eq 0 ]; then
+    build "$host" make_sounds -DCMAKE_BUILD_TYPE=Release -DQUORILA_TESTS=OFF -DQUORILA_BENCH=OFF
+  fi
+  cmake --build "$host" -j "$JOBS" --target make_sounds make_icons
   # Debian's emcc runs its JavaScript optimiser on the system's node modules.
   export NODE_PATH=/usr/share/nodejs
   emcmake cmake -S . -B build-web/wasm -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DQUORILA_HOST_TOOLS="$PWD/build-web/host" -DQUORILA_WEB_DIST="$PWD/build-web/dist" >/dev/null
+    -DQUORILA_HOST_TOOLS="$PWD/$host" -DQUORILA_WEB_DIST="$PWD/build-web/dist" >/dev/null
   cmake --build build-web/wasm -j "$JOBS"
 }
 
@@ -87,7 +90,7 @@ case "$cmd" in
     build build all -DCMAKE_BUILD_TYPE=Release -DQUORILA_WERROR=ON -DQUORILA_TESTS=ON \
       -DQUORILA_BENCH=ON
     ctest --test-dir build --output-on-failure -j "$JOBS"
-    build_web
+    build_web build
     test_web
     ;;
   web)
@@ -100,7 +103,7 @@ case "$cmd" in
     # The browser's board and screenshots are compared with the headless runner's.
     install_missing "${GAME_PACKAGES[@]}"
     build build quorila -DCMAKE_BUILD_TYPE=Release
-    build_web
+    build_web build
     test_web
     ;;
   test-clang)
