@@ -18,6 +18,8 @@ Session::Session(SessionConfig config) : sceneOptions_(config.scene) {
   auto recording = std::make_unique<engine::RecordingRandom>(*source_);
   random_ = recording.get();
   std::unique_ptr<engine::UrlOpener> urls = std::move(config.urls);
+  // An opener of the config's own that also records (the web page's) is read back too.
+  urls_ = dynamic_cast<engine::RecordingUrlOpener*>(urls.get());
   if (!urls) {
     auto recorder = std::make_unique<engine::RecordingUrlOpener>();
     urls_ = recorder.get();

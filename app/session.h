@@ -27,7 +27,8 @@ struct SessionConfig {
   std::unique_ptr<engine::KeyValueStore> store;  // default: in memory
   std::unique_ptr<engine::Clock> clock;          // default: the system clock
   std::shared_ptr<const engine::FontSet> fonts;  // required: see LoadGameFonts and FontCache
-  // Opens URLs for real (the window); default: a recorder, read back through Session::urls().
+  // Opens URLs for real (the window, the web page); default: a recorder, read back through
+  // Session::urls(), as is an opener of the config's own that records as well.
   std::unique_ptr<engine::UrlOpener> urls;
   std::string version = QUORILA_VERSION;
   SceneOptions scene;
@@ -50,7 +51,7 @@ class Session {
   engine::Player& player() { return *player_; }
   Game& game() { return *game_; }
   const std::vector<engine::RecordingRandom::Draw>& draws() const { return random_->draws(); }
-  // The URLs opened so far; always empty when the config brought its own opener.
+  // The URLs opened so far; empty when the config brought its own opener that does not record.
   const std::vector<std::string>& urls() const;
   engine::RecordingJavaObject* plugin() const { return plugin_.get(); }
   engine::RecordingJavaObject* activity() const { return activity_.get(); }

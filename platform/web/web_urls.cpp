@@ -11,6 +11,7 @@ EM_JS(void, web_open_url, (const char* url), { Module.host.openUrl(UTF8ToString(
 }  // namespace
 
 void WebUrlOpener::Open(const std::string& url) {
+  RecordingUrlOpener::Open(url);
   web_open_url(url.c_str());
 }
 

@@ -1,4 +1,5 @@
-// Opening the game's links from the page: web pages in a new tab, mail through "mailto:".
+// Opening the game's links from the page: web pages in a new tab, mail through "mailto:". Each
+// is remembered too, so the page's snapshot lists them as the headless runner's does.
 #pragma once
 
 #include <string>
@@ -7,7 +8,7 @@
 
 namespace quorila::web {
 
-class WebUrlOpener : public engine::UrlOpener {
+class WebUrlOpener : public engine::RecordingUrlOpener {
  public:
   void Open(const std::string& url) override;
 };

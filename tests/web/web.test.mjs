@@ -9,8 +9,8 @@ import path from "node:path";
 import {after, before, test} from "node:test";
 
 import {Board, choose} from "./board.mjs";
-import {difference, dist, frames, freshPage, headless, launch, objectAt, open, run, serve, tap,
-        toViewport, until} from "./harness.mjs";
+import {difference, dist, frames, freshPage, headless, launch, objectAt, open, phone, run, serve,
+        tap, toViewport, until} from "./harness.mjs";
 
 let server, base, browser, scratch;
 
@@ -224,7 +224,7 @@ test("a new build served replaces the one kept offline, whole", async () => {
   await page.browserContext().close();
 });
 
-test("hiding the page or the back button pauses the level", async () => {
+test("hiding the page or the back button pauses the level; turning the phone does not", async () => {
   const page = await freshPage(browser);
   await open(page, base + "?seed=9");
   let snap = await startLevelByTouch(page);
@@ -245,6 +245,18 @@ test("hiding the page or the back button pauses the level", async () => {
   await tap(page, "Menu/mPause/Resume");
   snap = await until(page, (s) => s.game.state === 2, "play again");
   await other.close();
+
+  // Turned on its side the phone shows the same level, letterboxed: nothing restarts.
+  const screen = await page.evaluate(() => window.quorila.screen);
+  await page.setViewport({...phone, width: phone.height, height: phone.width});
+  await page.waitForFunction(() => document.getElementById("game").width === 2402);
+  await frames(page, 5);
+  const turned = await run(page, "");
+  assert.deepEqual(await page.evaluate(() => window.quorila.screen), screen);
+  assert.equal(turned.game.state, 2);
+  assert.deepEqual(turned.game.cellsCols, snap.game.cellsCols);
+  assert.ok(turned.game.game_time >= snap.game.game_time);
+  await page.setViewport(phone);
 
   // The phone's back button is the game's back key, and the game keeps its history entry.
   await page.goBack();
@@ -292,6 +304,10 @@ test("links open in a new tab, and back on the main menu returns to where the pl
   };
   assert.equal(await opened("Menu/mMain/Privacy"), snap.game.privacyUrl);
   assert.match(await opened("Menu/mMain/MoreGames"), /^https:\/\//);
+  // The snapshot lists them as the headless runner's does.
+  const urls = (await run(page, "")).urls;
+  assert.equal(urls.length, 2);
+  assert.equal(urls[0], snap.game.privacyUrl);
 
   // The mouse drives touch 0 on a desktop browser; Escape is the back key.
   const about = objectAt(await run(page, ""), "Menu/mMain/About");
