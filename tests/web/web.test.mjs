@@ -318,7 +318,11 @@ test("links open in a new tab, and back on the main menu returns to where the pl
   await page.keyboard.press("Escape");
   await mainMenu(page);
 
-  // The game's back key on the main menu sends it to the background: the browser goes back.
+  // The game's back key on the main menu sends it to the background: the browser goes back,
+  // also after a reload.
+  await page.reload();
+  await page.waitForFunction(() => window.quorila && window.quorila.firstFrameAt > 0);
+  await mainMenu(page);
   await Promise.all([page.waitForNavigation(), page.keyboard.press("Escape")]);
   assert.equal(page.url(), base + "licenses/Inter.txt");
   await page.browserContext().close();

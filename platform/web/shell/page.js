@@ -158,8 +158,11 @@
 
   // The phone's back button: the game owns one history entry above the page's, so going back
   // lands on the page's and is the game's back key; the entry is put back for the next press.
-  history.replaceState({quorila: "page"}, "");
-  history.pushState({quorila: "game"}, "");
+  // A reload keeps the entries it finds, so going back twice still leaves the page.
+  if (!history.state || history.state.quorila !== "game") {
+    history.replaceState({quorila: "page"}, "");
+    history.pushState({quorila: "game"}, "");
+  }
   window.addEventListener("popstate", (event) => {
     if (!started || !event.state || event.state.quorila !== "page") return;
     history.pushState({quorila: "game"}, "");
