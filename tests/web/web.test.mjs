@@ -103,6 +103,11 @@ test("a phone plays by touch: menus, a turned ring, a won level kept over a relo
   const best = snap.store["p0c1l0s"];
   assert.ok(best > 0, "the best score is saved");
   assert.equal(snap.game.saved_levels[0][1][0][0], best);
+  // The same key and value as the desktop's store, under the page's prefix, with its time.
+  const kept = await page.evaluate(() => [localStorage.getItem("quorila.p0c1l0s"),
+                                          localStorage.getItem("quorila.p0c1l0t")]);
+  assert.equal(kept[0], String(best));
+  assert.equal(kept[1], String(snap.store["p0c1l0t"]));
 
   await page.reload();
   await page.waitForFunction(() => window.quorila && window.quorila.firstFrameAt > 0);
