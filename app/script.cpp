@@ -100,6 +100,9 @@ class Runner {
     } else if (cmd == "back") {
       Expect(w, 1, "back");
       input.FeedBack();
+    } else if (cmd == "key") {
+      Expect(w, 2, "key NAME");
+      PressKey(w[1], input);
     } else if (cmd == "click") {
       Expect(w, 2, "click PATH");
       Click(w[1]);
@@ -131,6 +134,29 @@ class Runner {
     if (s == "canceled") return engine::TouchPhase::Canceled;
     throw ScriptError{"touch phase must be began, moved, stationary, ended or canceled, not '" + s +
                       "'"};
+  }
+
+  // Keys by the names people call them; escape is the back key, as `back` is.
+  static void PressKey(const std::string& name, engine::Input& input) {
+    using engine::Key;
+    static const std::pair<const char*, Key> kKeys[] = {
+        {"left", Key::Left},     {"right", Key::Right},  {"up", Key::Up},
+        {"down", Key::Down},     {"tab", Key::Tab},      {"backtab", Key::BackTab},
+        {"return", Key::Return}, {"enter", Key::Return}, {"space", Key::Space},
+        {"q", Key::Q},           {"e", Key::E}};
+    if (name == "escape") {
+      input.FeedBack();
+      return;
+    }
+    for (auto [n, key] : kKeys)
+      if (name == n) {
+        input.FeedKey(key);
+        return;
+      }
+    throw ScriptError{
+        "key must be left, right, up, down, tab, backtab, return, enter, space, q, "
+        "e or escape, not '" +
+        name + "'"};
   }
 
   void Frame() {

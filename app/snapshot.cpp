@@ -120,6 +120,13 @@ json GameFields(const Game& g) {
   j["txtLevel"] = Ref(g.txtLevel);
   j["txtColors"] = Ref(g.txtColors);
   j["txtSteps"] = Ref(g.txtSteps);
+  // Play by keys: whether its markers show, the cursor's cell and the focused button.
+  j["keysInUse"] = g.keysInUse;
+  j["keyCursor"] = g.keyCursor;
+  std::vector<engine::Object*> buttons = g.KeyButtons();
+  j["keyFocus"] = g.keyFocus >= 0 && g.keyFocus < static_cast<int>(buttons.size())
+                      ? Ref(buttons[static_cast<size_t>(g.keyFocus)])
+                      : json(nullptr);
   return j;
 }
 

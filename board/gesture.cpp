@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <optional>
 
 #include "board/selection.h"
 #include "cells/cell.h"
@@ -165,6 +166,7 @@ void AbandonSelection(Game& g) {
     cell->ActionSelect();
   }
   g.sel.clear();
+  g.KeyTurnReset();
 }
 
 void Game::GamePlay_Touch() {
@@ -173,9 +175,11 @@ void Game::GamePlay_Touch() {
   game_timeTotal += dt;
   StateTime();
 
+  // A key turn stands in for the finger, so that it is scored, clicked and eased as one.
+  std::optional<engine::Touch> keys = KeyTouch();
   const engine::Input& input = player().input();
-  if (input.touchCount() > 0) {
-    engine::Touch touch = input.GetTouch(0);
+  if (keys || input.touchCount() > 0) {
+    engine::Touch touch = keys ? *keys : input.GetTouch(0);
     switch (touch.phase) {
       case engine::TouchPhase::Began:
         Press(*this, touch.position);

@@ -40,6 +40,42 @@ DrawQuad RectQuad(const std::string& picture, Rect r, Color c) {
       c};
 }
 
+// The nine pieces of a sliced image (see Image), each a part of the picture as a picture of
+// its own, so that a backend needs nothing but whole-picture quads.
+void SlicedQuads(const Pictures& pictures, const std::string& picture, const SliceInsets& in,
+                 Rect r, Color c, std::vector<DrawCommand>& out) {
+  const Bitmap* b = pictures.Get(picture);
+  if (!b || b->width <= 0 || b->height <= 0 || r.width <= 0 || r.height <= 0) {
+    out.push_back(RectQuad(picture, r, c));
+    return;
+  }
+  float scale = r.height / static_cast<float>(b->height);
+  if (in.left + in.right > 0)
+    scale = std::min(scale, r.width / static_cast<float>(in.left + in.right));
+  if (in.bottom + in.top > 0)
+    scale = std::min(scale, r.height / static_cast<float>(in.bottom + in.top));
+  // Columns left to right and rows top to bottom, in the picture and on the screen (y up).
+  const int px[4] = {0, in.left, b->width - in.right, b->width};
+  const int py[4] = {0, in.top, b->height - in.bottom, b->height};
+  const float sx[4] = {r.x, r.x + static_cast<float>(in.left) * scale,
+                       r.x + r.width - static_cast<float>(in.right) * scale, r.x + r.width};
+  const float top = r.y + r.height;
+  const float sy[4] = {top, top - static_cast<float>(in.top) * scale,
+                       r.y + static_cast<float>(in.bottom) * scale, r.y};
+  for (int row = 0; row < 3; ++row)
+    for (int col = 0; col < 3; ++col) {
+      int w = px[col + 1] - px[col], h = py[row + 1] - py[row];
+      if (w <= 0 || h <= 0 || sx[col + 1] <= sx[col] || sy[row] <= sy[row + 1]) continue;
+      out.push_back(RectQuad(pictures.Part(picture, px[col], py[row], w, h),
+                             {sx[col], sy[row + 1], sx[col + 1] - sx[col], sy[row] - sy[row + 1]},
+                             c));
+    }
+}
+
+Color Shaded(Color c, float shade) {
+  return {c.r * shade, c.g * shade, c.b * shade, c.a};
+}
+
 DrawText LabelText(const Font& font, const std::string& text, float size, Rect r, HAlign h,
                    VAlign v, bool wrap, Color color) {
   DrawText t;
@@ -62,20 +98,49 @@ DrawList Player::BuildDrawList() const {
 
   std::vector<WorldSprite> sprites;
   std::vector<DrawCommand> ui;
+  // The look of the pressed or hovered button whose subtree is being drawn.
+  float shade = 1, sink = 0;
   std::function<void(const Object&)> visit = [&](const Object& o) {
     if (!o.activeSelf() || o.destroyed()) return;
+    float outerShade = shade, outerSink = sink;
+    const char* variant = nullptr;
+    if (const Button* b = o.Get<Button>(); b && (&o == pressedLook_ || &o == hovered_)) {
+      bool pressed = &o == pressedLook_;
+      shade = pressed ? b->pressedShade : b->hoverShade;
+      sink = pressed && o.hasRect() ? b->pressedSink * o.ScreenRect().height : 0;
+      variant = pressed ? "@pressed" : "@hover";
+    } else if (o.Get<Button>()) {
+      shade = 1;
+      sink = 0;
+    }
     if (o.hasRect()) {
-      // A picture not painted yet shows from the frame after the one that asks for it, so
-      // that no frame waits for a painting (when painting is deferred).
-      if (auto* img = o.Get<Image>();
-          img && img->color.a > 0 && !pictures_.Deferred(img->picture)) {
-        Rect r = o.ScreenRect();
+      // What stands on a pressed button's face sinks with it; the face itself stays put.
+      auto sunk = [&](Rect r) {
+        r.y -= sink;
+        return r;
+      };
+      if (auto* img = o.Get<Image>(); img && img->color.a > 0) {
+        Rect r = variant ? o.ScreenRect() : sunk(o.ScreenRect());
         if (img->keepAspect) FitAspect(pictures_, *img, r);
-        ui.push_back(RectQuad(img->picture, r, img->color));
+        std::string picture = img->picture;
+        Color color = Shaded(img->color, shade);
+        if (variant && pictures_.Has(picture + variant)) {
+          picture += variant;
+          color = img->color;
+        }
+        // A picture not painted yet shows from the frame after the one that asks for it, so
+        // that no frame waits for a painting (when painting is deferred).
+        if (!pictures_.Deferred(picture)) {
+          if (img->slice.empty())
+            ui.push_back(RectQuad(picture, r, color));
+          else
+            SlicedQuads(pictures_, picture, img->slice, r, color, ui);
+        }
       }
       if (auto* label = o.Get<Label>(); label && label->color.a > 0 && !label->text.empty()) {
-        ui.push_back(LabelText(label->font(), label->text, label->DrawSize(), o.ScreenRect(),
-                               label->hAlign, label->vAlign, label->wrap, label->color));
+        ui.push_back(LabelText(label->font(), label->text, label->DrawSize(), sunk(o.ScreenRect()),
+                               label->hAlign, label->vAlign, label->wrap,
+                               Shaded(label->color, shade)));
       }
     } else if (cam) {
       if (auto* s = o.Get<SpriteRenderer>();
@@ -91,6 +156,8 @@ DrawList Player::BuildDrawList() const {
       }
     }
     for (size_t i = 0; i < o.childCount(); ++i) visit(o.child(i));
+    shade = outerShade;
+    sink = outerSink;
   };
   for (auto& r : roots_) visit(*r);
 

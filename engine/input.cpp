@@ -8,20 +8,29 @@ void Input::FeedTouch(TouchPhase phase, Vec2 position) {
     pendingTouches_.back().position = position;
   else
     pendingTouches_.push_back(Touch{position, phase});
+  pendingInside_ = false;
 }
 
 void Input::FeedMouseButton(bool down, Vec2 position) {
   pendingButtons_.emplace_back(down, position);
   pendingMouse_ = position;
+  pendingInside_ = true;
 }
 
 void Input::FeedMouseMove(Vec2 position) {
   pendingMouse_ = position;
+  pendingInside_ = true;
 }
 
 void Input::BeginFrame() {
   back_ = backPending_;
   backPending_ = false;
+  mouseInside_ = pendingInside_;
+  key_.reset();
+  if (!pendingKeys_.empty()) {
+    key_ = pendingKeys_.front();
+    pendingKeys_.pop_front();
+  }
 
   Vec2 before = mouse_;
   mouseDown_ = mouseUp_ = false;
@@ -58,6 +67,7 @@ void Input::BeginFrame() {
 
 void Input::EndFrame() {
   back_ = false;
+  key_.reset();
   mouseDown_ = false;
   mouseUp_ = false;
 }

@@ -1,4 +1,5 @@
-// Input as the game reads it: touch 0 with its phase, the primary mouse button, the back key.
+// Input as the game reads it: touch 0 with its phase, the primary mouse button, the back key and
+// the few keys the game plays by.
 // A backend feeds events between frames; the player turns them into one consistent state per
 // frame (a held finger that did not move reads as Stationary).
 #pragma once
@@ -11,6 +12,10 @@
 namespace engine {
 
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+// The keys the game reads. A backend maps its keyboard and its gamepads onto these, so the game
+// never learns which device a press came from. BackTab is Tab with Shift.
+enum class Key { Left, Right, Up, Down, Tab, BackTab, Return, Space, Q, E };
 
 struct Touch {
   Vec2 position;  // screen pixels, origin bottom-left
@@ -26,13 +31,22 @@ class Input {
   bool GetMouseButtonDown() const { return mouseDown_; }
   bool GetMouseButtonUp() const { return mouseUp_; }
   Vec2 mousePosition() const { return mouse_; }
+  // Where the mouse rests over the window with its button up: none once it has left the window
+  // or a finger has touched, until it moves again (a touch screen alone never hovers).
+  std::optional<Vec2> hoverPosition() const {
+    return mouseInside_ && !mouseHeld_ ? std::optional<Vec2>(mouse_) : std::nullopt;
+  }
   bool backPressed() const { return back_; }
+  // The key pressed this frame, if any.
+  std::optional<Key> keyPressed() const { return key_; }
 
   // --- what a backend feeds between frames; applies to the next frame ---
   void FeedTouch(TouchPhase phase, Vec2 position);
   void FeedMouseButton(bool down, Vec2 position);
   void FeedMouseMove(Vec2 position);
+  void FeedMouseLeave() { pendingInside_ = false; }
   void FeedBack() { backPending_ = true; }
+  void FeedKey(Key key) { pendingKeys_.push_back(key); }
   // When on, the primary mouse button also drives touch 0 (desktop and headless both use it),
   // unless a real touch is being fed.
   void SetMouseDrivesTouch(bool on) { mouseDrivesTouch_ = on; }
@@ -50,7 +64,11 @@ class Input {
   std::optional<Touch> touch_;
   bool mouseHeld_ = false, mouseDown_ = false, mouseUp_ = false;
   Vec2 mouse_, pendingMouse_;
+  bool mouseInside_ = false, pendingInside_ = false;
   bool back_ = false, backPending_ = false;
+  // Like the button changes, one key a frame: two quick presses are two steps of the cursor.
+  std::deque<Key> pendingKeys_;
+  std::optional<Key> key_;
   bool mouseDrivesTouch_ = true;
 };
 

@@ -26,6 +26,8 @@ class Pictures {
   void Register(std::string name, Painter painter);
   // The painted picture (painted on first call, then kept); null for an unknown name.
   const Bitmap* Get(std::string_view name) const;
+  bool Has(std::string_view name) const;
+  // The registered names (not the parts below).
   std::vector<std::string> Names() const;
 
   // From now on a draw list leaves out a picture not painted yet and asks for it instead
@@ -35,15 +37,22 @@ class Pictures {
   bool Deferred(std::string_view name) const;
   // Paints every picture asked for; true when there were any.
   bool PaintWanted() const;
+  // The rectangle (x, y, width, height in its pixels, row 0 at the top) of a registered picture
+  // as a picture of its own, cut from it when first drawn, so that a backend draws pieces of a
+  // picture as whole pictures; the empty name for an unknown picture.
+  std::string Part(std::string_view name, int x, int y, int width, int height) const;
 
  private:
   struct Entry {
     Painter painter;
     mutable std::unique_ptr<Bitmap> bitmap;
   };
+  const Entry* Find(std::string_view name) const;
   std::map<std::string, Entry, std::less<>> entries_;
   bool defer_ = false;
   mutable std::vector<std::string> wanted_;
+  // Parts are asked for while drawing, which does not change what was registered.
+  mutable std::map<std::string, Entry, std::less<>> parts_;
 };
 
 }  // namespace engine

@@ -149,7 +149,7 @@ void Player::StartPending() {
 namespace {
 // The button a press at p lands on: the topmost image that catches the pointer decides, and the
 // press goes to the nearest button on it or above it in the tree.
-Button* TopButtonAt(Player& player, Vec2 p) {
+Button* TopButtonAt(const Player& player, Vec2 p) {
   Object* top = nullptr;
   std::function<void(Object&)> visit = [&](Object& o) {
     if (!o.activeSelf() || o.destroyed()) return;
@@ -221,8 +221,22 @@ void Player::Frame(float dt) {
     if (!c->destroyed()) c->OnGUI();
 
   RemoveDestroyed();
+  UpdateButtonLooks();
   input_.EndFrame();
   ++frames_;
+}
+
+// After the frame, so that the looks match the screens the frame has left shown.
+void Player::UpdateButtonLooks() {
+  pressedLook_ = hovered_ = nullptr;
+  bool held = input_.touchCount() > 0 && input_.GetTouch(0).phase != TouchPhase::Ended &&
+              input_.GetTouch(0).phase != TouchPhase::Canceled;
+  if (held && pressed_) {
+    Button* b = TopButtonAt(*this, input_.GetTouch(0).position);
+    if (b && &b->object() == pressed_) pressedLook_ = pressed_;
+  } else if (auto at = input_.hoverPosition(); at && !held) {
+    if (Button* b = TopButtonAt(*this, *at)) hovered_ = &b->object();
+  }
 }
 
 void Player::SetApplicationPaused(bool paused) {
@@ -241,6 +255,8 @@ void Player::RemoveDestroyed() {
   if (!destroyPending_) return;
   destroyPending_ = false;
   if (pressed_ && pressed_->destroyed()) pressed_ = nullptr;
+  if (pressedLook_ && pressedLook_->destroyed()) pressedLook_ = nullptr;
+  if (hovered_ && hovered_->destroyed()) hovered_ = nullptr;
   std::erase_if(pendingStart_, [](Component* c) { return c->destroyed(); });
   std::function<void(Object&)> sweep = [&](Object& o) {
     std::erase_if(o.components_, [](auto& c) { return c->destroyed(); });

@@ -122,6 +122,10 @@ class Player {
     return *static_cast<T*>(slot.get());
   }
 
+  // The buttons that look pressed and hovered after the last frame (see Button), or null.
+  const Object* pressedButton() const { return pressedLook_; }
+  const Object* hoveredButton() const { return hovered_; }
+
   // The camera of the object named "Main Camera", or null.
   Camera* mainCamera() const;
   // Everything to draw for the current state of the scene.
@@ -135,6 +139,7 @@ class Player {
   void StartPending();
   void DeliverClicks();
   void RemoveDestroyed();
+  void UpdateButtonLooks();
 
   int width_, height_;
   std::string version_;
@@ -148,6 +153,8 @@ class Player {
   std::vector<Component*> pendingStart_;
   std::vector<Object*> queuedClicks_;
   Object* pressed_ = nullptr;
+  const Object* pressedLook_ = nullptr;
+  const Object* hovered_ = nullptr;
   bool destroyPending_ = false;
   bool started_ = false;
   float dt_ = 0;

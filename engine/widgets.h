@@ -23,11 +23,22 @@ class SpriteRenderer : public ComponentOf<SpriteRenderer> {
   bool enabled = true;
 };
 
+// A border of a picture, in the picture's own pixels.
+struct SliceInsets {
+  int left = 0, bottom = 0, right = 0, top = 0;
+  bool empty() const { return left <= 0 && bottom <= 0 && right <= 0 && top <= 0; }
+};
+
 // A UI picture filling its object's rectangle. With `keepAspect` it is fitted inside instead.
+// With `slice` set it is drawn as nine pieces: the border keeps its shape, scaled as the whole
+// picture would be to the rectangle's height (less where the rectangle is too small for it),
+// and only the edges and the middle stretch, so that rectangles of one height and any width
+// get the same corners.
 class Image : public ComponentOf<Image> {
  public:
   std::string picture;
   Color color;
+  SliceInsets slice;
   bool keepAspect = false;
   float alignX = 0.5f;  // with keepAspect: where the fitted picture sits, 0 left to 1 right
   float alignY = 0.5f;  // ... and 0 bottom to 1 top
@@ -60,9 +71,20 @@ class Label : public ComponentOf<Label> {
 
 // A UI button: its object's rectangle is the pressable area (and carries the background image).
 // A click is delivered on release over the same button.
+//
+// It shows the pointer; only the look changes, never the layout. It is pressed while touch 0
+// (or the mouse) that went down on it is still over it, and hovered while the window's mouse
+// rests on it with nothing held. Then its background image draws the picture of the same name
+// with "@pressed" or "@hover" after it where one is registered, and the colour of everything
+// else drawn on it (and of a background without that picture) is scaled by the shade. What
+// stands on it (its labels and icons, not its background) is drawn lower by the sink, a
+// fraction of its height, while it is pressed.
 class Button : public ComponentOf<Button> {
  public:
   bool interactable = true;
+  float pressedShade = 0.7f;
+  float hoverShade = 1;
+  float pressedSink = 0;
   void AddListener(std::function<void()> handler) { listeners_.push_back(std::move(handler)); }
   void RemoveAllListeners() { listeners_.clear(); }
   size_t listenerCount() const { return listeners_.size(); }

@@ -30,6 +30,12 @@ void Game::Start() {
 }
 
 void Game::Update() {
+  const engine::Input& input = player().input();
+  // A touch or a click puts the keys' markers away until the next key.
+  if (input.touchCount() > 0 && input.GetTouch(0).phase == engine::TouchPhase::Began)
+    keysInUse = false;
+  // A key that settles the last turn must not also press a button of the screen that turn opens.
+  const bool playing = state == StatePlay;
   switch (state) {
     case StateCreate:
       GameCreate();
@@ -48,7 +54,12 @@ void Game::Update() {
       break;
   }
 
-  if (!player().input().backPressed()) return;
+  if (!playing) KeyMenu();
+  if (input.backPressed()) MenuBack();
+  KeyMarkers();
+}
+
+void Game::MenuBack() {
   const std::string menu = activeMenu.value_or("");
   const bool hasMenu = activeMenu.has_value();
   if (hasMenu && menu == "mMain") {
@@ -88,6 +99,8 @@ void Game::GameInit() {
   StateText();
   CreateColors(10);
   sel.clear();
+  KeyTurnReset();
+  keyCursor = -1;
   state = StatePlay;
 }
 

@@ -4,10 +4,12 @@
 #pragma once
 
 #include <array>
+#include <deque>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "engine/input.h"
 #include "engine/math.h"
 #include "engine/object.h"
 #include "engine/widgets.h"
@@ -132,11 +134,23 @@ class Game : public engine::ComponentOf<Game> {
   engine::Label* txtLevel = nullptr;
   engine::Label* txtColors = nullptr;
   engine::Label* txtSteps = nullptr;
+  // Keyboard and gamepad. The focus and the cursor show only while keys are in use, that is
+  // from the first key until the next touch or click.
+  bool keysInUse = false;
+  std::string keyFocusMenu;  // the screen keyFocus belongs to
+  int keyFocus = -1;         // index among that screen's buttons (KeyButtons), -1 none
+  int keyCursor = -1;        // the cell a key turn would turn about, -1 not yet placed
+  bool keyTurning = false;   // a turn started by key is held
+  int keySector = 0;         // sixths clockwise the keys have turned it so far
+  // The touches a key turn makes, one taken each frame, as a finger would make them.
+  std::deque<engine::Touch> keyTouches;
 
   // ---- engine moments (game/game.cpp) ----
   void Start() override;
   void Update() override;
   void OnApplicationPause(bool paused) override;
+  // The Escape/back key, by the visible screen.
+  void MenuBack();
 
   // ---- game control (game/) ----
   void GameInit();
@@ -174,6 +188,17 @@ class Game : public engine::ComponentOf<Game> {
   void GamePlay_Touch();
   void GamePlay_Mouse();
 
+  // ---- keyboard play (board/keyboard.cpp) ----
+  // This frame's key in play: moves the cursor or makes the touches of a turn. Returns the
+  // touch that stands in for the finger this frame, if keys make one.
+  std::optional<engine::Touch> KeyTouch();
+  // Whether a press on cell ci would start a turn.
+  bool KeyTurnable(int ci) const;
+  // The cell the cursor reaches from ci by one arrow press (ci itself where it cannot move).
+  int KeyStep(int ci, engine::Key key) const;
+  // Drops a key turn that is no longer held.
+  void KeyTurnReset();
+
   // ---- level completion (board/complete.cpp) ----
   void LevelOk();
 
@@ -209,6 +234,14 @@ class Game : public engine::ComponentOf<Game> {
   void MenuCreate();
   void GameIntro();
   void GameIntroOk();
+
+  // ---- menu focus (menus/focus.cpp) ----
+  // This frame's key on a screen: moves the focus or presses the focused button.
+  void KeyMenu();
+  // The buttons of the visible screen that can be pressed, in tree order.
+  std::vector<engine::Object*> KeyButtons() const;
+  // Places the focus and the cursor markers, or hides them.
+  void KeyMarkers();
 
   // ---- pack and level selection (menus/play_menu.cpp) ----
   // MenuPlayPacks shows the packs screen; a pack number from 1 shows that pack's levels.

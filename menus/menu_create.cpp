@@ -130,6 +130,21 @@ void Game::MenuCreate() {
       o.SetSize({r.width, r.height});
     }
   }
+
+  // Where the scene names the keys (on a desktop), a small paragraph at the foot of each how-to.
+  // The first how-to keeps one line below its picture; the second has room above its foot.
+  struct KeysItem {
+    const char* path;
+    float y, y2;
+  };
+  for (KeysItem item : {KeysItem{"mHowTo/Keys", 0.008f, 0.06f}, {"mHowTo2/Keys", 0.07f, 0.15f}}) {
+    engine::Object* o = MenuItem(item.path);
+    if (!o) continue;
+    MenuCreateText(o, 0.5f, item.y, 0.024f, "", AlignKeep, kKeep);
+    engine::Rect r = MenuPos(0.03f, item.y, 0.97f, item.y2);
+    o->SetScreenPosition({r.x, r.y});
+    o->SetSize({r.width, r.height});
+  }
 }
 
 void Game::GameIntro() {

@@ -1,6 +1,8 @@
 #include "scene/art.h"
 
 #include <cmath>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/raster.h"
@@ -16,6 +18,7 @@ using engine::Canvas;
 using engine::Color;
 using engine::Contour;
 using engine::Paint;
+using engine::Rect;
 using engine::Vec2;
 
 constexpr Color kWhite{1, 1, 1, 1};
@@ -98,6 +101,29 @@ void Surface(Canvas& canvas, float x, float y, float w, float h, float radius, f
                          fill);
 }
 
+// How a button's picture answers the pointer: as it rests, under the mouse (a lighter face) and
+// pressed (a darker face, lit from below as if sunk into the screen).
+enum class Look { kRest, kHover, kPressed };
+
+// A face lit from above, from `light` at its top to `dark` at the bottom of a picture `height`
+// high, in the given look.
+Paint Face(Color light, Color dark, Look look, float height) {
+  if (look == Look::kHover) {
+    light = art::Lighten(light, 0.14f);
+    dark = art::Lighten(dark, 0.14f);
+  } else if (look == Look::kPressed) {
+    std::swap(light, dark);
+    light = art::Shade(light, 0.6f);
+    dark = art::Shade(dark, 0.6f);
+  }
+  return Paint::Vertical(0, light, height, dark);
+}
+
+// The rim is not sunk with the face: pressed, it keeps the look it has at rest.
+Look RimLook(Look look) {
+  return look == Look::kPressed ? Look::kRest : look;
+}
+
 constexpr int kLevelSize = 160;
 constexpr float kLevelRadius = kLevelSize * 0.18f;
 
@@ -105,32 +131,42 @@ constexpr float kLevelRadius = kLevelSize * 0.18f;
 // leaves a gap between neighbours.
 constexpr float kLevelMargin = 13;
 
-Bitmap PaintLevelOpen() {
+Bitmap PaintLevelOpen(Look look) {
   Canvas canvas(kLevelSize, kLevelSize);
   float s = kLevelSize, m = kLevelMargin;
-  Surface(canvas, m, m, s - 2 * m, s - 2 * m, kLevelRadius, 2.5f,
-          Paint::Vertical(0, art::Lighten(kSlateColor, 0.16f), s, art::Lighten(kSlateColor, 0.05f)),
-          Paint::Vertical(0, art::Lighten(kSlateColor, 0.03f), s, art::Shade(kSlateColor, 0.9f)));
-  return canvas.ToBitmap();
-}
-
-Bitmap PaintLevelDone() {
-  Canvas canvas(kLevelSize, kLevelSize);
-  float s = kLevelSize, m = kLevelMargin;
-  Color light = art::Lighten(kSuccessColor, 0.12f), dark = art::Shade(kSuccessColor, 0.72f);
-  Surface(canvas, m, m, s - 2 * m, s - 2 * m, kLevelRadius, 2.5f,
-          Paint::Vertical(0, art::Lighten(kSuccessColor, 0.45f), s, kSuccessColor),
-          Paint::Vertical(0, light, s, dark));
-  art::CheckMark(canvas, {s - m - 30, m + 30}, 24, 6, Color{1, 1, 1, 0.95f});
-  return canvas.ToBitmap();
-}
-
-Bitmap PaintButton() {
-  Canvas canvas(512, 128);
   Surface(
-      canvas, 2, 2, 508, 124, 40, 3,
-      Paint::Vertical(0, art::Lighten(kButtonColor, 0.16f), 128, art::Lighten(kButtonColor, 0.04f)),
-      Paint::Vertical(0, art::Lighten(kButtonColor, 0.04f), 128, art::Shade(kButtonColor, 0.88f)));
+      canvas, m, m, s - 2 * m, s - 2 * m, kLevelRadius, 2.5f,
+      Face(art::Lighten(kSlateColor, 0.16f), art::Lighten(kSlateColor, 0.05f), RimLook(look), s),
+      Face(art::Lighten(kSlateColor, 0.03f), art::Shade(kSlateColor, 0.9f), look, s));
+  return canvas.ToBitmap();
+}
+
+Bitmap PaintLevelDone(Look look) {
+  Canvas canvas(kLevelSize, kLevelSize);
+  float s = kLevelSize, m = kLevelMargin;
+  Surface(canvas, m, m, s - 2 * m, s - 2 * m, kLevelRadius, 2.5f,
+          Face(art::Lighten(kSuccessColor, 0.45f), kSuccessColor, RimLook(look), s),
+          Face(art::Lighten(kSuccessColor, 0.12f), art::Shade(kSuccessColor, 0.72f), look, s));
+  // A badge in the top right corner, clear of the number the tile shows in its middle.
+  Rect box = LevelCheckBox();
+  Vec2 centre{(box.x + box.width / 2) * s, (1 - box.y - box.height / 2) * s};
+  float radius = box.width * s / 2;
+  canvas.FillCircle(centre, radius, Color{1, 1, 1, 0.95f});
+  art::CheckMark(canvas, centre, radius * 1.1f, 3.5f, art::Shade(kSuccessColor, 0.62f));
+  return canvas.ToBitmap();
+}
+
+// Drawn in nine pieces at every button's own size (kButtonSlice): the corners keep their radius
+// whatever the caption's width.
+constexpr int kButtonWidth = 160, kButtonHeight = 128;
+
+Bitmap PaintButton(Look look) {
+  Canvas canvas(kButtonWidth, kButtonHeight);
+  float w = kButtonWidth, h = kButtonHeight;
+  Surface(
+      canvas, 2, 2, w - 4, h - 4, 36, 3,
+      Face(art::Lighten(kButtonColor, 0.16f), art::Lighten(kButtonColor, 0.04f), RimLook(look), h),
+      Face(art::Lighten(kButtonColor, 0.04f), art::Shade(kButtonColor, 0.88f), look, h));
   return canvas.ToBitmap();
 }
 
@@ -142,6 +178,12 @@ Bitmap PaintPixel() {
 
 }  // namespace
 
+engine::Rect LevelCheckBox() {
+  // Fractions of the tile, y up: a badge in the corner, inside the face's rounding.
+  constexpr float kSide = 0.2f, kInset = kLevelMargin / kLevelSize + 0.03f;
+  return {1 - kInset - kSide, 1 - kInset - kSide, kSide, kSide};
+}
+
 void RegisterArt(engine::Pictures& pictures) {
   pictures.Register("hex", PaintHex);
   pictures.Register("hex_select", PaintHexSelect);
@@ -149,9 +191,14 @@ void RegisterArt(engine::Pictures& pictures) {
   pictures.Register("icon_back", PaintIconBack);
   pictures.Register("icon_pause", PaintIconPause);
   pictures.Register("icon_points", PaintIconPoints);
-  pictures.Register("level_done", PaintLevelDone);
-  pictures.Register("level_open", PaintLevelOpen);
-  pictures.Register("button", PaintButton);
+  auto looks = [&pictures](const std::string& name, Bitmap (*paint)(Look)) {
+    pictures.Register(name, [paint] { return paint(Look::kRest); });
+    pictures.Register(name + "@hover", [paint] { return paint(Look::kHover); });
+    pictures.Register(name + "@pressed", [paint] { return paint(Look::kPressed); });
+  };
+  looks("level_done", PaintLevelDone);
+  looks("level_open", PaintLevelOpen);
+  looks("button", PaintButton);
   pictures.Register("pixel", PaintPixel);
   pictures.Register("howto1", art::PaintHowTo1);
   pictures.Register("howto_ring", art::PaintHowToRing);

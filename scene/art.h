@@ -7,6 +7,7 @@
 
 #include "engine/math.h"
 #include "engine/picture.h"
+#include "engine/widgets.h"
 #include "game/palette.h"
 
 namespace quorila {
@@ -28,7 +29,14 @@ constexpr engine::Color CellColor(int color) {
 
 // Registers every picture of the game: "hex", "hex_select", "logo", "icon_back", "icon_pause",
 // "icon_points", "level_done", "level_open", "button", "pixel", "howto1", "howto_ring" and
-// "howto2".
+// "howto2"; the buttons' pictures ("level_done", "level_open", "button") also with their looks
+// "@hover" and "@pressed".
 void RegisterArt(engine::Pictures& pictures);
+
+// The border of "button" that keeps its shape when the picture is drawn in nine pieces.
+inline constexpr engine::SliceInsets kButtonSlice{44, 44, 44, 44};
+
+// Where the check mark of "level_done" stands, in fractions of the tile (origin bottom-left).
+engine::Rect LevelCheckBox();
 
 }  // namespace quorila

@@ -83,6 +83,15 @@ Object& Picture(Object& parent, const std::string& name, const std::string& pict
   return o;
 }
 
+// How a button shows the pointer: one with a face of its own lightens it under the mouse and
+// sinks it when pressed (its pictures' "@hover" and "@pressed" looks), its caption dimmed a
+// little with it; a bare caption or icon dims.
+void ShowPointer(engine::Button& button, bool face) {
+  button.hoverShade = face ? 1 : 0.8f;
+  button.pressedShade = face ? 0.8f : 0.6f;
+  button.pressedSink = face ? 0.03f : 0;
+}
+
 // A button: its object is the pressable area and carries the background; its label stretches
 // over it.
 Object& MakeButton(Object& parent, const std::string& name, const std::string& caption,
@@ -92,7 +101,9 @@ Object& MakeButton(Object& parent, const std::string& name, const std::string& c
   auto& img = o.Add<engine::Image>();
   img.picture = background;
   if (background.empty()) img.color.a = 0;  // pressable, but only its caption shows
+  if (background == "button") img.slice = kButtonSlice;
   auto& button = o.Add<engine::Button>();
+  ShowPointer(button, !background.empty());
   if (onClick) button.AddListener(std::move(onClick));
   AddLabel(Stretched(o, "Label"), caption, HAlign::Center, VAlign::Middle, bold, labelColor);
   return o;
@@ -102,7 +113,9 @@ Object& MakeButton(Object& parent, const std::string& name, const std::string& c
 Object& BackButton(Object& screen, std::function<void()> onClick) {
   Object& o = Widget(screen, "Back", kLeftMiddle);
   o.Add<engine::Image>().color.a = 0;
-  o.Add<engine::Button>().AddListener(std::move(onClick));
+  auto& button = o.Add<engine::Button>();
+  ShowPointer(button, false);
+  button.AddListener(std::move(onClick));
   Object& icon = Stretched(o, "Icon");
   auto& img = icon.Add<engine::Image>();
   img.picture = "icon_back";
@@ -133,7 +146,7 @@ void BuildTemplates(engine::Player& player, Game& game) {
   menuButton.SetRectTransform(RectTransform{});
   menuButton.rectTransform().pivot = kCentre;
   menuButton.Add<engine::Image>().color.a = 0;
-  menuButton.Add<engine::Button>();
+  ShowPointer(menuButton.Add<engine::Button>(), false);
   AddLabel(Stretched(menuButton, "Label"), "", HAlign::Center, VAlign::Middle, true);
   game.menuButtonPrefab = &menuButton;
 
@@ -142,7 +155,7 @@ void BuildTemplates(engine::Player& player, Game& game) {
   // Rows of level buttons start at their x and run right, clear of the colour count's caption.
   levelButton.rectTransform().pivot = kLeftMiddle;
   levelButton.Add<engine::Image>().picture = "level_open";
-  levelButton.Add<engine::Button>();
+  ShowPointer(levelButton.Add<engine::Button>(), true);
   AddLabel(Stretched(levelButton, "Label"), "", HAlign::Center, VAlign::Middle, true);
   game.levelButtonPrefab = &levelButton;
   game.levelButtonSprite = "level_done";
@@ -171,7 +184,9 @@ void BuildStatusBar(Object& state, Game& g) {
   Picture(state, "iScores", "icon_points", kBottomRight);
   Object& pause = Widget(state, "Pause", kBottomLeft);
   pause.Add<engine::Image>().picture = "icon_pause";
-  pause.Add<engine::Button>().AddListener([&g] { g.MenuPause(); });
+  auto& pauseButton = pause.Add<engine::Button>();
+  ShowPointer(pauseButton, false);
+  pauseButton.AddListener([&g] { g.MenuPause(); });
   auto& line = Widget(state, "Delimiter", kBottomLeft).Add<engine::Image>();
   line.picture = "pixel";
   line.color = {1, 1, 1, 0.18f};
@@ -339,6 +354,7 @@ void BuildScene(engine::Player& player, const SceneOptions& options) {
   logo.picture = "logo";
   logo.keepAspect = true;
   logo.color.a = 0;
+  BuildKeyMarkers(player, options);
 }
 
 }  // namespace quorila

@@ -8,9 +8,14 @@ namespace quorila {
 
 struct SceneOptions {
   bool fps = false;  // carry the frame-rate overlay
+  bool keys = true;  // name the keys on the how-to screens (a desktop has a keyboard)
 };
 
 void BuildScene(engine::Player& player, const SceneOptions& options);
+
+// The markers of play by keys, the menu focus "KeyFocus" and the board cursor "KeyCursor", both
+// hidden until a key is used; with `keys`, the how-to screens' lines that name the keys.
+void BuildKeyMarkers(engine::Player& player, const SceneOptions& options);
 
 // The cell template: a hexagon whose colour clips grow in and shrink out, and its marker.
 void BuildCellTemplate(engine::Object& cell);

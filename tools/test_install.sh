@@ -78,7 +78,9 @@ game() {  # game INSTALL_ROOT SHOT [extra flags]
 }
 game "$root" "$run/shot.png" 2>"$run/game.err" || fail "the game failed: $(cat "$run/game.err")"
 [ -s "$run/game.err" ] && fail "the game complained: $(cat "$run/game.err")"
-printf 'frames 300\nscreenshot %s\n' "$run/menu.png" |
+# The display's pointer rests in its middle, over the centred window's middle, and the button
+# there shows it: the headless mouse stands in the same place.
+printf 'frames 300\nmouse move 270 480\nframes 1\nscreenshot %s\n' "$run/menu.png" |
   "$usr/bin/quorila" --headless --screen 540x960 --seed 3
 # The window and the headless runner draw with the same code; a few pixels may differ in the
 # anti-aliasing of a frame caught at another moment.

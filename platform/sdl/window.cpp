@@ -6,6 +6,7 @@
 #include <iostream>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "platform/sdl/letterbox.h"
 #include "platform/sdl/offscreen.h"
@@ -70,6 +71,8 @@ struct Window::Impl {
   bool minimised = false;
   bool paused = false;  // what the game was last told
   std::optional<SDL_FingerID> finger;
+  std::vector<SDL_GameController*> controllers;
+  bool gamepads = false;  // the controller subsystem is ours to quit
   Uint64 lastFrame = 0;
   // Frame pacing for when vsync does not hold the frames back (some drivers, Xvfb).
   Uint64 frequency = SDL_GetPerformanceFrequency();
@@ -80,6 +83,8 @@ struct Window::Impl {
   double lastWait = 0;
 
   ~Impl() {
+    for (SDL_GameController* c : controllers) SDL_GameControllerClose(c);
+    if (gamepads) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     drawing.reset();
     assets.reset();
     if (renderer) SDL_DestroyRenderer(renderer);
@@ -146,6 +151,13 @@ struct Window::Impl {
       case SDL_KEYDOWN:
         OnKey(e.key, player.input(), out);
         break;
+      case SDL_CONTROLLERDEVICEADDED:
+      case SDL_CONTROLLERDEVICEREMOVED:
+        OnController(e.type, e.cdevice.which);
+        break;
+      case SDL_CONTROLLERBUTTONDOWN:
+        OnControllerButton(e.cbutton.button, player.input());
+        break;
       default:
         break;
     }
@@ -173,6 +185,9 @@ struct Window::Impl {
       case SDL_WINDOWEVENT_EXPOSED:
         stale = true;
         break;
+      case SDL_WINDOWEVENT_LEAVE:  // no button shows the pointer once it has gone
+        player.input().FeedMouseLeave();
+        break;
       default:
         break;
     }
@@ -194,11 +209,91 @@ struct Window::Impl {
   }
 
   void OnKey(const SDL_KeyboardEvent& key, engine::Input& input, WindowEvents& out) {
+    // A held arrow or Tab walks on; every other key acts once a press.
+    if (std::optional<engine::Key> k = GameKey(key.keysym); k) {
+      const bool walks = *k != engine::Key::Q && *k != engine::Key::E &&
+                         *k != engine::Key::Return && *k != engine::Key::Space;
+      if (!key.repeat || walks) input.FeedKey(*k);
+      return;
+    }
     if (key.repeat) return;
     if (key.keysym.sym == SDLK_ESCAPE || key.keysym.sym == SDLK_AC_BACK)
       input.FeedBack();
     else if (key.keysym.sym == SDLK_F12)
       out.screenshot = true;
+  }
+
+  static std::optional<engine::Key> GameKey(const SDL_Keysym& key) {
+    switch (key.sym) {
+      case SDLK_LEFT:
+        return engine::Key::Left;
+      case SDLK_RIGHT:
+        return engine::Key::Right;
+      case SDLK_UP:
+        return engine::Key::Up;
+      case SDLK_DOWN:
+        return engine::Key::Down;
+      case SDLK_TAB:
+        return (key.mod & KMOD_SHIFT) ? engine::Key::BackTab : engine::Key::Tab;
+      case SDLK_RETURN:
+      case SDLK_KP_ENTER:
+        return engine::Key::Return;
+      case SDLK_SPACE:
+        return engine::Key::Space;
+      case SDLK_q:
+        return engine::Key::Q;
+      case SDLK_e:
+        return engine::Key::E;
+      default:
+        return std::nullopt;
+    }
+  }
+
+  // A gamepad plays as the keys do: the d-pad for the arrows, the shoulders for Q and E, A for
+  // Enter and B for the back key.
+  void OnControllerButton(Uint8 button, engine::Input& input) {
+    switch (button) {
+      case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+        input.FeedKey(engine::Key::Left);
+        break;
+      case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+        input.FeedKey(engine::Key::Right);
+        break;
+      case SDL_CONTROLLER_BUTTON_DPAD_UP:
+        input.FeedKey(engine::Key::Up);
+        break;
+      case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+        input.FeedKey(engine::Key::Down);
+        break;
+      case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+        input.FeedKey(engine::Key::Q);
+        break;
+      case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+        input.FeedKey(engine::Key::E);
+        break;
+      case SDL_CONTROLLER_BUTTON_A:
+        input.FeedKey(engine::Key::Return);
+        break;
+      case SDL_CONTROLLER_BUTTON_B:
+        input.FeedBack();
+        break;
+      default:
+        break;
+    }
+  }
+
+  // Added carries the device index, removed the instance id.
+  void OnController(Uint32 type, Sint32 which) {
+    if (type == SDL_CONTROLLERDEVICEADDED) {
+      if (SDL_GameController* c = SDL_GameControllerOpen(which)) controllers.push_back(c);
+      return;
+    }
+    SDL_GameController* gone = SDL_GameControllerFromInstanceID(which);
+    std::erase_if(controllers, [gone](SDL_GameController* c) {
+      if (c != gone) return false;
+      SDL_GameControllerClose(c);
+      return true;
+    });
   }
 };
 
@@ -227,6 +322,9 @@ std::unique_ptr<Window> Window::Open(const std::string& title, int gameWidth, in
   Impl& impl = *w->impl_;
   impl.gameWidth = gameWidth;
   impl.gameHeight = gameHeight;
+  // Gamepads are a bonus: without them (no joystick support here) the game plays on as before.
+  // SDL reports the pads already plugged in as added, so they are opened where new ones are.
+  impl.gamepads = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
 
   Place place = InitialPlace(gameWidth, gameHeight);
   impl.window = SDL_CreateWindow(title.c_str(), place.x, place.y, place.width, place.height,

@@ -68,6 +68,7 @@ TEST(Headless, APersonsMistakesGetOneLineAndStatusTwo) {
       {{"--headless"}, "frames 1\n\nwiggle 3\n", "script line 3"},
       {{"--headless"}, "frames x\n", "script line 1"},
       {{"--headless"}, "touch sideways 1 2\n", "touch phase"},
+      {{"--headless"}, "key f1\n", "key must be left"},
       {{"--headless"}, "frames 300\nclick Menu/mPause/Resume\n", "hidden"},
       {{"--headless"}, "click Menu/mMain/Nothing\n", "no object"},
       {{"--headless", "--font", "/nonexistent/font.ttf"}, "frames 1\n", "font"},

@@ -58,6 +58,9 @@ std::vector<Screen> AllScreens() {
       {"main", kPhone, mainMenu},
       {"main_tall", kTallPhone, mainMenu},
       {"main_tablet", kTablet, mainMenu},
+      // The mouse over "Best results", then held down on "Settings".
+      {"main_hover", kPhone, mainMenu + "mouse move 270 480\nframes 1\n"},
+      {"main_pressed", kPhone, mainMenu + "mouse down 270 383\nframes 1\n"},
       {"packs", kPhone, mainMenu + "click Menu/mMain/Play\nframes 1\n"},
       {"levels", kPhone,
        mainMenu + "click Menu/mMain/Play\nframes 1\nclick Menu/mPlayPacks/PackName1\nframes 1\n"},

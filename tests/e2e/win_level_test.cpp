@@ -170,6 +170,38 @@ class WinLevel : public ::testing::Test {
            "touch ended " + to + "\nframes 30\n";
   }
 
+  // The keys that take the cursor from cell `from` to cell `to`: along the row first (every
+  // cell of rows 2 and up turns, sideways keeping the row), then up or down the column.
+  static std::vector<std::string> CursorKeys(const Board& b, int from, int to) {
+    std::vector<std::string> keys;
+    int c = from % b.w, r = from / b.w;
+    const int tc = to % b.w, tr = to / b.w;
+    if (r == 1 && c != tc) {
+      keys.push_back("up");
+      ++r;
+    }
+    for (; c < tc; ++c) keys.push_back("right");
+    for (; c > tc; --c) keys.push_back("left");
+    for (; r < tr; ++r) keys.push_back("up");
+    for (; r > tr; --r) keys.push_back("down");
+    return keys;
+  }
+
+  static std::string Keys(const std::vector<std::string>& keys) {
+    std::string s;
+    for (const std::string& k : keys) s += "key " + k + "\nframes 1\n";
+    return s;
+  }
+
+  // The same turn by keys, letting go in the same frame as Turn does: E for each sixth
+  // clockwise, or Q for each one back when that is shorter.
+  static std::string KeyTurn(Move m) {
+    std::vector<std::string> keys(static_cast<size_t>(m.sixths <= 3 ? m.sixths : 6 - m.sixths),
+                                  m.sixths <= 3 ? "e" : "q");
+    const int settle = 22 - static_cast<int>(keys.size());
+    return Keys(keys) + "frames " + std::to_string(settle) + "\nkey return\nframes 30\n";
+  }
+
   static Board BoardOf(const json& snap) {
     const json& g = snap["game"];
     return {g["w"].get<int>(), g["h"].get<int>(), g["cellsCols"].get<std::vector<int>>()};
@@ -239,6 +271,59 @@ TEST_F(WinLevel, ALevelIsWonByTouchAlone) {
       EXPECT_EQ(end.cols[i], end.cols[1]) << i;
     }
   }
+}
+
+// The same level chosen and won by keys alone, from the main menu on; then the same turns by
+// touch, each in the same frames, score exactly the same.
+TEST_F(WinLevel, ALevelIsWonByKeysAloneAndScoresAsByTouch) {
+  // The first key shows the focus on "Play"; then into pack 1, down to the three colours' row
+  // and right to its level 3.
+  std::string script = "frames 300\n" + Keys({"down", "return"}) + "frames 1\n" + Keys({"return"}) +
+                       "frames 1\n" + Keys({"down", "right", "right"});
+  json snap = Run(script);
+  ASSERT_EQ(snap["game"]["activeMenu"], "mPlayLevels");
+  ASSERT_EQ(snap["game"]["keyFocus"], "Canvas/Menu/mPlayLevels/LevelsItems/Level3_3");
+  script += Keys({"return"}) + "frames 1\n";
+  if (Run(script)["game"]["activeMenu"] == "mHowTo")
+    script += Keys({"return"}) + "frames 1\n" + Keys({"return"}) + "frames 1\n";
+  script += "frames 3\n";
+  snap = Run(script);
+  ASSERT_EQ(snap["game"]["state"], 2);
+  ASSERT_EQ(snap["game"]["game_colorsTotal"], 3);
+  ASSERT_EQ(snap["game"]["game_level"], 3);
+  const std::string start = script;
+  std::string byTouch = start;
+
+  int turns = 0;
+  while (snap["game"]["state"] == 2) {
+    ASSERT_LT(turns, 60) << "no win in sight";
+    const Board before = BoardOf(snap);
+    const Move m = Choose(before);
+    const std::vector<std::string> moves =
+        CursorKeys(before, snap["game"]["keyCursor"].get<int>(), m.centre);
+    script += Keys(moves);
+    ASSERT_EQ(Run(script)["game"]["keyCursor"], m.centre) << "turn " << turns + 1;
+    script += KeyTurn(m);
+    // The touch run waits while the cursor moves, so that both clocks agree.
+    byTouch += "frames " + std::to_string(moves.size()) + "\n" + Turn(snap, m);
+    const Board expected = before.Turned(m.centre, m.sixths);
+    snap = Run(script);
+    ++turns;
+    EXPECT_EQ(snap["game"]["game_stepsTotal"], turns);
+    if (!expected.Finishes()) {
+      ASSERT_EQ(BoardOf(snap).cols, expected.cols) << "turn " << turns;
+    }
+  }
+  RecordProperty("turns", turns);
+  EXPECT_EQ(snap["game"]["activeMenu"], "mLevelComplete");
+  EXPECT_EQ(snap["game"]["game_colors"], 3);
+  ASSERT_TRUE(snap["store"].contains("p0c1l2s"));
+
+  const json touch = Run(byTouch);
+  for (const char* field : {"game_scoresTotal", "game_stepsTotal", "game_timeTotal", "cellsCols",
+                            "activeMenu", "saved_levels"})
+    EXPECT_EQ(touch["game"][field], snap["game"][field]) << field;
+  EXPECT_EQ(touch["store"]["p0c1l2s"], snap["store"]["p0c1l2s"]);
 }
 
 // One sixth clockwise, then the application goes to the background and the back key resumes.

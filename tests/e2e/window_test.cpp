@@ -246,8 +246,38 @@ TEST_F(Window, ClicksThroughTheIntroAndMainMenuIntoSettingsAfterAResize) {
   gamePid_ = -1;
 }
 
+// The keyboard reaches the game as the headless runner's keys do: the first key shows the focus,
+// the arrows move it, Enter presses.
+TEST_F(Window, KeysMoveTheFocusAndPressAButton) {
+  const std::string keys = "key down\nframes 1\nkey down\nframes 1\nkey down\nframes 1\n";
+  Reference focused = Headless("frames 300\n" + keys, dir_, "focused");
+  Reference settings = Headless("frames 300\n" + keys + "key return\nframes 2\n", dir_, "keyed");
+  ASSERT_EQ(focused.snapshot["game"]["keyFocus"], "Canvas/Menu/mMain/Settings");
+
+  StartGame({});
+  std::string window = FindWindow();
+  ASSERT_FALSE(window.empty()) << ReadFile(dir_ / "game.err");
+  ImageDifference atMenu = WaitForScreen(window, Headless("frames 300\n", dir_, "main").picture);
+  ASSERT_TRUE(atMenu.sameSize && atMenu.Fraction() <= kDifferingShare)
+      << "the main menu never showed: " << atMenu.differing << " pixels differ";
+
+  Xdotool({"mousemove", "--window", window, "5", "5", "key", "Down", "Down", "Down"});
+  ImageDifference atFocus = WaitForScreen(window, focused.picture);
+  EXPECT_TRUE(atFocus.sameSize && atFocus.Fraction() <= kDifferingShare)
+      << "the focus never showed on Settings: " << atFocus.differing << " pixels differ";
+  Xdotool({"key", "Return"});
+  ImageDifference atSettings = WaitForScreen(window, settings.picture);
+  EXPECT_TRUE(atSettings.sameSize && atSettings.Fraction() <= kDifferingShare)
+      << "Enter never opened the settings: " << atSettings.differing << " pixels differ";
+  StopGame();
+}
+
 TEST_F(Window, ScreenshotFlagSavesTheSettledMainMenuAndQuits) {
-  Reference mainMenu = Headless("frames 300\n", dir_, "main");
+  // The display's pointer rests in its middle, which is the middle of the centred window, and
+  // the button there shows it as it would the headless runner's mouse.
+  Reference mainMenu = Headless("frames 300\nmouse move " + std::to_string(kGameWidth / 2) + " " +
+                                    std::to_string(kGameHeight / 2) + "\nframes 1\n",
+                                dir_, "main");
   StartGame({"--screenshot", (dir_ / "shot.png").string()});
   EXPECT_EQ(Wait(gamePid_), 0) << ReadFile(dir_ / "game.err");
   gamePid_ = -1;

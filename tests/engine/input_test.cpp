@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <vector>
+
 #include "engine/input.h"
 
 namespace engine {
@@ -77,6 +80,20 @@ TEST(InputTest, BackKeyCountsForOneFrame) {
   in.EndFrame();
   in.BeginFrame();
   EXPECT_FALSE(in.backPressed());
+}
+
+TEST(InputTest, KeysArriveOneAFrameAndLastOneFrame) {
+  Input in;
+  in.FeedKey(Key::Q);
+  in.FeedKey(Key::Q);
+  in.FeedKey(Key::Return);
+  std::vector<std::optional<Key>> seen;
+  for (int i = 0; i < 4; ++i) {
+    in.BeginFrame();
+    seen.push_back(in.keyPressed());
+    in.EndFrame();
+  }
+  EXPECT_EQ(seen, (std::vector<std::optional<Key>>{Key::Q, Key::Q, Key::Return, std::nullopt}));
 }
 
 }  // namespace

@@ -50,13 +50,13 @@ struct Probe {
 };
 
 struct PictureCase {
-  const char* name;
+  std::string name;
   int width, height;
   std::vector<Probe> probes;
 };
 
 TEST_F(ArtTest, EveryPictureHasItsSizeAndShape) {
-  const std::vector<PictureCase> cases = {
+  std::vector<PictureCase> cases = {
       {"hex", 256, 222, {{0, 0}, {255, 0}, {0, 221}, {255, 221}, {128, 111, Expect::kOpaque}}},
       {"hex_select",
        256,
@@ -76,14 +76,19 @@ TEST_F(ArtTest, EveryPictureHasItsSizeAndShape) {
        // A clear margin all round keeps neighbouring buttons apart.
        {{0, 0}, {159, 0}, {80, 80, Expect::kOpaque}, {80, 2}, {80, 16, Expect::kOpaque}}},
       {"button",
-       512,
+       160,
        128,
-       {{0, 0}, {511, 127}, {256, 64, Expect::kOpaque}, {10, 64, Expect::kOpaque}}},
+       {{0, 0}, {159, 127}, {80, 64, Expect::kOpaque}, {10, 64, Expect::kOpaque}}},
       {"pixel", 4, 4, {{0, 0, Expect::kOpaque}, {3, 3, Expect::kOpaque}}},
       {"howto1", 512, 400, {{256, 200, Expect::kOpaque}}},
       {"howto_ring", 512, 400, {{256, 200, Expect::kOpaque}}},
       {"howto2", 512, 310, {{0, 0}, {511, 309}}},
   };
+  // A button's looks under the mouse and pressed keep its size and outline.
+  for (const PictureCase& c : std::vector<PictureCase>(cases))
+    if (c.name == "button" || c.name.starts_with("level_"))
+      for (const char* look : {"@hover", "@pressed"})
+        cases.push_back({c.name + look, c.width, c.height, c.probes});
   std::set<std::string> expected;
   for (const PictureCase& c : cases) {
     expected.insert(c.name);
@@ -173,6 +178,30 @@ TEST_F(ArtTest, PicturesInTheirColours) {
   EXPECT_GT(open.b, open.r) << "slate";
   Px white = At(Get("pixel"), 2, 2);
   EXPECT_EQ(white.r + white.g + white.b + white.a, 4);
+}
+
+// Under the mouse a button's face is lighter than at rest, and pressed it is darker, lit from
+// below; its rim keeps the resting look when pressed.
+TEST_F(ArtTest, ButtonLooksLightenUnderTheMouseAndSinkWhenPressed) {
+  auto sum = [](Px p) { return p.r + p.g + p.b; };
+  struct Face {
+    const char* name;
+    int x, top, bottom, rimY;
+  };
+  for (Face f : {Face{"button", 80, 12, 116, 3}, Face{"level_open", 80, 22, 138, 14},
+                 Face{"level_done", 50, 22, 138, 14}}) {
+    std::string n = f.name;
+    Px rest = At(Get(n), f.x, 64), hover = At(Get(n + "@hover"), f.x, 64),
+       pressed = At(Get(n + "@pressed"), f.x, 64);
+    EXPECT_GT(sum(hover), sum(rest) + 0.05f) << n;
+    EXPECT_LT(sum(pressed), sum(rest) - 0.05f) << n;
+    EXPECT_GT(sum(At(Get(n), f.x, f.top)), sum(At(Get(n), f.x, f.bottom)))
+        << n << " lit from above";
+    EXPECT_LT(sum(At(Get(n + "@pressed"), f.x, f.top)), sum(At(Get(n + "@pressed"), f.x, f.bottom)))
+        << n << " pressed, lit from below";
+    Px rim = At(Get(n), f.x, f.rimY), pressedRim = At(Get(n + "@pressed"), f.x, f.rimY);
+    EXPECT_NEAR(sum(rim), sum(pressedRim), 0.01f) << n;
+  }
 }
 
 TEST(CellColorTest, PaletteIsDistinctAndGreyLast) {

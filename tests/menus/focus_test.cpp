@@ -1,0 +1,97 @@
+// The menus by keys: where the focus starts, where the arrows and Tab take it, and that Enter
+// presses the focused button as a click would.
+#include <gtest/gtest.h>
+
+#include "fixture.h"
+
+namespace quorila::testing {
+namespace {
+
+using engine::Key;
+
+class FocusTest : public GameTest {
+ protected:
+  void SetUp() override {
+    StartGame();
+    SkipIntro();
+  }
+  void Press(Key key) {
+    player().input().FeedKey(key);
+    Frames(1);
+  }
+  // The focused button's path under the menu root, "" for none.
+  std::string Focused() {
+    std::vector<engine::Object*> buttons = game().KeyButtons();
+    if (game().keyFocus < 0 || game().keyFocus >= static_cast<int>(buttons.size())) return "";
+    return buttons[static_cast<size_t>(game().keyFocus)]->Path().substr(
+        std::string("Canvas/Menu/").size());
+  }
+  bool Outlined() { return player().Find("KeyFocus")->activeSelf(); }
+};
+
+TEST_F(FocusTest, TheFirstKeyShowsTheFocusOnTheFirstButton) {
+  EXPECT_FALSE(Outlined());
+  Press(Key::Return);
+  EXPECT_TRUE(Outlined());
+  EXPECT_EQ(game().activeMenu, "mMain") << "the first key presses nothing";
+  EXPECT_EQ(Focused(), "mMain/Play");
+  // The outline lies round the button.
+  engine::Rect button = Item("mMain/Play")->ScreenRect();
+  engine::Rect top = player().Find("KeyFocus")->FindChild("Top")->ScreenRect();
+  EXPECT_LT(top.x, button.x);
+  EXPECT_GT(top.y, button.y + button.height - 1);
+}
+
+TEST_F(FocusTest, ArrowsFollowTheColumnAndTabGoesRound) {
+  Press(Key::Down);
+  std::vector<std::string> seen;
+  for (Key k : {Key::Down, Key::Down, Key::Up, Key::Left, Key::BackTab, Key::Tab}) {
+    Press(k);
+    seen.push_back(Focused());
+  }
+  EXPECT_EQ(seen, (std::vector<std::string>{"mMain/Scores", "mMain/Settings", "mMain/Scores",
+                                            "mMain/Scores", "mMain/Play", "mMain/Scores"}));
+  Press(Key::BackTab);
+  Press(Key::BackTab);
+  EXPECT_EQ(Focused(), "mMain/Privacy") << "back from the first is the last";
+}
+
+TEST_F(FocusTest, EnterPressesTheFocusedButtonAndANewScreenStartsAtItsFirst) {
+  Press(Key::Down);
+  Press(Key::Down);
+  Press(Key::Down);
+  ASSERT_EQ(Focused(), "mMain/Settings");
+  Press(Key::Space);
+  Frames(1);  // the click is delivered with the next frame's clicks
+  EXPECT_EQ(game().activeMenu, "mSettings");
+  EXPECT_EQ(Focused(), "mSettings/Sound");
+  const int sound = game().game_sound;
+  Press(Key::Return);
+  Frames(1);
+  EXPECT_NE(game().game_sound, sound);
+  // A click puts the outline away; the next key brings it back where it was.
+  player().input().FeedMouseButton(true, {1, 1});
+  player().input().FeedMouseButton(false, {1, 1});
+  Frames(2);
+  EXPECT_FALSE(Outlined());
+  Press(Key::Down);
+  EXPECT_TRUE(Outlined());
+  EXPECT_EQ(Focused(), "mSettings/Sound");
+}
+
+// On the levels screen the arrows walk the grid of level buttons.
+TEST_F(FocusTest, TheLevelsGridByArrows) {
+  game().MenuPlay(1);
+  Frames(1);
+  Press(Key::Down);
+  ASSERT_EQ(Focused(), "mPlayLevels/LevelsItems/Level2_1");
+  for (Key k : {Key::Down, Key::Right, Key::Right}) Press(k);
+  EXPECT_EQ(Focused(), "mPlayLevels/LevelsItems/Level3_3");
+  Press(Key::Return);
+  Frames(1);
+  EXPECT_EQ(game().game_colorsTotal, 3);
+  EXPECT_EQ(game().game_level, 3);
+}
+
+}  // namespace
+}  // namespace quorila::testing
