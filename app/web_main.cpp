@@ -161,6 +161,12 @@ EMSCRIPTEN_KEEPALIVE void quorila_mouse(int kind, float x, float y) {
     input.FeedMouseButton(kind == 1, at);
 }
 
+// A key of play by keys, as engine::Key counts them (the page maps the browser's names).
+EMSCRIPTEN_KEEPALIVE void quorila_key(int key) {
+  if (game && key >= 0 && key <= static_cast<int>(engine::Key::E))
+    game->session->player().input().FeedKey(static_cast<engine::Key>(key));
+}
+
 EMSCRIPTEN_KEEPALIVE void quorila_back() {
   if (game) game->session->player().input().FeedBack();
 }

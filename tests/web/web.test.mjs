@@ -291,7 +291,7 @@ test("a localStorage that cannot be written: the game goes on and says so once",
   await page.browserContext().close();
 });
 
-test("links open in a new tab, and back on the main menu returns to where the player came from",
+test("links open in a new tab, mouse and keys drive the menus, back on the main menu leaves",
      async () => {
   const page = await freshPage(browser);
   await page.goto(base + "licenses/Inter.txt");
@@ -320,6 +320,13 @@ test("links open in a new tab, and back on the main menu returns to where the pl
                                              about.rect[1] + about.rect[3] / 2),
                          {delay: 100});
   await until(page, (s) => s.game.activeMenu === "mAbout", "the about screen");
+  await page.keyboard.press("Escape");
+  await mainMenu(page);
+  // Play by keys: Tab walks to a button, Return presses it.
+  await page.keyboard.press("Tab");
+  const focused = await until(page, (s) => s.game.keyFocus !== null, "a focused button");
+  await page.keyboard.press("Enter");
+  await until(page, (s) => s.game.activeMenu !== "mMain", `${focused.game.keyFocus} pressed`);
   await page.keyboard.press("Escape");
   await mainMenu(page);
 

@@ -148,12 +148,23 @@
   for (const type of ["contextmenu", "selectstart", "dragstart", "gesturestart"])
     canvas.addEventListener(type, (event) => event.preventDefault());
 
+  // Play by keys, as engine::Key counts them; Escape is the back key.
+  const KEYS = {ArrowLeft: 0, ArrowRight: 1, ArrowUp: 2, ArrowDown: 3, Tab: 4, Enter: 6, " ": 7,
+                q: 8, Q: 8, e: 9, E: 9};
+  const BACKTAB = 5;
   window.addEventListener("keydown", (event) => {
     unlockAudio();
-    if (event.key === "Escape" && started) {
+    if (!started || event.ctrlKey || event.altKey || event.metaKey) return;
+    if (event.key === "Escape") {
       event.preventDefault();
-      Module._quorila_back();
+      if (!event.repeat) Module._quorila_back();
+      return;
     }
+    if (!(event.key in KEYS)) return;
+    event.preventDefault();
+    const key = event.key === "Tab" && event.shiftKey ? BACKTAB : KEYS[event.key];
+    // A held arrow or Tab walks on; every other key acts once a press.
+    if (!event.repeat || key <= BACKTAB) Module._quorila_key(key);
   });
 
   // The phone's back button: the game owns one history entry above the page's, so going back
