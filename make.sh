@@ -10,6 +10,8 @@
 #   ./make.sh check              the layer check and the format check
 #   ./make.sh core               the engine, game and scene alone, configured without SDL
 #   ./make.sh package            build the Debian package (build-package/quorila_*.deb)
+#   ./make.sh web                the web build: static files in build-web/dist/
+#   ./make.sh test-web           the web build's browser tests (part of ./make.sh test)
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -21,6 +23,10 @@ GAME_PACKAGES=(g++ cmake ninja-build pkg-config libsdl2-dev libsdl2-mixer-dev li
 TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool xauth x11-utils
                desktop-file-utils appstream man-db dpkg-dev imagemagick)
 BENCH_PACKAGES=(libbenchmark-dev)
+# The web build (Emscripten, its JavaScript optimiser's parser) and its browser tests (Chromium
+# driven by puppeteer-core, which npm installs from tests/web/package-lock.json).
+WEB_PACKAGES=(emscripten node-acorn nodejs)
+WEB_TEST_PACKAGES=(chromium)
 CHECK_PACKAGES=(clang-format python3 git)
 CLANG_PACKAGES=(clang)
 JOBS=$(nproc)
@@ -45,6 +51,34 @@ build() {  # build DIR TARGET [cmake options...]
   cmake --build "$dir" -j "$JOBS" --target "$target"
 }
 
+# The web bundle: the native tools that paint the icons and make the sounds first (in the
+# native build folder given, else in build-web/host), then the Emscripten build, which writes
+# build-web/dist.
+build_web() {  # build_web [HOST_BUILD_DIR]
+  local host=${1:-build-web/host}
+  install_missing "${GAME_PACKAGES[@]}" "${WEB_PACKAGES[@]}"
+  if [ $# -eq 0 ]; then
+    build "$host" make_sounds -DCMAKE_BUILD_TYPE=Release -DQUORILA_TESTS=OFF -DQUORILA_BENCH=OFF
+  fi
+  cmake --build "$host" -j "$JOBS" --target make_sounds make_icons
+  # Debian's emcc runs its JavaScript optimiser on the system's node modules.
+  export NODE_PATH=/usr/share/nodejs
+  emcmake cmake -S . -B build-web/wasm -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DQUORILA_HOST_TOOLS="$PWD/$host" -DQUORILA_WEB_DIST="$PWD/build-web/dist" >/dev/null
+  cmake --build build-web/wasm -j "$JOBS"
+}
+
+test_web() {
+  install_missing "${WEB_TEST_PACKAGES[@]}"
+  # npm comes with some builds of node; Debian's own is only wanted where it did not.
+  command -v npm >/dev/null || install_missing npm
+  mkdir -p build-web/test
+  cp tests/web/package.json tests/web/package-lock.json build-web/test/
+  [ -d build-web/test/node_modules/puppeteer-core ] ||
+    npm ci --prefix build-web/test --no-audit --no-fund --ignore-scripts --loglevel=error
+  QUORILA_WEB_MODULES="$PWD/build-web/test/node_modules" node --test tests/web/
+}
+
 cmd=${1:-run}
 [ $# -gt 0 ] && shift
 case "$cmd" in
@@ -58,6 +92,21 @@ case "$cmd" in
     build build all -DCMAKE_BUILD_TYPE=Release -DQUORILA_WERROR=ON -DQUORILA_TESTS=ON \
       -DQUORILA_BENCH=ON
     ctest --test-dir build --output-on-failure -j "$JOBS"
+    build_web build
+    test_web
+    ;;
+  web)
+    build_web
+    echo "The game is in build-web/dist/. To play it here:"
+    echo "  python3 -m http.server --bind 127.0.0.1 --directory build-web/dist 8000"
+    echo "and open http://127.0.0.1:8000/ (any static host serves it, from any path)."
+    ;;
+  test-web)
+    # The browser's board and screenshots are compared with the headless runner's.
+    install_missing "${GAME_PACKAGES[@]}"
+    build build quorila -DCMAKE_BUILD_TYPE=Release
+    build_web build
+    test_web
     ;;
   test-clang)
     install_missing "${GAME_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${CLANG_PACKAGES[@]}"
@@ -118,7 +167,7 @@ case "$cmd" in
     (cd build-package && cpack -G DEB)
     ;;
   *)
-    echo "usage: ./make.sh run|test|test-clang|sanitize|fuzz|bench|check|core|package" >&2
+    echo "usage: ./make.sh run|test|test-clang|sanitize|fuzz|bench|check|core|package|web|test-web" >&2
     exit 2
     ;;
 esac

@@ -1,49 +1,14 @@
 #include "app/session.h"
 
-#include <iostream>
 #include <map>
 #include <stdexcept>
 
-#include "app/store_messages.h"
 #include "engine/clock.h"
 #include "engine/store.h"
 #include "game/host_player.h"
 #include "sound/peltavox.h"
 
 namespace quorila {
-
-std::optional<SessionConfig> ConfigFromOptions(const Options& options,
-                                               std::shared_ptr<const engine::FontSet> fonts,
-                                               const std::string& defaultStore,
-                                               std::string* error) {
-  SessionConfig config;
-  config.screenWidth = options.screenWidth;
-  config.screenHeight = options.screenHeight;
-  config.seed = options.seed;
-  config.fonts = std::move(fonts);
-  config.scene.fps = options.fps;
-  const bool named = !options.storePath.empty();
-  const std::string& storePath = named ? options.storePath : defaultStore;
-  if (!storePath.empty()) {
-    config.clock = engine::MakeSystemClock();
-    engine::SqliteStoreOptions storeOptions;
-    storeOptions.clock = config.clock.get();
-    // A path the player typed may name anything of theirs; only our own file is set aside.
-    storeOptions.refuseForeign = named;
-    storeOptions.onSaveFailed = [](const std::string& path, const std::string& reason) {
-      std::cerr << SaveFailedMessage(path, reason) << '\n';
-    };
-    engine::StoreOpening opening = engine::OpenSqliteStore(storePath, storeOptions);
-    std::string message = StoreOpeningMessage(opening, named ? "--store" : "");
-    if (!opening.store) {
-      if (error) *error = message;
-      return std::nullopt;
-    }
-    if (!message.empty()) std::cerr << message << '\n';
-    config.store = std::move(opening.store);
-  }
-  return config;
-}
 
 Session::Session(SessionConfig config) : sceneOptions_(config.scene) {
   if (!config.fonts) throw std::invalid_argument("a session needs fonts");
@@ -53,6 +18,8 @@ Session::Session(SessionConfig config) : sceneOptions_(config.scene) {
   auto recording = std::make_unique<engine::RecordingRandom>(*source_);
   random_ = recording.get();
   std::unique_ptr<engine::UrlOpener> urls = std::move(config.urls);
+  // An opener of the config's own that also records (the web page's) is read back too.
+  urls_ = dynamic_cast<engine::RecordingUrlOpener*>(urls.get());
   if (!urls) {
     auto recorder = std::make_unique<engine::RecordingUrlOpener>();
     urls_ = recorder.get();
@@ -78,11 +45,18 @@ void Session::UseRecordingJava() {
   activity_ = std::make_shared<engine::RecordingJavaObject>(
       std::map<std::string, engine::RecordingJavaObject::Handler, std::less<>>{
           {"moveTaskToBack", [](const engine::JavaArgs&) -> engine::JavaValue { return true; }}});
-  auto plugin = plugin_;
+  UseJava(plugin_, activity_);
+}
+
+void Session::UseJava(std::shared_ptr<engine::RecordingJavaObject> plugin,
+                      std::shared_ptr<engine::RecordingJavaObject> activity) {
+  plugin_ = std::move(plugin);
+  activity_ = std::move(activity);
+  auto shared = plugin_;
   player_->java().Register(std::string(kSoundPluginClass),
-                           engine::MakeJavaClass([plugin](const engine::JavaArgs& args) {
-                             plugin->constructorArgs = args;
-                             return engine::JavaObjectRef(plugin);
+                           engine::MakeJavaClass([shared](const engine::JavaArgs& args) {
+                             shared->constructorArgs = args;
+                             return engine::JavaObjectRef(shared);
                            }));
   player_->java().Register(std::string(kHostPlayerClass), MakeHostPlayerClass(activity_));
 }

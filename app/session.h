@@ -27,7 +27,8 @@ struct SessionConfig {
   std::unique_ptr<engine::KeyValueStore> store;  // default: in memory
   std::unique_ptr<engine::Clock> clock;          // default: the system clock
   std::shared_ptr<const engine::FontSet> fonts;  // required: see LoadGameFonts and FontCache
-  // Opens URLs for real (the window); default: a recorder, read back through Session::urls().
+  // Opens URLs for real (the window, the web page); default: a recorder, read back through
+  // Session::urls(), as is an opener of the config's own that records as well.
   std::unique_ptr<engine::UrlOpener> urls;
   std::string version = QUORILA_VERSION;
   SceneOptions scene;
@@ -40,13 +41,17 @@ class Session {
 
   // Registers the sound plugin and host activity stand-ins that only record their calls.
   void UseRecordingJava();
+  // Registers these objects as the sound plugin and the host activity: recorders whose handlers
+  // do the real work (the web page's), so the snapshot lists their calls as the runner's does.
+  void UseJava(std::shared_ptr<engine::RecordingJavaObject> plugin,
+               std::shared_ptr<engine::RecordingJavaObject> activity);
   // Builds the scene and starts it (every component woken, then started).
   void Start();
 
   engine::Player& player() { return *player_; }
   Game& game() { return *game_; }
   const std::vector<engine::RecordingRandom::Draw>& draws() const { return random_->draws(); }
-  // The URLs opened so far; always empty when the config brought its own opener.
+  // The URLs opened so far; empty when the config brought its own opener that does not record.
   const std::vector<std::string>& urls() const;
   engine::RecordingJavaObject* plugin() const { return plugin_.get(); }
   engine::RecordingJavaObject* activity() const { return activity_.get(); }
@@ -64,7 +69,8 @@ class Session {
   std::shared_ptr<engine::RecordingJavaObject> activity_;
 };
 
-// A session as the command line asks for it: screen, seed, fonts and overlay, with the store at
+// A session as the command line asks for it (app/session_config.cpp, with the desktop's store):
+// screen, seed, fonts and overlay, with the store at
 // --store or else at `defaultStore` (in memory when empty). A --store that names something not
 // ours is refused: null, with the one line to print in `error`. Other store notices, and every
 // failed save later, go to standard error.

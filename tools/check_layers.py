@@ -7,7 +7,7 @@ included anywhere but the SDL backend.
 The layers, lowest first; a file may include its own layer and the layers below it:
 
     engine/  <  game/ board/ cells/ progress/ menus/ hud/ sound/ diag/  <  scene/
-             <  platform/sdl/  <  app/
+             <  platform/sdl/, platform/web/  <  app/
 
 The game folders are one layer and include each other. tests/, bench/ and tools/ may include
 anything. A top-level folder of C++ that is in no layer fails too, so that a new folder is given
@@ -26,14 +26,18 @@ LAYERS = [
     ("game", 1, ["game", "board", "cells", "progress", "menus", "hud", "sound", "diag"]),
     ("scene", 2, ["scene"]),
     ("platform/sdl", 3, ["platform/sdl"]),
+    ("platform/web", 3, ["platform/web"]),
     ("app", 4, ["app"]),
 ]
 FREE = ["tests", "bench", "tools"]  # may include any layer
 SDL_HOME = "platform/sdl"
 # The trivial SDL window that the window's figures are measured against is SDL and nothing else.
 SDL_ALSO = ["bench/floor/"]
-# The headless runner reaches the backend's renderer only through what main hands in.
-BACKEND_FREE = {"app/headless.cpp": "platform", "app/headless.h": "platform"}
+# The headless runner reaches the backend's renderer only through what main hands in, and its
+# script library (the commands, the session, the snapshot) is shared by both backends.
+BACKEND_FREE = {f"app/{name}": "platform" for name in [
+    "headless.cpp", "headless.h", "script.cpp", "script.h", "session.cpp", "session.h",
+    "snapshot.cpp", "snapshot.h"]}
 
 SOURCE = re.compile(r"\.(cpp|cc|h|hpp)$")
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')

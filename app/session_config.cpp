@@ -1,0 +1,45 @@
+// The command line's session: the desktop's store on SQLite, which the web build does without,
+// so this stays out of the script library.
+#include <iostream>
+
+#include "app/session.h"
+#include "app/store_messages.h"
+#include "engine/clock.h"
+#include "engine/store.h"
+
+namespace quorila {
+
+std::optional<SessionConfig> ConfigFromOptions(const Options& options,
+                                               std::shared_ptr<const engine::FontSet> fonts,
+                                               const std::string& defaultStore,
+                                               std::string* error) {
+  SessionConfig config;
+  config.screenWidth = options.screenWidth;
+  config.screenHeight = options.screenHeight;
+  config.seed = options.seed;
+  config.fonts = std::move(fonts);
+  config.scene.fps = options.fps;
+  const bool named = !options.storePath.empty();
+  const std::string& storePath = named ? options.storePath : defaultStore;
+  if (!storePath.empty()) {
+    config.clock = engine::MakeSystemClock();
+    engine::SqliteStoreOptions storeOptions;
+    storeOptions.clock = config.clock.get();
+    // A path the player typed may name anything of theirs; only our own file is set aside.
+    storeOptions.refuseForeign = named;
+    storeOptions.onSaveFailed = [](const std::string& path, const std::string& reason) {
+      std::cerr << SaveFailedMessage(path, reason) << '\n';
+    };
+    engine::StoreOpening opening = engine::OpenSqliteStore(storePath, storeOptions);
+    std::string message = StoreOpeningMessage(opening, named ? "--store" : "");
+    if (!opening.store) {
+      if (error) *error = message;
+      return std::nullopt;
+    }
+    if (!message.empty()) std::cerr << message << '\n';
+    config.store = std::move(opening.store);
+  }
+  return config;
+}
+
+}  // namespace quorila

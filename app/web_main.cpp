@@ -1,0 +1,198 @@
+// The web page's game: the same session as the headless runner and the window, driven by the
+// page (platform/web/shell/quorila.js) through the functions below. The page owns the frame
+// loop, the events and the canvas size; this owns the game, its drawing and the test interface.
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <charconv>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/script.h"
+#include "app/session.h"
+#include "app/snapshot.h"
+#include "engine/font.h"
+#include "engine/prepared_pictures.h"
+#include "platform/web/gl_renderer.h"
+#include "platform/web/letterbox.h"
+#include "platform/web/local_store.h"
+#include "platform/web/web_java.h"
+#include "platform/web/web_urls.h"
+
+namespace {
+
+// The bundle's files, at the root of the page's file system.
+constexpr const char* kFontPath = "/fonts/Inter-Regular.otf";
+// Every key of the game's store under this prefix, so other pages of the same site keep theirs.
+constexpr const char* kStorePrefix = "quorila.";
+// As the window: a frame longer than this (a tab that was hidden, a debugger) counts as this.
+constexpr float kLongestFrame = 0.1f;
+
+// One short line on the page, and the whole story in the console.
+EM_JS(void, web_notice, (const char* line, const char* detail),
+      { Module.host.notice(UTF8ToString(line), UTF8ToString(detail)); });
+
+struct WebGame {
+  std::unique_ptr<quorila::Session> session;
+  std::unique_ptr<quorila::ScriptRunner> script;
+  std::unique_ptr<engine::DrawAssets> assets;
+  std::unique_ptr<quorila::web::GlRenderer> renderer;
+  EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = 0;
+  quorila::web::Letterbox box;
+  int canvasWidth = 0, canvasHeight = 0;
+  engine::DrawList shown;
+  bool redraw = true;
+  std::string result;  // the last answer of quorila_run, kept alive for the page to read
+};
+
+WebGame* game = nullptr;
+
+std::optional<uint64_t> ParseSeed(const char* text) {
+  std::string_view s(text);
+  uint64_t v = 0;
+  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+  if (s.empty() || ec != std::errc() || end != s.data() + s.size()) return std::nullopt;
+  return v;
+}
+
+}  // namespace
+
+extern "C" {
+
+// Starts the game on a logical screen of `width` x `height` pixels with the seed in `seed`
+// (decimal; empty for entropy). Returns "" or the one-line reason it cannot start.
+EMSCRIPTEN_KEEPALIVE const char* quorila_start(int width, int height, const char* seed) {
+  static std::string failure;
+  engine::FontError why;
+  engine::FontSet fonts = engine::LoadFonts(kFontPath, &why);
+  if (!fonts.regular) return (failure = "Quorila cannot read its font " + why.path).c_str();
+
+  EmscriptenWebGLContextAttributes attributes;
+  emscripten_webgl_init_context_attributes(&attributes);
+  attributes.majorVersion = 2;
+  attributes.minorVersion = 0;
+  attributes.alpha = false;
+  attributes.antialias = false;
+  attributes.depth = false;
+  attributes.stencil = false;
+  attributes.premultipliedAlpha = false;
+  EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = emscripten_webgl_create_context("#game", &attributes);
+  if (context <= 0) return (failure = "This browser cannot run Quorila: it has no WebGL 2").c_str();
+  emscripten_webgl_make_context_current(context);
+
+  quorila::SessionConfig config;
+  config.screenWidth = width;
+  config.screenHeight = height;
+  config.seed = ParseSeed(seed);
+  config.fonts = std::make_shared<const engine::FontSet>(std::move(fonts));
+  config.urls = std::make_unique<quorila::web::WebUrlOpener>();
+  config.store =
+      std::make_unique<quorila::web::LocalStore>(kStorePrefix, [](const std::string& reason) {
+        const std::string line = "Progress cannot be saved in this browser.";
+        web_notice(line.c_str(), ("Quorila: progress cannot be saved in this browser's storage (" +
+                                  reason + "); it is kept until the page closes.")
+                                     .c_str());
+      });
+
+  game = new WebGame;
+  game->context = context;
+  game->session = std::make_unique<quorila::Session>(std::move(config));
+  game->session->UseJava(quorila::web::MakeSoundPlugin(), quorila::web::MakeHostActivity());
+  game->session->Start();
+  game->script = std::make_unique<quorila::ScriptRunner>(*game->session, 1.0f / 60, nullptr);
+  game->assets = std::make_unique<engine::DrawAssets>(game->session->player().pictures());
+  game->renderer = std::make_unique<quorila::web::GlRenderer>(*game->assets);
+  return "";
+}
+
+// The canvas now has this many pixels: the game screen is fitted into it again, unchanged.
+EMSCRIPTEN_KEEPALIVE void quorila_resize(int canvasWidth, int canvasHeight) {
+  if (!game) return;
+  game->canvasWidth = canvasWidth;
+  game->canvasHeight = canvasHeight;
+  engine::Player& player = game->session->player();
+  game->box = quorila::web::FitLetterbox(canvasWidth, canvasHeight, player.screenWidth(),
+                                         player.screenHeight());
+  game->redraw = true;
+}
+
+// One frame of `dt` seconds (capped); with `advance` 0 the game stands still and the canvas is
+// only brought up to date (the page under a test script's control). Returns 1 when it drew.
+EMSCRIPTEN_KEEPALIVE int quorila_frame(float dt, int advance) {
+  if (!game) return 0;
+  engine::Player& player = game->session->player();
+  if (advance) player.Frame(std::clamp(dt, 0.0f, kLongestFrame));
+  engine::DrawList list = player.BuildDrawList();
+  // Present only when something changed: a still menu costs the page nothing.
+  if (!game->redraw && list == game->shown) return 0;
+  game->renderer->Draw(list, game->box, game->canvasWidth, game->canvasHeight);
+  game->shown = std::move(list);
+  game->redraw = false;
+  return 1;
+}
+
+// The browser gave the canvas a new WebGL context after taking the old one away (a phone short
+// of memory, a GPU reset): everything uploaded is gone, so drawing starts afresh.
+EMSCRIPTEN_KEEPALIVE void quorila_context_restored() {
+  if (!game) return;
+  game->renderer.reset();
+  game->renderer = std::make_unique<quorila::web::GlRenderer>(*game->assets);
+  game->redraw = true;
+}
+
+// Touch 0 at a canvas pixel (origin top-left); phase as engine::TouchPhase.
+EMSCRIPTEN_KEEPALIVE void quorila_touch(int phase, float x, float y) {
+  if (!game) return;
+  game->session->player().input().FeedTouch(static_cast<engine::TouchPhase>(phase),
+                                            game->box.ToGame(x, y));
+}
+
+// The primary mouse button: 0 up, 1 down, 2 a move, at a canvas pixel.
+EMSCRIPTEN_KEEPALIVE void quorila_mouse(int kind, float x, float y) {
+  if (!game) return;
+  engine::Input& input = game->session->player().input();
+  engine::Vec2 at = game->box.ToGame(x, y);
+  if (kind == 2)
+    input.FeedMouseMove(at);
+  else
+    input.FeedMouseButton(kind == 1, at);
+}
+
+// A key of play by keys, as engine::Key counts them (the page maps the browser's names).
+EMSCRIPTEN_KEEPALIVE void quorila_key(int key) {
+  if (game && key >= 0 && key <= static_cast<int>(engine::Key::E))
+    game->session->player().input().FeedKey(static_cast<engine::Key>(key));
+}
+
+EMSCRIPTEN_KEEPALIVE void quorila_back() {
+  if (game) game->session->player().input().FeedBack();
+}
+
+EMSCRIPTEN_KEEPALIVE void quorila_pause(int paused) {
+  if (game) game->session->player().SetApplicationPaused(paused != 0);
+}
+
+// Runs script lines as the headless runner does and answers with JSON: {"status": 0, "error":
+// "", "snapshot": {...}}, the snapshot being the runner's `dump` after the last line run.
+EMSCRIPTEN_KEEPALIVE const char* quorila_run(const char* script) {
+  if (!game) return "{\"status\":1,\"error\":\"the game has not started\"}";
+  quorila::ScriptLines lines{std::string(script)};
+  std::string error;
+  int status = game->script->Run(lines, &error);
+  nlohmann::json answer;
+  answer["status"] = status;
+  answer["error"] = error;
+  answer["snapshot"] = quorila::Snapshot(*game->session);
+  game->result = answer.dump();
+  return game->result.c_str();
+}
+
+}  // extern "C"
+
+int main() {
+  // The page starts the game once the canvas is measured (quorila.js); main only keeps the
+  // runtime alive for it.
+  emscripten_exit_with_live_runtime();
+}

@@ -1,0 +1,122 @@
+// Figures of the web build in headless chromium here: the bundle's size, the time from
+// navigation to the first intro frame, the page's CPU time per frame on the largest board while
+// a ring turns, and a turn's resolution against the headless runner's. Measured, not asserted:
+//
+//   node bench/web/measure.mjs        (after ./make.sh test-web has built and installed things)
+import {execFileSync} from "node:child_process";
+import {readdirSync, readFileSync, statSync} from "node:fs";
+import path from "node:path";
+import {gzipSync} from "node:zlib";
+
+import {dist, freshPage, headlessBinary, launch, open, phone, run, serve, toViewport, until} from
+  "../../tests/web/harness.mjs";
+
+const median = (xs) => {
+  const s = xs.slice().sort((a, b) => a - b);
+  return s.length % 2 ? s[(s.length - 1) / 2] : (s[s.length / 2 - 1] + s[s.length / 2]) / 2;
+};
+const ms = (x) => x.toFixed(2) + " ms";
+
+function files(dir) {
+  return readdirSync(dir).flatMap((f) => {
+    const p = path.join(dir, f);
+    return statSync(p).isDirectory() ? files(p) : [p];
+  });
+}
+
+let raw = 0, gzip = 0, game = 0, gameGzip = 0;
+for (const f of files(dist)) {
+  const bytes = readFileSync(f), packed = gzipSync(bytes, {level: 9}).length;
+  raw += bytes.length;
+  gzip += packed;
+  if (/quorila\.(js|wasm|data)$/.test(f)) {
+    game += bytes.length;
+    gameGzip += packed;
+  }
+}
+console.log(`bundle: ${raw} bytes (${gzip} gzipped); wasm+js+data ${game} (${gameGzip} gzipped)`);
+
+const {server, base} = await serve();
+const browser = await launch();
+try {
+  // Navigation to the first intro frame: cold (a fresh profile) and warm (the service worker's).
+  const cold = [], warm = [];
+  for (let i = 0; i < 5; ++i) {
+    const page = await freshPage(browser);
+    await open(page, base);
+    cold.push(await page.evaluate(() => window.quorila.firstFrameAt));
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    await page.reload();
+    await page.waitForFunction(() => window.quorila && window.quorila.firstFrameAt > 0);
+    warm.push(await page.evaluate(() => window.quorila.firstFrameAt));
+    await page.browserContext().close();
+  }
+  console.log(`navigation to first frame: cold median ${ms(median(cold))} ` +
+              `[${cold.map((x) => x.toFixed(0)).join(", ")}], warm median ${ms(median(warm))} ` +
+              `[${warm.map((x) => x.toFixed(0)).join(", ")}]`);
+
+  // The largest board at the phone's device pixels, a ring dragged round and round.
+  const page = await freshPage(browser, phone);
+  await open(page, base + "?seed=1");
+  let snap = await run(page, "frames 300\nlevel 9 8 1\nframes 1\nclick Menu/mHowTo/Continue\n" +
+                             "frames 1\nclick Menu/mHowTo2/Continue\nframes 60\n");
+  const {w, h} = snap.game;
+  const centre = Math.floor(h / 2) * w + Math.floor(w / 2) | 1;
+  const [cx, cy] = snap.cells[centre].position;
+  const [gw, gh] = await page.evaluate(() => window.quorila.screen);
+  const k = 2 * snap.camera.orthographicSize / gh;
+  const screenOf = (x, y) => [(x - snap.camera.position[0]) / k + gw / 2,
+                              (y - snap.camera.position[1]) / k + gh / 2];
+  const idleStart = (await page.evaluate(() => window.quorila.frameTimes())).length;
+  await new Promise((r) => setTimeout(r, 1000));
+  const idle = (await page.evaluate(() => window.quorila.frameTimes())).slice(idleStart);
+  await page.touchscreen.touchStart(...await toViewport(page, ...screenOf(cx, cy)));
+  const dragStart = (await page.evaluate(() => window.quorila.frameTimes())).length;
+  for (let i = 0; i < 180; ++i) {
+    const a = i * Math.PI / 30;
+    await page.touchscreen.touchMove(
+      ...await toViewport(page, ...screenOf(cx + 1.5 * Math.sin(a), cy + 1.5 * Math.cos(a))));
+    await page.evaluate(() => new Promise(requestAnimationFrame));
+  }
+  const drag = (await page.evaluate(() => window.quorila.frameTimes())).slice(dragStart);
+  await page.touchscreen.touchEnd();
+  console.log(`largest board ${w} x ${h} at ${gw} x ${gh}: median frame CPU while turning ` +
+              `${ms(median(drag))} over ${drag.length} frames (90th ${ms(drag.sort((a, b) => a - b)[Math.floor(drag.length * 0.9)])}), ` +
+              `still ${ms(median(idle))} over ${idle.length} frames`);
+
+  // Turns by script, in the page and in the headless runner: the same frames, no drawing.
+  const level = `frames 300\nlevel 9 8 1\nframes 1\nclick Menu/mHowTo/Continue\nframes 1\n` +
+                `click Menu/mHowTo2/Continue\nframes 60\n`;
+  let turns = "";
+  for (let i = 0; i < 40; ++i) {
+    const c = (Math.floor(h / 2) + (i % 9) - 4) * w + 3 + 2 * (i % 8);
+    const [x, y] = snap.cells[c].position;
+    const p = (dx, dy) => screenOf(x + dx, y + dy).map((v) => v.toFixed(2)).join(" ");
+    turns += `touch began ${p(0, 0)}\nframes 1\ntouch moved ${p(0, 1.5)}\nframes 1\n` +
+             `touch moved ${p(1.3, -0.75)}\nframes 10\ntouch ended ${p(1.3, -0.75)}\nframes 20\n`;
+  }
+  const fresh = await freshPage(browser, phone);
+  await open(fresh, base + "?seed=1&screen=" + gw + "x" + gh + "&live=0");
+  await run(fresh, level);
+  // Less the snapshot that every run answers with, which the headless runner does not make.
+  const webTime = await fresh.evaluate((s) => {
+    let t = performance.now();
+    window.quorila.run(s);
+    const turns = performance.now() - t;
+    t = performance.now();
+    window.quorila.run("");
+    return turns - (performance.now() - t);
+  }, turns);
+  const time = (script) => {
+    const t = process.hrtime.bigint();
+    execFileSync(headlessBinary, ["--headless", "--seed", "1", "--screen", `${gw}x${gh}`,
+                                  "--script", "-"], {input: script});
+    return Number(process.hrtime.bigint() - t) / 1e6;
+  };
+  const nativeTime = median([0, 1, 2].map(() => time(level + turns) - time(level)));
+  console.log(`40 turns with their resolution (1280 frames): page ${ms(webTime)}, headless runner ` +
+              `${ms(nativeTime)}, ratio ${(webTime / nativeTime).toFixed(2)}`);
+} finally {
+  await browser.close();
+  server.close();
+}

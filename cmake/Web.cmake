@@ -1,0 +1,52 @@
+# The web build: the same engine, game and scene, the browser backend (platform/web) and the
+# page's entry point, linked by Emscripten into plain static files in QUORILA_WEB_DIST.
+# Configured by `./make.sh web` through emcmake; the native tools that paint the icons and make
+# the sounds are built first on the machine itself and named by QUORILA_HOST_TOOLS.
+
+set(QUORILA_HOST_TOOLS "" CACHE PATH "Folder with the native make_sounds and make_icons")
+set(QUORILA_WEB_DIST ${CMAKE_BINARY_DIR}/dist CACHE PATH "Where the bundle is written")
+if(NOT EXISTS ${QUORILA_HOST_TOOLS}/make_sounds OR NOT EXISTS ${QUORILA_HOST_TOOLS}/make_icons)
+  message(FATAL_ERROR "QUORILA_HOST_TOOLS must name a native build with make_sounds and "
+                      "make_icons (./make.sh web builds them)")
+endif()
+
+quorila_sources(WEB_SOURCES platform/web)
+add_library(quorila_web STATIC ${WEB_SOURCES})
+target_link_libraries(quorila_web PUBLIC quorila_engine)
+
+# What the game reads from its file system: the fonts and the sounds, packed into quorila.data.
+set(FONT_DIR /usr/share/fonts/opentype/inter)
+set(STAGE ${CMAKE_BINARY_DIR}/bundle)
+set(STAGED ${STAGE}/fonts/Inter-Regular.otf ${STAGE}/fonts/Inter-SemiBold.otf
+           ${STAGE}/Resources/Sounds/Rotate.wav ${STAGE}/Resources/Sounds/Match.wav)
+add_custom_command(
+  OUTPUT ${STAGED}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${STAGE}/fonts ${STAGE}/Resources/Sounds
+  COMMAND ${CMAKE_COMMAND} -E copy ${FONT_DIR}/Inter-Regular.otf ${FONT_DIR}/Inter-SemiBold.otf
+          ${STAGE}/fonts
+  COMMAND ${QUORILA_HOST_TOOLS}/make_sounds ${STAGE}/Resources/Sounds
+  DEPENDS ${QUORILA_HOST_TOOLS}/make_sounds
+  COMMENT "Staging the fonts and sounds of the web bundle")
+add_custom_target(web_files DEPENDS ${STAGED})
+
+add_executable(quorila app/web_main.cpp)
+set_target_properties(quorila PROPERTIES SUFFIX ".js")
+target_link_libraries(quorila PRIVATE quorila_script quorila_web)
+add_dependencies(quorila web_files)
+target_link_options(quorila PRIVATE
+  -sENVIRONMENT=web
+  -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
+  -sALLOW_MEMORY_GROWTH=1
+  -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_quorila_start,_quorila_resize,_quorila_frame,_quorila_touch,_quorila_mouse,_quorila_key,_quorila_back,_quorila_pause,_quorila_run,_quorila_context_restored
+  -sEXPORTED_RUNTIME_METHODS=ccall,FS
+  "SHELL:--preload-file ${STAGE}@/")
+set_property(TARGET quorila APPEND PROPERTY LINK_DEPENDS ${STAGED})
+
+# The page, its manifest, icons, licence and service worker beside the linked files, written
+# again on every build (it takes a moment), so an edit of the page is never left out.
+add_custom_target(web_dist ALL
+  COMMAND ${CMAKE_COMMAND} -DBUILD=${CMAKE_BINARY_DIR} -DSOURCE=${CMAKE_SOURCE_DIR}
+          -DDIST=${QUORILA_WEB_DIST} -DHOST_TOOLS=${QUORILA_HOST_TOOLS}
+          -P ${CMAKE_SOURCE_DIR}/cmake/WebDist.cmake
+  DEPENDS quorila
+  COMMENT "Writing the web bundle to ${QUORILA_WEB_DIST}")

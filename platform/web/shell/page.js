@@ -1,0 +1,266 @@
+// The page around the game: the canvas in device pixels, touch, mouse and the back key, the
+// page's visibility as the application pause, Web Audio for the sound plugin, links, and the
+// headless runner's script interface as window.quorila. The game itself is quorila.js/.wasm
+// (app/web_main.cpp), which calls back into Module.host.
+"use strict";
+(function () {
+  const params = new URLSearchParams(location.search);
+  const canvas = document.getElementById("game");
+  const notice = document.getElementById("notice");
+  // ?screen=WxH fixes the logical screen; ?seed=N the random source; ?live=0 leaves the game's
+  // frames to window.quorila.run, so a browser session replays a headless one draw for draw.
+  const fixedScreen = /^(\d+)x(\d+)$/.exec(params.get("screen") || "");
+  const seed = /^\d+$/.test(params.get("seed") || "") ? params.get("seed") : "";
+  const live = params.get("live") !== "0";
+  const PHASE = {touchstart: 0, touchmove: 1, touchend: 3, touchcancel: 4};
+
+  let screen = [0, 0], frameTimes = [];
+  let started = false, firstFrameAt = 0, lastTime = 0, touchId = null, mouseDown = false;
+  let audio = null, nextSound = 1, noticed = false, played = 0;
+  const buffers = new Map(), playing = new Set();
+  let readyResolve, readyReject;
+  const ready = new Promise((resolve, reject) => { readyResolve = resolve; readyReject = reject; });
+
+  function say(text) {
+    notice.textContent = text;
+    notice.style.display = "block";
+  }
+
+  function canvasPixels() {
+    const dpr = window.devicePixelRatio || 1;
+    return [Math.max(1, Math.round(canvas.clientWidth * dpr)),
+            Math.max(1, Math.round(canvas.clientHeight * dpr))];
+  }
+
+  function fit() {
+    const [w, h] = canvasPixels();
+    if (canvas.width !== w || canvas.height !== h) {
+      canvas.width = w;
+      canvas.height = h;
+    }
+    if (started) Module._quorila_resize(w, h);
+  }
+
+  // Canvas pixels (origin top-left) of a point given in CSS pixels of the viewport.
+  function at(clientX, clientY) {
+    const r = canvas.getBoundingClientRect();
+    return [(clientX - r.left) * canvas.width / r.width, (clientY - r.top) * canvas.height / r.height];
+  }
+
+  // --- sound: the plugin's calls, on Web Audio ---
+  function context() {
+    if (!audio) {
+      const Context = window.AudioContext || window.webkitAudioContext;
+      if (Context) audio = new Context();
+    }
+    return audio;
+  }
+
+  function unlockAudio() {
+    // Browsers start sound only from a gesture; the first touch, click or key is one.
+    const ctx = context();
+    if (ctx && ctx.state === "suspended" && !document.hidden) ctx.resume();
+  }
+
+  const host = {
+    loadSound(path) {
+      const id = nextSound++;
+      const ctx = context();
+      if (!ctx) return id;
+      try {
+        const bytes = FS.readFile(path);
+        ctx.decodeAudioData(bytes.buffer.slice(bytes.byteOffset, bytes.byteOffset + bytes.length))
+          .then((buffer) => buffers.set(id, buffer))
+          .catch((e) => console.warn("Quorila cannot decode " + path + ": " + e));
+      } catch (e) {
+        console.warn("Quorila cannot read " + path + ": " + e);
+      }
+      return id;
+    },
+    unloadSound(id) { buffers.delete(id); },
+    playSound(id, volume) {
+      const buffer = buffers.get(id);
+      if (!buffer || !audio || audio.state !== "running") return;
+      const source = audio.createBufferSource();
+      const gain = audio.createGain();
+      gain.gain.value = Math.min(Math.max(volume, 0), 1);
+      source.buffer = buffer;
+      source.connect(gain).connect(audio.destination);
+      source.onended = () => playing.delete(source);
+      playing.add(source);
+      source.start();
+      ++played;
+    },
+    allSounds(what) {  // 0 pause, 1 resume, 2 stop
+      if (!audio) return;
+      if (what === 0) audio.suspend();
+      else if (what === 1) { if (!document.hidden) audio.resume(); }
+      else { playing.forEach((s) => s.stop()); playing.clear(); }
+    },
+    // --- the activity: on the main menu the back key belongs to the browser again ---
+    moveTaskToBack() {
+      // Past the game's own entry and the page's: where the player came from.
+      history.go(-2);
+    },
+    openUrl(url) {
+      if (url.startsWith("mailto:")) location.href = url;
+      else window.open(url, "_blank", "noopener");
+    },
+    notice(line, detail) {
+      if (noticed) return;
+      noticed = true;
+      console.warn(detail || line);
+      say(line);
+    },
+  };
+
+  // --- input ---
+  function touch(event) {
+    event.preventDefault();
+    unlockAudio();
+    if (!started) return;
+    for (const t of event.changedTouches) {
+      if (event.type === "touchstart" && touchId === null) touchId = t.identifier;
+      if (t.identifier !== touchId) continue;
+      const [x, y] = at(t.clientX, t.clientY);
+      Module._quorila_touch(PHASE[event.type], x, y);
+      if (event.type === "touchend" || event.type === "touchcancel") touchId = null;
+    }
+  }
+  for (const type of Object.keys(PHASE)) canvas.addEventListener(type, touch, {passive: false});
+
+  canvas.addEventListener("mousedown", (event) => {
+    if (event.button !== 0) return;
+    event.preventDefault();
+    canvas.focus();
+    unlockAudio();
+    mouseDown = true;
+    if (started) Module._quorila_mouse(1, ...at(event.clientX, event.clientY));
+  });
+  window.addEventListener("mousemove", (event) => {
+    if (started) Module._quorila_mouse(2, ...at(event.clientX, event.clientY));
+  });
+  window.addEventListener("mouseup", (event) => {
+    if (event.button !== 0 || !mouseDown) return;
+    mouseDown = false;
+    if (started) Module._quorila_mouse(0, ...at(event.clientX, event.clientY));
+  });
+  for (const type of ["contextmenu", "selectstart", "dragstart", "gesturestart"])
+    canvas.addEventListener(type, (event) => event.preventDefault());
+
+  // Play by keys, as engine::Key counts them; Escape is the back key.
+  const KEYS = {ArrowLeft: 0, ArrowRight: 1, ArrowUp: 2, ArrowDown: 3, Tab: 4, Enter: 6, " ": 7,
+                q: 8, Q: 8, e: 9, E: 9};
+  const BACKTAB = 5;
+  window.addEventListener("keydown", (event) => {
+    unlockAudio();
+    if (!started || event.ctrlKey || event.altKey || event.metaKey) return;
+    if (event.key === "Escape") {
+      event.preventDefault();
+      if (!event.repeat) Module._quorila_back();
+      return;
+    }
+    if (!(event.key in KEYS)) return;
+    event.preventDefault();
+    const key = event.key === "Tab" && event.shiftKey ? BACKTAB : KEYS[event.key];
+    // A held arrow or Tab walks on; every other key acts once a press.
+    if (!event.repeat || key <= BACKTAB) Module._quorila_key(key);
+  });
+
+  // The phone's back button: the game owns one history entry above the page's, so going back
+  // lands on the page's and is the game's back key; the entry is put back for the next press.
+  // A reload keeps the entries it finds, so going back twice still leaves the page.
+  if (!history.state || history.state.quorila !== "game") {
+    history.replaceState({quorila: "page"}, "");
+    history.pushState({quorila: "game"}, "");
+  }
+  window.addEventListener("popstate", (event) => {
+    if (!started || !event.state || event.state.quorila !== "page") return;
+    history.pushState({quorila: "game"}, "");
+    Module._quorila_back();
+  });
+
+  // --- lifecycle: hidden is the application pause ---
+  function visibility(hidden) {
+    if (!started) return;
+    Module._quorila_pause(hidden ? 1 : 0);
+    if (audio) hidden ? audio.suspend() : unlockAudio();
+    if (!hidden) lastTime = 0;
+  }
+  document.addEventListener("visibilitychange", () => visibility(document.hidden));
+  window.addEventListener("pagehide", () => visibility(true));
+  window.addEventListener("pageshow", (event) => { if (event.persisted) visibility(false); });
+  window.addEventListener("resize", fit);
+  // A lost WebGL context comes back only when the loss is taken as expected.
+  canvas.addEventListener("webglcontextlost", (event) => event.preventDefault());
+  canvas.addEventListener("webglcontextrestored", () => {
+    if (started) Module._quorila_context_restored();
+  });
+  new ResizeObserver(fit).observe(canvas);
+
+  function frame(time) {
+    const dt = lastTime ? (time - lastTime) / 1000 : 1 / 60;
+    lastTime = time;
+    const begin = performance.now();
+    const drew = Module._quorila_frame(dt, live ? 1 : 0);
+    frameTimes.push(performance.now() - begin);
+    if (frameTimes.length > 600) frameTimes.splice(0, frameTimes.length - 600);
+    if (drew && !firstFrameAt) {
+      firstFrameAt = performance.now();
+      performance.mark("quorila-first-frame");
+    }
+    requestAnimationFrame(frame);
+  }
+
+  function start() {
+    fit();
+    let [w, h] = fixedScreen ? [+fixedScreen[1], +fixedScreen[2]] : [canvas.width, canvas.height];
+    // The game is made for a phone held upright: a wider page shows it letterboxed.
+    if (!fixedScreen && w > h) w = Math.round(h * 9 / 16);
+    const failure = Module.ccall("quorila_start", "string", ["number", "number", "string"],
+                                 [w, h, seed]);
+    if (failure) {
+      say(failure);
+      readyReject(new Error(failure));
+      return;
+    }
+    started = true;
+    screen = [w, h];
+    fit();
+    requestAnimationFrame(frame);
+    readyResolve();
+  }
+
+  window.Module = {
+    canvas,
+    host,
+    onRuntimeInitialized: start,
+    print: (text) => console.log(text),
+    printErr: (text) => console.warn(text),
+  };
+
+  window.quorila = {
+    ready,
+    // Runs headless-runner script lines against the live game; returns its snapshot, or throws
+    // the runner's one-line message.
+    run(script) {
+      if (!started) throw new Error("Quorila has not started");
+      const answer = JSON.parse(Module.ccall("quorila_run", "string", ["string"], [script]));
+      Module._quorila_frame(0, 0);
+      if (answer.status !== 0) throw new Error(answer.error);
+      return answer.snapshot;
+    },
+    get firstFrameAt() { return firstFrameAt; },
+    // The game's logical screen in pixels: the page's size in device pixels at start, or ?screen.
+    get screen() { return screen.slice(); },
+    // The CPU time of the last frames in milliseconds (the game's frame, its draw list and its
+    // drawing), for measuring.
+    frameTimes: () => frameTimes.slice(),
+    // The sound plugin's side: the audio context's state, sounds decoded, sounds started.
+    get audio() { return {state: audio ? audio.state : "none", loaded: buffers.size, played}; },
+  };
+
+  if ("serviceWorker" in navigator && location.protocol.startsWith("http"))
+    window.addEventListener("load", () => navigator.serviceWorker.register("sw.js")
+                                             .catch((e) => console.warn("Quorila offline: " + e)));
+})();
