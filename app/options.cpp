@@ -1,7 +1,10 @@
 #include "app/options.h"
 
+#include <cctype>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <string_view>
 
 namespace quorila {
@@ -178,12 +181,26 @@ std::string Quoted(std::string_view input) {
   return out;
 }
 
+bool ReadFloat(std::string_view text, float& value) {
+#if defined(__cpp_lib_to_chars)
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  return !text.empty() && ec == std::errc() && end == text.data() + text.size();
+#else
+  // Emscripten's libc++ reads only integers with from_chars. strtof takes a little more (a
+  // leading '+' or blank), which is turned away here.
+  if (text.empty() || text[0] == '+' || std::isspace(static_cast<unsigned char>(text[0])))
+    return false;
+  std::string s(text);
+  char* end = nullptr;
+  errno = 0;
+  value = std::strtof(s.c_str(), &end);
+  return errno == 0 && end == s.c_str() + s.size();
+#endif
+}
+
 std::optional<float> ParseFrameTime(std::string_view text) {
   float v = 0;
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-  if (text.empty() || ec != std::errc() || end != text.data() + text.size() || !std::isfinite(v) ||
-      v < 0 || v > 10)
-    return std::nullopt;
+  if (!ReadFloat(text, v) || !std::isfinite(v) || v < 0 || v > 10) return std::nullopt;
   return v;
 }
 

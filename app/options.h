@@ -40,6 +40,10 @@ const char* UsageText();
 // characters of it, marked "..." when cut (so a huge line is not echoed whole).
 std::string Quoted(std::string_view input);
 
+// A decimal number read whole as std::from_chars reads it (no sign, no spaces); false when
+// `text` is not one.
+bool ReadFloat(std::string_view text, float& value);
+
 // A frame time in seconds from 0 to 10, as --dt and the script's `dt` both take it: a decimal
 // number without sign or spaces ("0.016", "1e-2"). Nothing when `text` is not one.
 std::optional<float> ParseFrameTime(std::string_view text);

@@ -52,21 +52,6 @@ ScriptError LineTooLong() {
   return ScriptError{"the line is longer than " + std::to_string(kMaxLine / 1024) + " KiB"};
 }
 
-// A float read as std::from_chars reads it. Emscripten's libc++ reads only integers so, and
-// strtof takes a little more (a leading '+' or blank), which is turned away here.
-bool ReadFloat(const std::string& s, float& v) {
-#if defined(__cpp_lib_to_chars)
-  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-  return ec == std::errc() && end == s.data() + s.size();
-#else
-  if (s.empty() || s[0] == '+' || std::isspace(static_cast<unsigned char>(s[0]))) return false;
-  char* end = nullptr;
-  errno = 0;
-  v = std::strtof(s.c_str(), &end);
-  return errno == 0 && end == s.c_str() + s.size();
-#endif
-}
-
 float Number(const std::string& s, const char* what) {
   float v = 0;
   if (!ReadFloat(s, v) || !std::isfinite(v))
