@@ -320,10 +320,13 @@ TEST_F(WinLevel, ALevelIsWonByKeysAloneAndScoresAsByTouch) {
   ASSERT_TRUE(snap["store"].contains("p0c1l2s"));
 
   const json touch = Run(byTouch);
-  for (const char* field : {"game_scoresTotal", "game_stepsTotal", "game_timeTotal", "cellsCols",
-                            "activeMenu", "saved_levels"})
+  for (const char* field :
+       {"game_scoresTotal", "game_stepsTotal", "game_timeTotal", "cellsCols", "activeMenu"})
     EXPECT_EQ(touch["game"][field], snap["game"][field]) << field;
+  // The same best in the same place; its time stamp is the wall clock's, a second apart or so.
   EXPECT_EQ(touch["store"]["p0c1l2s"], snap["store"]["p0c1l2s"]);
+  EXPECT_EQ(touch["game"]["saved_levels"][0][1][2][0], snap["game"]["saved_levels"][0][1][2][0]);
+  EXPECT_NEAR(touch["store"]["p0c1l2t"].get<double>(), snap["store"]["p0c1l2t"].get<double>(), 60);
 }
 
 // One sixth clockwise, then the application goes to the background and the back key resumes.
