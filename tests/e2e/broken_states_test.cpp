@@ -1,6 +1,6 @@
 // Scripts that once crashed the game or left it in a state it could not go on from, run through
-// the binary. The runner may refuse a click on a button it cannot press (status 2, one line);
-// the game itself must never crash, and whatever it shows must be a state it can play on from.
+// the binary. The runner refuses a click on a button it cannot press (status 2, one line); the
+// game itself must never crash, and whatever it shows must be a state it can play on from.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -153,7 +153,16 @@ TEST_F(BrokenStates, RestartAndMenuInOneFrameThenALevelAndATurn) {
                 "back\nframes 1\nclick Menu/mPause/Restart\nclick Menu/mPause/Menu\nframes 2\n"
                 "dump -\nlevel 1 2 1\nframes 1\n" +
                 Turn(Pack1()) + "dump -\n");
+  ASSERT_EQ(r.status, 0) << r.err;
   ExpectNoBrokenState(r);
+  // The first tap restarts the level; the second lands on the board that follows, as a second
+  // finger's would, so the level is played and not left under the menus.
+  std::istringstream snapshots(r.out);
+  json snap;
+  snapshots >> snap;
+  EXPECT_EQ(snap["game"]["state"], 2);
+  EXPECT_EQ(snap["game"]["activeMenu"], "");
+  EXPECT_EQ(snap["game"]["game_colorsTotal"], 8);
 }
 
 TEST_F(BrokenStates, AQueuedClickAndATouchLandingThePauseDuringLevelSetUpThenResume) {

@@ -584,7 +584,7 @@ TEST_F(StoreTest, EveryFailedSaveIsReportedAndTheValueStaysForTheSession) {
 // A win's save killed at random moments: whatever the moment, the next start finds the best
 // and its time together or neither, in a sound file.
 TEST_F(StoreTest, ABestAndItsTimeSurviveARandomKillTogether) {
-  constexpr int kTrials = 60;
+  constexpr int kTrials = 100;
   constexpr int32_t kTime = 1709000000;
   uint32_t x = 2463534242u;  // a fixed xorshift, so a failing run can be replayed
   auto next = [&x] {
