@@ -14,9 +14,9 @@
 #include "app/session.h"
 #include "app/snapshot.h"
 #include "engine/font.h"
+#include "engine/letterbox.h"
 #include "engine/prepared_pictures.h"
 #include "platform/web/gl_renderer.h"
-#include "platform/web/letterbox.h"
 #include "platform/web/local_store.h"
 #include "platform/web/web_java.h"
 #include "platform/web/web_urls.h"
@@ -40,7 +40,7 @@ struct WebGame {
   std::unique_ptr<engine::DrawAssets> assets;
   std::unique_ptr<quorila::web::GlRenderer> renderer;
   EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = 0;
-  quorila::web::Letterbox box;
+  engine::Letterbox box;
   int canvasWidth = 0, canvasHeight = 0;
   engine::DrawList shown;
   bool redraw = true;
@@ -113,8 +113,8 @@ EMSCRIPTEN_KEEPALIVE void quorila_resize(int canvasWidth, int canvasHeight) {
   game->canvasWidth = canvasWidth;
   game->canvasHeight = canvasHeight;
   engine::Player& player = game->session->player();
-  game->box = quorila::web::FitLetterbox(canvasWidth, canvasHeight, player.screenWidth(),
-                                         player.screenHeight());
+  game->box =
+      engine::FitLetterbox(canvasWidth, canvasHeight, player.screenWidth(), player.screenHeight());
   game->redraw = true;
 }
 

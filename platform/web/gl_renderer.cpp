@@ -210,9 +210,9 @@ void GlRenderer::Flush() {
   vertices_.clear();
 }
 
-void GlRenderer::DrawQuad(const engine::DrawQuad& quad, const Letterbox& box) {
+void GlRenderer::DrawQuad(const engine::DrawQuad& quad, const engine::Letterbox& box) {
   engine::Vec2 corners[4];
-  for (int i = 0; i < 4; ++i) corners[i] = box.ToCanvas(quad.corners[i]);
+  for (int i = 0; i < 4; ++i) corners[i] = box.ToOutput(quad.corners[i]);
   // Picture row 0 is its top: the quad's bottom corners take the bottom row.
   static constexpr engine::Vec2 kUv[4] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
   engine::Color color = quad.color;
@@ -238,7 +238,7 @@ void GlRenderer::DrawQuad(const engine::DrawQuad& quad, const Letterbox& box) {
   Emit(texture, false, opaque, corners, kUv, rgba);
 }
 
-void GlRenderer::DrawText(const engine::DrawText& text, const Letterbox& box) {
+void GlRenderer::DrawText(const engine::DrawText& text, const engine::Letterbox& box) {
   if (!text.font || text.glyphs.empty()) return;
   uint32_t rgba = Pack(text.color);
   for (const engine::PlacedGlyph& g : text.glyphs) {
@@ -249,7 +249,7 @@ void GlRenderer::DrawText(const engine::DrawText& text, const Letterbox& box) {
     const Page& page = pages_[static_cast<size_t>(glyph.page)];
     if (!page.texture) continue;
     // The pen lands on a whole canvas pixel, so each glyph is drawn texel for pixel.
-    engine::Vec2 pen = box.ToCanvas({text.origin.x + g.x, text.origin.y + g.baseline});
+    engine::Vec2 pen = box.ToOutput({text.origin.x + g.x, text.origin.y + g.baseline});
     float x0 = std::round(pen.x) + static_cast<float>(glyph.left);
     float y0 = std::round(pen.y) - static_cast<float>(glyph.top);
     float x1 = x0 + static_cast<float>(glyph.width), y1 = y0 + static_cast<float>(glyph.height);
@@ -263,7 +263,7 @@ void GlRenderer::DrawText(const engine::DrawText& text, const Letterbox& box) {
   }
 }
 
-void GlRenderer::Draw(const engine::DrawList& list, const Letterbox& box, int canvasWidth,
+void GlRenderer::Draw(const engine::DrawList& list, const engine::Letterbox& box, int canvasWidth,
                       int canvasHeight) {
   drawCalls_ = 0;
   quads_ = 0;

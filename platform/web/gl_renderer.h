@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "engine/drawlist.h"
+#include "engine/letterbox.h"
 #include "engine/prepared_pictures.h"
-#include "platform/web/letterbox.h"
 
 namespace quorila::web {
 
@@ -26,7 +26,8 @@ class GlRenderer {
 
   // Clears the canvas (`canvasWidth` x `canvasHeight` pixels) and draws the list into the
   // letterbox. Text is rasterized at the letterbox scale, so it stays sharp at any size.
-  void Draw(const engine::DrawList& list, const Letterbox& box, int canvasWidth, int canvasHeight);
+  void Draw(const engine::DrawList& list, const engine::Letterbox& box, int canvasWidth,
+            int canvasHeight);
 
   // Draw calls and quads of the last frame.
   int drawCalls() const { return drawCalls_; }
@@ -51,8 +52,8 @@ class GlRenderer {
   GLuint LevelTexture(Picture& picture, size_t level);
   void PrepareText(const engine::DrawList& list, float scale);
   void SyncPages();
-  void DrawQuad(const engine::DrawQuad& quad, const Letterbox& box);
-  void DrawText(const engine::DrawText& text, const Letterbox& box);
+  void DrawQuad(const engine::DrawQuad& quad, const engine::Letterbox& box);
+  void DrawText(const engine::DrawText& text, const engine::Letterbox& box);
   // Appends a quad, flushing first when it needs another texture, kind or blending.
   void Emit(GLuint texture, bool coverage, bool opaque, const engine::Vec2 corners[4],
             const engine::Vec2 uv[4], uint32_t rgba);
