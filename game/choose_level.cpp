@@ -16,6 +16,10 @@ std::string LevelProblem(const Game& g, int pack, int colors, int level) {
 
 std::string ChooseLevel(Game& g, int pack, int colors, int level, HowTo howTo) {
   if (std::string why = LevelProblem(g, pack, colors, level); !why.empty()) return why;
+  // The menus' buttons choose only from the menus, so a choice from outside is refused, not
+  // silently dropped, while the intro plays or a level is set up or played.
+  if (g.state == StateIntro) return "the intro is still showing";
+  if (g.state != StateIdle) return "a level is being played; pause it first";
   g.MenuPlayOk(pack, colors, level);
   // MenuPlayOk leaves the choice recorded while the how-to shows, so starting it from there is
   // what the how-to's own last button does.

@@ -17,8 +17,9 @@ enum class HowTo { Show, Skip };
 std::string LevelProblem(const Game& g, int pack, int colors, int level);
 
 // Chooses the level as its button does (MenuPlayOk); with HowTo::Skip, a first run starts it at
-// once instead of showing the how-to screen. A level that does not exist is not chosen: the
-// reason is returned, and the game is left as it was. Empty on success.
+// once instead of showing the how-to screen. A level that does not exist, or a choice while the
+// intro plays or a level is in play, is not made: the reason is returned, and the game is left
+// as it was. Empty on success.
 std::string ChooseLevel(Game& g, int pack, int colors, int level, HowTo howTo);
 
 }  // namespace quorila

@@ -311,6 +311,8 @@ class Generator {
 
   void Level(const json& snap, std::vector<std::string>& out) {
     const json& g = snap["game"];
+    // Refused outside the menus (status 2, which ends the run), so tried there only now and then.
+    if (g["state"] != 10 && Int(0, 9) != 0) return;
     const json& levels = g["levels"];
     if (levels.empty() || Int(0, 9) == 0) {
       out.push_back("level " + std::to_string(Int(-1, 12)) + " " + std::to_string(Int(-1, 12)) +

@@ -79,12 +79,14 @@ void ExpectPlayableState(const json& snap) {
   }
 }
 
-// The game never crashed; the runner either ran the script to its end or refused a click with
-// one line; a snapshot taken shows a state to go on from.
+// The game never crashed; the runner either ran the script to its end or refused a click or a
+// level with one line; a snapshot taken shows a state to go on from.
 void ExpectNoBrokenState(const RunResult& r) {
   ASSERT_TRUE(r.status == 0 || r.status == 2) << "status " << r.status << "\n" << r.err;
   if (r.status == 2) {
-    EXPECT_NE(r.err.find("click"), std::string::npos) << r.err;
+    EXPECT_TRUE(r.err.find(": click: ") != std::string::npos ||
+                r.err.find(": level: ") != std::string::npos)
+        << r.err;
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
   }
   std::istringstream snapshots(r.out);
@@ -126,15 +128,12 @@ TEST_F(BrokenStates, ThePauseButtonOnTheMainMenuThenRestart) {
   EXPECT_EQ(r.status, 2) << "no pause screen to press Restart on";
 }
 
-TEST_F(BrokenStates, ALevelChosenWhileTheBoardIsInPlayThenATurn) {
-  RunResult r = RunScript(kToPlay + "level 1 2 1\nframes 1\n" + Turn(Pack1()) + "dump -\n");
-  ASSERT_EQ(r.status, 0) << r.err;
+TEST_F(BrokenStates, ALevelChosenWhileTheBoardIsInPlayIsRefusedAndTheBoardPlaysOn) {
+  RunResult r = RunScript(kToPlay + "dump -\nlevel 1 2 1\nframes 1\n" + Turn(Pack1()));
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err, "quorila: script line 9: level: a level is being played; pause it first\n");
   ExpectNoBrokenState(r);
-  const json snap = r.Json();
-  const json& g = snap["game"];
-  EXPECT_EQ(g["state"], 2);
-  EXPECT_EQ(g["game_colorsTotal"], 8);
-  EXPECT_EQ(g["game_stepsTotal"], 1);
+  EXPECT_EQ(r.Json()["game"]["game_colorsTotal"], 8);
 }
 
 TEST_F(BrokenStates, ThePauseButtonBehindAMenuAfterChoosingAnotherLevelThenResumeAndATurn) {
@@ -147,11 +146,11 @@ TEST_F(BrokenStates, ThePauseButtonBehindAMenuAfterChoosingAnotherLevelThenResum
   EXPECT_EQ(r.status, 2) << "no pause screen to press Resume on";
 }
 
-TEST_F(BrokenStates, RestartAndMenuInOneFrameThenALevelAndATurn) {
+TEST_F(BrokenStates, RestartAndMenuInOneFrameThenATurn) {
   RunResult r =
       RunScript(kToPlay +
                 "back\nframes 1\nclick Menu/mPause/Restart\nclick Menu/mPause/Menu\nframes 2\n"
-                "dump -\nlevel 1 2 1\nframes 1\n" +
+                "dump -\n" +
                 Turn(Pack1()) + "dump -\n");
   ASSERT_EQ(r.status, 0) << r.err;
   ExpectNoBrokenState(r);
