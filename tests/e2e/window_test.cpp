@@ -54,7 +54,10 @@ class Window : public ::testing::Test {
     int fds[2];
     ASSERT_EQ(::pipe(fds), 0);
     xvfbPid_ =
-        Spawn({*xvfb_, "-displayfd", "3", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"},
+        // -noreset: a game started right after the last one closed must not meet a server that
+        // is resetting itself, which a slow machine shows as "x11 not available".
+        Spawn({*xvfb_, "-displayfd", "3", "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
+               "-noreset"},
               {.output = dir_ / "xvfb", .cwd = dir_, .passFd = fds[1], .asFd = 3});
     ::close(fds[1]);
     ASSERT_GT(xvfbPid_, 0);
