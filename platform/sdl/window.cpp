@@ -205,6 +205,11 @@ struct Window::Impl {
       case SDL_WINDOWEVENT_LEAVE:  // no button shows the pointer once it has gone
         player.input().FeedMouseLeave();
         break;
+      case SDL_WINDOWEVENT_FOCUS_LOST:
+        // SDL keeps a pad's buttons from a window out of focus, so the letting go of a held
+        // d-pad would never come.
+        held.reset();
+        break;
       default:
         break;
     }

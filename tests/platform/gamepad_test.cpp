@@ -12,7 +12,9 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "e2e/run_binary.h"
@@ -43,8 +45,8 @@ class GamepadTest : public GameTest {
   void SetUp() override {
     dir_ = TempDir("gamepad");
     // The window remembers its place in the test's folder, never the user's.
-    setenv("XDG_STATE_HOME", dir_.c_str(), 1);
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    Setenv("XDG_STATE_HOME", dir_.string());
+    Setenv("SDL_VIDEODRIVER", "offscreen");
     // SDL passes a pad's buttons on only to a window with the keyboard's focus, which nothing
     // gives a window that draws into nothing; here the pad counts as if it had.
     SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
@@ -58,9 +60,15 @@ class GamepadTest : public GameTest {
     if (padIndex_ >= 0) SDL_JoystickDetachVirtual(padIndex_);
     window_.reset();
     SDL_ResetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS);
-    unsetenv("SDL_VIDEODRIVER");
-    unsetenv("XDG_STATE_HOME");
+    for (const auto& [name, value] : savedEnv_)
+      value ? setenv(name.c_str(), value->c_str(), 1) : unsetenv(name.c_str());
     std::filesystem::remove_all(dir_);
+  }
+
+  void Setenv(const std::string& name, const std::string& value) {
+    const char* was = std::getenv(name.c_str());
+    savedEnv_.emplace_back(name, was ? std::optional<std::string>(was) : std::nullopt);
+    setenv(name.c_str(), value.c_str(), 1);
   }
 
   // The game on its main menu, the window's own events of opening taken (it is shown, hidden and
@@ -128,6 +136,7 @@ class GamepadTest : public GameTest {
   }
 
   std::filesystem::path dir_;
+  std::vector<std::pair<std::string, std::optional<std::string>>> savedEnv_;
   std::unique_ptr<sdl::Window> window_;
   int padIndex_ = -1;
   SDL_Joystick* pad_ = nullptr;
@@ -185,8 +194,8 @@ TEST_F(GamepadTest, InPlayTheDpadMovesTheCursorTheShouldersTurnAndAReleases) {
   EXPECT_EQ(game().activeMenu, "mPause");
 }
 
-// A held d-pad walks on as a held arrow does; a held A or shoulder acts once. Letting go, or
-// pulling the pad out while it is held, stops the walk.
+// A held d-pad walks on as a held arrow does; a held A or shoulder acts once. Letting go, the
+// window losing the focus or pulling the pad out while it is held stops the walk.
 TEST_F(GamepadTest, AHeldDpadWalksOnUntilLetGo) {
   Start();
   auto keys = LogKeys();
@@ -210,6 +219,17 @@ TEST_F(GamepadTest, AHeldDpadWalksOnUntilLetGo) {
   const size_t walked = keys->size();
   hold(300ms);
   EXPECT_EQ(keys->size(), walked) << "let go, it stops";
+
+  // SDL passes nothing on to a window out of focus, the letting go neither.
+  keys->clear();
+  Set(SDL_CONTROLLER_BUTTON_DPAD_UP, true);
+  SDL_Event away{};
+  away.type = SDL_WINDOWEVENT;
+  away.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+  ASSERT_EQ(SDL_PushEvent(&away), 1) << SDL_GetError();
+  hold(700ms);
+  EXPECT_EQ(*keys, std::vector<Key>{Key::Up}) << "out of focus, it stops";
+  Set(SDL_CONTROLLER_BUTTON_DPAD_UP, false);
 
   keys->clear();
   Set(SDL_CONTROLLER_BUTTON_DPAD_LEFT, true);
