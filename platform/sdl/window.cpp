@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
 #include <iostream>
 #include <optional>
@@ -18,6 +19,11 @@ namespace quorila::sdl {
 namespace {
 
 constexpr float kLongestFrame = 0.1f;
+
+// A held d-pad walks on as a held arrow key does: the first step at once, the next after a
+// pause long enough for a single press, then steadily. The keyboard's repeat is the system's;
+// a gamepad has none of its own.
+constexpr Uint64 kPadRepeatDelayMs = 400, kPadRepeatIntervalMs = 100;
 
 bool InEnvironment(const char* variable) {
   const char* value = SDL_getenv(variable);
@@ -73,6 +79,14 @@ struct Window::Impl {
   std::optional<SDL_FingerID> finger;
   std::vector<SDL_GameController*> controllers;
   bool gamepads = false;  // the controller subsystem is ours to quit
+  // The d-pad button held now, the pad it is on and when it steps next.
+  struct HeldPad {
+    SDL_JoystickID pad;
+    Uint8 button;
+    engine::Key key;
+    Uint64 next;
+  };
+  std::optional<HeldPad> held;
   Uint64 lastFrame = 0;
   // Frame pacing for when vsync does not hold the frames back (some drivers, Xvfb).
   Uint64 frequency = SDL_GetPerformanceFrequency();
@@ -156,7 +170,10 @@ struct Window::Impl {
         OnController(e.type, e.cdevice.which);
         break;
       case SDL_CONTROLLERBUTTONDOWN:
-        OnControllerButton(e.cbutton.button, player.input());
+        OnControllerButton(e.cbutton, player.input());
+        break;
+      case SDL_CONTROLLERBUTTONUP:
+        if (held && held->pad == e.cbutton.which && held->button == e.cbutton.button) held.reset();
         break;
       default:
         break;
@@ -187,6 +204,11 @@ struct Window::Impl {
         break;
       case SDL_WINDOWEVENT_LEAVE:  // no button shows the pointer once it has gone
         player.input().FeedMouseLeave();
+        break;
+      case SDL_WINDOWEVENT_FOCUS_LOST:
+        // SDL keeps a pad's buttons from a window out of focus, so the letting go of a held
+        // d-pad would never come.
+        held.reset();
         break;
       default:
         break;
@@ -251,35 +273,48 @@ struct Window::Impl {
 
   // A gamepad plays as the keys do: the d-pad for the arrows, the shoulders for Q and E, A for
   // Enter and B for the back key.
-  void OnControllerButton(Uint8 button, engine::Input& input) {
+  void OnControllerButton(const SDL_ControllerButtonEvent& b, engine::Input& input) {
+    if (b.button == SDL_CONTROLLER_BUTTON_B) {
+      input.FeedBack();
+      return;
+    }
+    std::optional<engine::Key> key = PadKey(b.button);
+    if (!key) return;
+    input.FeedKey(*key);
+    const bool walks = *key == engine::Key::Left || *key == engine::Key::Right ||
+                       *key == engine::Key::Up || *key == engine::Key::Down;
+    if (walks) held = HeldPad{b.which, b.button, *key, SDL_GetTicks64() + kPadRepeatDelayMs};
+  }
+
+  static std::optional<engine::Key> PadKey(Uint8 button) {
     switch (button) {
       case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
-        input.FeedKey(engine::Key::Left);
-        break;
+        return engine::Key::Left;
       case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
-        input.FeedKey(engine::Key::Right);
-        break;
+        return engine::Key::Right;
       case SDL_CONTROLLER_BUTTON_DPAD_UP:
-        input.FeedKey(engine::Key::Up);
-        break;
+        return engine::Key::Up;
       case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
-        input.FeedKey(engine::Key::Down);
-        break;
+        return engine::Key::Down;
       case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
-        input.FeedKey(engine::Key::Q);
-        break;
+        return engine::Key::Q;
       case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
-        input.FeedKey(engine::Key::E);
-        break;
+        return engine::Key::E;
       case SDL_CONTROLLER_BUTTON_A:
-        input.FeedKey(engine::Key::Return);
-        break;
-      case SDL_CONTROLLER_BUTTON_B:
-        input.FeedBack();
-        break;
+        return engine::Key::Return;
       default:
-        break;
+        return std::nullopt;
     }
+  }
+
+  // One repeated step a poll at most, as the game takes one key a frame; a poll that comes late
+  // (a slow frame) does not make up the steps it missed.
+  void RepeatHeldPad(engine::Input& input) {
+    if (!held) return;
+    const Uint64 now = SDL_GetTicks64();
+    if (now < held->next) return;
+    input.FeedKey(held->key);
+    held->next = now + kPadRepeatIntervalMs;
   }
 
   // Added carries the device index, removed the instance id.
@@ -288,6 +323,7 @@ struct Window::Impl {
       if (SDL_GameController* c = SDL_GameControllerOpen(which)) controllers.push_back(c);
       return;
     }
+    if (held && held->pad == which) held.reset();
     SDL_GameController* gone = SDL_GameControllerFromInstanceID(which);
     std::erase_if(controllers, [gone](SDL_GameController* c) {
       if (c != gone) return false;
@@ -355,6 +391,7 @@ WindowEvents Window::Poll(engine::Player& player) {
   // A minimised window has nothing to draw: wait for the next event instead of spinning.
   bool have = impl.minimised ? SDL_WaitEventTimeout(&e, 100) != 0 : SDL_PollEvent(&e) != 0;
   for (; have; have = SDL_PollEvent(&e) != 0) impl.Handle(e, player, box, out);
+  impl.RepeatHeldPad(player.input());
   return out;
 }
 

@@ -35,8 +35,9 @@ class Window {
   Window& operator=(const Window&) = delete;
 
   // Hands every waiting event to the player, to apply in its next frame: the left mouse button
-  // and the pointer, touches, Escape and the back key, and minimising (the application going to
-  // the background) and restoring.
+  // and the pointer, touches, the game's keys, Escape and the back key, the gamepads' buttons
+  // (and the steps of a held d-pad), and minimising (the application going to the background)
+  // and restoring.
   WindowEvents Poll(engine::Player& player);
   // Seconds since the previous call, from the high-resolution counter; a very long gap (a
   // breakpoint, a suspended laptop) counts as a tenth of a second.

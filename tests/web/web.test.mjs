@@ -339,3 +339,115 @@ test("links open in a new tab, mouse and keys drive the menus, back on the main 
   assert.equal(page.url(), base + "licenses/Inter.txt");
   await page.browserContext().close();
 });
+
+// A gamepad the test holds: navigator.getGamepads answers with one pad in the standard mapping
+// whose buttons the test sets, and the keys the page hands the game are logged.
+async function fakePad(page) {
+  await page.evaluate(() => {
+    const buttons = Array.from({length: 17}, () => ({pressed: false, touched: false, value: 0}));
+    const pad = {index: 0, id: "Test pad", connected: true, mapping: "standard", buttons,
+                 axes: [0, 0, 0, 0], timestamp: 0};
+    window.testPad = {pad, keys: [], plugged: true};
+    Object.defineProperty(navigator, "getGamepads", {
+      configurable: true,
+      value: () => [window.testPad.plugged ? pad : null, null, null, null],
+    });
+    // Emscripten's first call of an export puts the export itself in its place, so the log is
+    // kept in front of whatever is put there.
+    let inner = Module._quorila_key;
+    const outer = (k) => { window.testPad.keys.push(k); return inner(k); };
+    Object.defineProperty(Module, "_quorila_key", {configurable: true, get: () => outer,
+                                                   set: (f) => { inner = f; }});
+  });
+  const set = (button, down) => page.evaluate((b, d) => {
+    Object.assign(window.testPad.pad.buttons[b], {pressed: d, value: d ? 1 : 0});
+  }, button, down);
+  const pad = {
+    set,
+    async press(button) {
+      await set(button, true);
+      await frames(page, 2);
+      await set(button, false);
+      await frames(page, 2);
+    },
+    keys: () => page.evaluate(() => window.testPad.keys.splice(0)),
+    unplug: () => page.evaluate(() => { window.testPad.plugged = false; }),
+  };
+  return pad;
+}
+
+const A = 0, B = 1, LEFT_SHOULDER = 4, RIGHT_SHOULDER = 5, UP = 12, DOWN = 13, LEFT = 14,
+      RIGHT = 15;
+const held = (ms) => new Promise((r) => setTimeout(r, ms));
+
+test("a gamepad plays as on the desktop: the d-pad walks, A presses, B is the back key",
+     async () => {
+  const page = await freshPage(browser);
+  await open(page, base + "?seed=5");
+  await mainMenu(page);
+  const pad = await fakePad(page);
+
+  // Menus: the first press shows the focus, the d-pad moves it, A presses, B goes back.
+  await pad.press(DOWN);
+  let snap = await until(page, (s) => s.game.keyFocus !== null, "a focused button");
+  assert.equal(snap.game.keyFocus, "Canvas/Menu/mMain/Play");
+  await pad.press(DOWN);
+  assert.equal((await run(page, "")).game.keyFocus, "Canvas/Menu/mMain/Scores");
+  await pad.press(UP);
+  assert.equal((await run(page, "")).game.keyFocus, "Canvas/Menu/mMain/Play");
+  await pad.press(A);
+  await until(page, (s) => s.game.activeMenu === "mPlayPacks", "the packs by A");
+  await pad.press(B);
+  await mainMenu(page);
+
+  // A press is one key however long it is held; a held d-pad walks on, a step a tenth of a
+  // second at most, and stops when let go.
+  await pad.keys();
+  await pad.set(RIGHT_SHOULDER, true);
+  await held(700);
+  await pad.set(RIGHT_SHOULDER, false);
+  await frames(page, 2);
+  assert.deepEqual(await pad.keys(), [9]);
+  await pad.set(DOWN, true);
+  await held(700);
+  await pad.set(DOWN, false);
+  await frames(page, 2);
+  const walked = await pad.keys();
+  assert.ok(walked.length >= 3 && walked.length <= 8, `${walked.length} steps`);
+  assert.ok(walked.every((k) => k === 3), walked.join());
+  await held(300);
+  assert.deepEqual(await pad.keys(), [], "let go, it stops");
+  // A pad pulled out while held lets go too.
+  await pad.set(UP, true);
+  await frames(page, 2);
+  await pad.unplug();
+  await held(700);
+  assert.deepEqual(await pad.keys(), [2]);
+  await page.evaluate(() => { window.testPad.plugged = true; });
+  await pad.set(UP, false);
+  await frames(page, 2);
+
+  // In play: the d-pad moves the cursor, a shoulder holds the ring turned, A lets it go as a
+  // finger would, B pauses the level.
+  snap = await startLevelByTouch(page);
+  await pad.press(UP);
+  await until(page, (s) => s.game.keysInUse, "the cursor shown");
+  for (const button of [UP, RIGHT, DOWN, LEFT]) {
+    const from = (await run(page, "")).game.keyCursor;
+    await pad.press(button);
+    assert.notEqual((await run(page, "")).game.keyCursor, from, `d-pad ${button} moves`);
+  }
+  for (const [shoulder, sector] of [[RIGHT_SHOULDER, 1], [LEFT_SHOULDER, 5]]) {
+    const steps = (await run(page, "")).game.game_stepsTotal;
+    await pad.press(shoulder);
+    snap = await until(page, (s) => s.game.sel.length === 7 && s.game.rotSector === sector,
+                       "the ring held turned");
+    await pad.press(A);
+    snap = await until(page, (s) => s.game.sel.length === 0, "the ring let go");
+    assert.equal(snap.game.game_stepsTotal, steps + 1);
+  }
+  await pad.press(B);
+  snap = await until(page, (s) => s.game.activeMenu === "mPause", "the pause screen by B");
+  assert.equal(snap.game.state, 10);
+  await page.browserContext().close();
+});

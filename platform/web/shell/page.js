@@ -1,7 +1,7 @@
-// The page around the game: the canvas in device pixels, touch, mouse and the back key, the
-// page's visibility as the application pause, Web Audio for the sound plugin, links, and the
-// headless runner's script interface as window.quorila. The game itself is quorila.js/.wasm
-// (app/web_main.cpp), which calls back into Module.host.
+// The page around the game: the canvas in device pixels, touch, mouse, keys, gamepads and the
+// back key, the page's visibility as the application pause, Web Audio for the sound plugin,
+// links, and the headless runner's script interface as window.quorila. The game itself is
+// quorila.js/.wasm (app/web_main.cpp), which calls back into Module.host.
 "use strict";
 (function () {
   const params = new URLSearchParams(location.search);
@@ -167,6 +167,50 @@
     if (!event.repeat || key <= BACKTAB) Module._quorila_key(key);
   });
 
+  // Gamepads, in the browser's standard mapping, play as they do on the desktop: the d-pad for
+  // the arrows, the shoulders for Q and E, A for Enter and B for the back key. The browser only
+  // tells how the buttons stand, so they are read once a frame and a press is a button that was
+  // up the frame before. A held d-pad walks on as a held arrow does: the first step at once,
+  // the next after a pause long enough for a single press, then steadily.
+  const PAD_KEYS = new Map([[12, 2], [13, 3], [14, 0], [15, 1], [4, 8], [5, 9], [0, 6]]);
+  const PAD_BACK = 1, PAD_WALKS = new Set([12, 13, 14, 15]);
+  const PAD_REPEAT_DELAY = 400, PAD_REPEAT_INTERVAL = 100;
+  const pads = new Map();  // a pad's index: the buttons it held last frame, the d-pad walking
+  function readGamepads(now) {
+    const seen = new Set();
+    for (const pad of (navigator.getGamepads ? navigator.getGamepads() : [])) {
+      if (!pad || !pad.connected || pad.mapping !== "standard") continue;
+      seen.add(pad.index);
+      let state = pads.get(pad.index);
+      if (!state) pads.set(pad.index, state = {held: new Set(), walk: null});
+      pad.buttons.forEach((button, i) => {
+        const down = button.pressed;
+        if (down === state.held.has(i)) return;
+        if (!down) {
+          state.held.delete(i);
+          if (state.walk && state.walk.button === i) state.walk = null;
+          return;
+        }
+        state.held.add(i);
+        unlockAudio();
+        if (i === PAD_BACK) {
+          Module._quorila_back();
+        } else if (PAD_KEYS.has(i)) {
+          Module._quorila_key(PAD_KEYS.get(i));
+          if (PAD_WALKS.has(i))
+            state.walk = {button: i, key: PAD_KEYS.get(i), next: now + PAD_REPEAT_DELAY};
+        }
+      });
+      // One step a frame at most; a late frame does not make up the steps it missed.
+      if (state.walk && now >= state.walk.next) {
+        Module._quorila_key(state.walk.key);
+        state.walk.next = now + PAD_REPEAT_INTERVAL;
+      }
+    }
+    // A pad pulled out lets go of everything.
+    for (const index of [...pads.keys()]) if (!seen.has(index)) pads.delete(index);
+  }
+
   // The phone's back button: the game owns one history entry above the page's, so going back
   // lands on the page's and is the game's back key; the entry is put back for the next press.
   // A reload keeps the entries it finds, so going back twice still leaves the page.
@@ -201,6 +245,7 @@
   function frame(time) {
     const dt = lastTime ? (time - lastTime) / 1000 : 1 / 60;
     lastTime = time;
+    readGamepads(time);
     const begin = performance.now();
     const drew = Module._quorila_frame(dt, live ? 1 : 0);
     frameTimes.push(performance.now() - begin);

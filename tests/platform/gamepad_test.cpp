@@ -1,0 +1,242 @@
+// The desktop's gamepad, through the real window: a virtual game controller attached to SDL, its
+// buttons set as a player's thumbs would, and the events SDL makes of them pumped through
+// Window::Poll into the running game. The window draws into nothing (SDL's offscreen driver), so
+// no display is needed.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "e2e/run_binary.h"
+#include "engine/object.h"
+#include "fixture.h"
+#include "platform/sdl/window.h"
+
+namespace quorila::testing {
+namespace {
+
+using engine::Key;
+using namespace std::chrono_literals;
+
+// Every key the game reads, frame by frame.
+class KeyLog : public engine::ComponentOf<KeyLog> {
+ public:
+  explicit KeyLog(std::shared_ptr<std::vector<Key>> keys) : keys_(std::move(keys)) {}
+  void Update() override {
+    if (std::optional<Key> k = player().input().keyPressed()) keys_->push_back(*k);
+  }
+
+ private:
+  std::shared_ptr<std::vector<Key>> keys_;
+};
+
+class GamepadTest : public GameTest {
+ protected:
+  void SetUp() override {
+    dir_ = TempDir("gamepad");
+    // The window remembers its place in the test's folder, never the user's.
+    Setenv("XDG_STATE_HOME", dir_.string());
+    Setenv("SDL_VIDEODRIVER", "offscreen");
+    // SDL passes a pad's buttons on only to a window with the keyboard's focus, which nothing
+    // gives a window that draws into nothing; here the pad counts as if it had.
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    sdl::OpenFailure failure;
+    window_ = sdl::Window::Open("Quorila", 540, 960, &failure);
+    ASSERT_TRUE(window_) << failure.detail;
+  }
+
+  void TearDown() override {
+    if (pad_) SDL_JoystickClose(pad_);
+    if (padIndex_ >= 0) SDL_JoystickDetachVirtual(padIndex_);
+    window_.reset();
+    SDL_ResetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS);
+    for (const auto& [name, value] : savedEnv_)
+      value ? setenv(name.c_str(), value->c_str(), 1) : unsetenv(name.c_str());
+    std::filesystem::remove_all(dir_);
+  }
+
+  void Setenv(const std::string& name, const std::string& value) {
+    const char* was = std::getenv(name.c_str());
+    savedEnv_.emplace_back(name, was ? std::optional<std::string>(was) : std::nullopt);
+    setenv(name.c_str(), value.c_str(), 1);
+  }
+
+  // The game on its main menu, the window's own events of opening taken (it is shown, hidden and
+  // shown again as it is made), and a pad plugged in.
+  void Start() {
+    StartGame();
+    window_->Poll(player());
+    SkipIntro();
+    PlugIn();
+  }
+
+  // Plugs in a pad with the standard controller's buttons: the window opens it as a game
+  // controller when it hears of it.
+  void PlugIn() {
+    SDL_VirtualJoystickDesc desc;
+    SDL_zero(desc);
+    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+    desc.button_mask = (1u << SDL_CONTROLLER_BUTTON_MAX) - 1;
+    desc.name = "Test pad";
+    padIndex_ = SDL_JoystickAttachVirtualEx(&desc);
+    ASSERT_GE(padIndex_, 0) << SDL_GetError();
+    ASSERT_TRUE(SDL_IsGameController(padIndex_));
+    pad_ = SDL_JoystickOpen(padIndex_);
+    ASSERT_NE(pad_, nullptr) << SDL_GetError();
+    Step();
+  }
+
+  void Unplug() {
+    SDL_JoystickClose(pad_);
+    pad_ = nullptr;
+    ASSERT_EQ(SDL_JoystickDetachVirtual(padIndex_), 0) << SDL_GetError();
+    padIndex_ = -1;
+    Step();
+  }
+
+  // The window's events into the game, then one frame.
+  void Step() {
+    window_->Poll(player());
+    Frames(1);
+  }
+  void Set(SDL_GameControllerButton button, bool down) {
+    ASSERT_EQ(SDL_JoystickSetVirtualButton(pad_, button, down ? 1 : 0), 0) << SDL_GetError();
+    Step();
+  }
+  void Press(SDL_GameControllerButton button) {
+    Set(button, true);
+    Set(button, false);
+  }
+
+  // The focused button's path under the menu root, "" for none.
+  std::string Focused() {
+    std::vector<engine::Object*> buttons = game().KeyButtons();
+    if (game().keyFocus < 0 || game().keyFocus >= static_cast<int>(buttons.size())) return "";
+    return buttons[static_cast<size_t>(game().keyFocus)]->Path().substr(
+        std::string("Canvas/Menu/").size());
+  }
+
+  // Logs the keys the game reads from now on.
+  std::shared_ptr<std::vector<Key>> LogKeys() {
+    auto keys = std::make_shared<std::vector<Key>>();
+    player().CreateObject("KeyLog").Add<KeyLog>(keys);
+    return keys;
+  }
+
+  std::filesystem::path dir_;
+  std::vector<std::pair<std::string, std::optional<std::string>>> savedEnv_;
+  std::unique_ptr<sdl::Window> window_;
+  int padIndex_ = -1;
+  SDL_Joystick* pad_ = nullptr;
+};
+
+TEST_F(GamepadTest, TheDpadMovesTheMenuFocusAPressesAndBGoesBack) {
+  Start();
+  Press(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+  EXPECT_EQ(Focused(), "mMain/Play") << "the first press shows the focus";
+  Press(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+  EXPECT_EQ(Focused(), "mMain/Scores");
+  Press(SDL_CONTROLLER_BUTTON_DPAD_UP);
+  EXPECT_EQ(Focused(), "mMain/Play");
+  Press(SDL_CONTROLLER_BUTTON_A);
+  Frames(1);  // the click is delivered with the next frame's clicks
+  EXPECT_EQ(game().activeMenu, "mPlayPacks");
+  Press(SDL_CONTROLLER_BUTTON_B);
+  EXPECT_EQ(game().activeMenu, "mMain");
+  // Buttons the game has no use for press nothing.
+  for (auto b : {SDL_CONTROLLER_BUTTON_X, SDL_CONTROLLER_BUTTON_Y, SDL_CONTROLLER_BUTTON_START})
+    Press(b);
+  EXPECT_EQ(game().activeMenu, "mMain");
+  EXPECT_EQ(Focused(), "mMain/Play");
+}
+
+// The cursor walks, a shoulder holds the ring turned a sixth, A lets it go as a release of the
+// finger would, and B pauses the level.
+TEST_F(GamepadTest, InPlayTheDpadMovesTheCursorTheShouldersTurnAndAReleases) {
+  Start();
+  StartLevel(1, 3, 1);
+  Press(SDL_CONTROLLER_BUTTON_DPAD_UP);
+  ASSERT_TRUE(game().keysInUse);
+  for (auto [button, key] : {std::pair{SDL_CONTROLLER_BUTTON_DPAD_UP, Key::Up},
+                             std::pair{SDL_CONTROLLER_BUTTON_DPAD_RIGHT, Key::Right},
+                             std::pair{SDL_CONTROLLER_BUTTON_DPAD_DOWN, Key::Down},
+                             std::pair{SDL_CONTROLLER_BUTTON_DPAD_LEFT, Key::Left}}) {
+    const int from = game().keyCursor;
+    ASSERT_NE(game().KeyStep(from, key), from) << "a step that shows";
+    Press(button);
+    EXPECT_EQ(game().keyCursor, game().KeyStep(from, key));
+  }
+
+  for (auto [shoulder, sector] : {std::pair{SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, 1},
+                                  std::pair{SDL_CONTROLLER_BUTTON_LEFTSHOULDER, 5}}) {
+    const int steps = game().game_stepsTotal;
+    Press(shoulder);
+    Frames(60);
+    EXPECT_EQ(game().sel.size(), 7u) << "the ring is held until A";
+    EXPECT_EQ(game().rotSector, sector);
+    Press(SDL_CONTROLLER_BUTTON_A);
+    EXPECT_TRUE(game().sel.empty());
+    EXPECT_EQ(game().game_stepsTotal, steps + 1);
+  }
+  Press(SDL_CONTROLLER_BUTTON_B);
+  EXPECT_EQ(game().activeMenu, "mPause");
+}
+
+// A held d-pad walks on as a held arrow does; a held A or shoulder acts once. Letting go, the
+// window losing the focus or pulling the pad out while it is held stops the walk.
+TEST_F(GamepadTest, AHeldDpadWalksOnUntilLetGo) {
+  Start();
+  auto keys = LogKeys();
+  auto hold = [this](std::chrono::milliseconds time) {
+    for (auto until = std::chrono::steady_clock::now() + time;
+         std::chrono::steady_clock::now() < until; std::this_thread::sleep_for(10ms))
+      Step();
+  };
+  Set(SDL_CONTROLLER_BUTTON_A, true);
+  hold(700ms);
+  Set(SDL_CONTROLLER_BUTTON_A, false);
+  EXPECT_EQ(*keys, std::vector<Key>{Key::Return});
+
+  keys->clear();
+  Set(SDL_CONTROLLER_BUTTON_DPAD_DOWN, true);
+  hold(700ms);  // past the pause before the walk, and a few steps on
+  Set(SDL_CONTROLLER_BUTTON_DPAD_DOWN, false);
+  EXPECT_GE(keys->size(), 3u);
+  EXPECT_LE(keys->size(), 8u) << "a step a tenth of a second, no faster";
+  EXPECT_EQ(std::count(keys->begin(), keys->end(), Key::Down), std::ssize(*keys));
+  const size_t walked = keys->size();
+  hold(300ms);
+  EXPECT_EQ(keys->size(), walked) << "let go, it stops";
+
+  // SDL passes nothing on to a window out of focus, the letting go neither.
+  keys->clear();
+  Set(SDL_CONTROLLER_BUTTON_DPAD_UP, true);
+  SDL_Event away{};
+  away.type = SDL_WINDOWEVENT;
+  away.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+  ASSERT_EQ(SDL_PushEvent(&away), 1) << SDL_GetError();
+  hold(700ms);
+  EXPECT_EQ(*keys, std::vector<Key>{Key::Up}) << "out of focus, it stops";
+  Set(SDL_CONTROLLER_BUTTON_DPAD_UP, false);
+
+  keys->clear();
+  Set(SDL_CONTROLLER_BUTTON_DPAD_LEFT, true);
+  Unplug();
+  hold(700ms);
+  EXPECT_EQ(*keys, std::vector<Key>{Key::Left}) << "pulled out, it stops";
+}
+
+}  // namespace
+}  // namespace quorila::testing
