@@ -31,8 +31,9 @@ LAYERS = [
 ]
 FREE = ["tests", "bench", "tools"]  # may include any layer
 SDL_HOME = "platform/sdl"
-# The trivial SDL window that the window's figures are measured against is SDL and nothing else.
-SDL_ALSO = ["bench/floor/"]
+# The trivial SDL window that the window's figures are measured against, and the desktop
+# backend's own tests, which drive SDL (a virtual gamepad) to reach the backend's handlers.
+SDL_ALSO = ["bench/floor/", "tests/platform/"]
 # The headless runner reaches the backend's renderer only through what main hands in, and its
 # script library (the commands, the session, the snapshot) is shared by both backends.
 BACKEND_FREE = {f"app/{name}": "platform" for name in [
