@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <chrono>
@@ -40,9 +41,21 @@ class KeyLog : public engine::ComponentOf<KeyLog> {
   std::shared_ptr<std::vector<Key>> keys_;
 };
 
+// Under AddressSanitizer: the GL libraries that the offscreen driver loads are kept loaded after
+// SDL unloads them, so that what they hold at exit is still reachable and not reported as a leak
+// of an unknown module (the other tests do the same with LD_PRELOAD, see SanitizerEnv).
+void KeepGlLoaded() {
+#if defined(__SANITIZE_ADDRESS__)
+  for (const char* lib : {"libEGL_mesa.so.0", "libEGL.so.1", "dri/swrast_dri.so"})
+    for (const char* dir : {"", "/usr/lib/x86_64-linux-gnu/", "/usr/lib/aarch64-linux-gnu/"})
+      if (dlopen((std::string(dir) + lib).c_str(), RTLD_NOW | RTLD_NODELETE)) break;
+#endif
+}
+
 class GamepadTest : public GameTest {
  protected:
   void SetUp() override {
+    KeepGlLoaded();
     dir_ = TempDir("gamepad");
     // The window remembers its place in the test's folder, never the user's.
     Setenv("XDG_STATE_HOME", dir_.string());
