@@ -55,8 +55,8 @@ grep -q '^NAME' "$tmp/man.txt" || fail "the man page did not render"
 for flag in $("$usr/bin/quorila" --help | grep -oE -- '(^| |\[)--?[a-z]+' | tr -d ' [' | sort -u); do
   grep -qE -- "(^|[ ,])$flag( |,|$)" "$tmp/man.txt" || fail "the man page lacks $flag"
 done
-commands=$(grep -oE 'cmd == "[a-z]+"' "$src/app/headless.cpp" | cut -d'"' -f2 | sort -u)
-[ -n "$commands" ] || fail "found no script commands in app/headless.cpp"
+commands=$(grep -oE 'cmd == "[a-z]+"' "$src/app/script.cpp" | cut -d'"' -f2 | sort -u || true)
+[ -n "$commands" ] || fail "found no script commands in app/script.cpp"
 for c in $commands; do
   grep -qE "^ +($c|[a-z]+, $c)( |,|$)" "$tmp/man.txt" || fail "the man page lacks the command $c"
 done
