@@ -2,14 +2,14 @@
 
 #include <SDL.h>
 
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#include <stb_image_write.h>
-
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 #include "platform/sdl/letterbox.h"
+#include "platform/sdl/png_writer.h"
 #include "platform/sdl/renderer.h"
 
 namespace quorila::sdl {
@@ -112,13 +112,24 @@ const RenderStats& OffscreenRenderer::stats() const {
 
 namespace {
 
-// Written aside and renamed, so that whoever watches for the file never reads half of it.
-bool WritePng(const uint8_t* pixels, int width, int height, int channels, const std::string& path,
-              std::string* error) {
+// Written aside and renamed, so that whoever watches for the file never reads half of it. `row`
+// fills one row of width * channels bytes for each y from the top, straight into the encoder.
+template <typename RowFn>
+bool WritePng(int width, int height, int channels, const std::string& path, std::string* error,
+              RowFn row) {
   const std::string aside = path + ".part";
-  bool written =
-      width > 0 && height > 0 &&
-      stbi_write_png(aside.c_str(), width, height, channels, pixels, width * channels) != 0;
+  bool written = false;
+  if (width > 0 && height > 0) {
+    PngRowWriter png;
+    written = png.Open(aside, width, height, channels);
+    std::vector<uint8_t> line(static_cast<size_t>(width) * channels);
+    for (int y = 0; y < height && written; ++y) {
+      row(y, line.data());
+      written = png.WriteRow(line.data());
+    }
+    written = png.Finish() && written;
+    if (!written) std::remove(aside.c_str());
+  }
   if (written && std::rename(aside.c_str(), path.c_str()) != 0) {
     std::remove(aside.c_str());
     written = false;
@@ -132,14 +143,14 @@ bool WritePng(const uint8_t* pixels, int width, int height, int channels, const 
 bool SavePng(const engine::Bitmap& bitmap, const std::string& path, std::string* error) {
   bool opaque = true;
   for (size_t i = 3; i < bitmap.rgba.size() && opaque; i += 4) opaque = bitmap.rgba[i] == 255;
-  if (!opaque) return WritePng(bitmap.rgba.data(), bitmap.width, bitmap.height, 4, path, error);
   // Screenshots are opaque: without the alpha channel the file is a quarter smaller.
-  std::vector<uint8_t> rgb;
-  rgb.reserve(bitmap.rgba.size() / 4 * 3);
-  for (size_t i = 0; i < bitmap.rgba.size(); i += 4)
-    rgb.insert(rgb.end(), bitmap.rgba.begin() + static_cast<long>(i),
-               bitmap.rgba.begin() + static_cast<long>(i) + 3);
-  return WritePng(rgb.data(), bitmap.width, bitmap.height, 3, path, error);
+  const int channels = opaque ? 3 : 4;
+  const size_t rowPixels = static_cast<size_t>(std::max(bitmap.width, 0));
+  return WritePng(bitmap.width, bitmap.height, channels, path, error, [&](int y, uint8_t* q) {
+    const uint8_t* p = bitmap.rgba.data() + static_cast<size_t>(y) * rowPixels * 4;
+    for (size_t x = 0; x < rowPixels; ++x, p += 4, q += channels)
+      std::memcpy(q, p, static_cast<size_t>(channels));
+  });
 }
 
 bool OffscreenRenderer::SavePngAndClose(const std::string& path, std::string* error) {
@@ -152,20 +163,16 @@ bool OffscreenRenderer::SavePngAndClose(const std::string& path, std::string* er
   impl_->renderer = nullptr;
   SDL_Surface* s = impl_->surface;
   SDL_LockSurface(s);
-  auto* bytes = static_cast<uint8_t*>(s->pixels);
-  // Forwards through the rows, each pixel's three bytes land at or before its four: nothing is
-  // overwritten before it is read.
-  uint8_t* q = bytes;
-  for (int y = 0; y < s->h; ++y) {
-    const auto* row = reinterpret_cast<const Uint32*>(bytes + static_cast<size_t>(y) * s->pitch);
+  bool written = WritePng(s->w, s->h, 3, path, error, [s](int y, uint8_t* q) {
+    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) +
+                                                      static_cast<size_t>(y) * s->pitch);
     for (int x = 0; x < s->w; ++x, q += 3) {
       Uint32 p = row[x];
       q[0] = static_cast<uint8_t>(p >> 16);
       q[1] = static_cast<uint8_t>(p >> 8);
       q[2] = static_cast<uint8_t>(p);
     }
-  }
-  bool written = WritePng(bytes, s->w, s->h, 3, path, error);
+  });
   SDL_UnlockSurface(s);
   SDL_FreeSurface(s);
   impl_->surface = nullptr;

@@ -41,8 +41,9 @@ class OffscreenRenderer {
   std::vector<uint8_t> ReadPixels(int channels) const;
   const RenderStats& stats() const;
   // Saves what was drawn as a PNG and gives everything back: the textures before the encoder
-  // takes its share, the pixels (turned to RGB in place, so they are never copied) after. The
-  // renderer draws nothing more. On failure returns false with a one-line reason in `error`.
+  // starts, the pixels after; the encoder takes the surface a row at a time, so the image is
+  // never copied. The renderer draws nothing more. On failure returns false with a one-line reason
+  // in `error`.
   bool SavePngAndClose(const std::string& path, std::string* error);
 
  private:
