@@ -112,30 +112,53 @@ const RenderStats& OffscreenRenderer::stats() const {
 
 namespace {
 
-// Written aside and renamed, so that whoever watches for the file never reads half of it. `row`
-// fills one row of width * channels bytes for each y from the top, straight into the encoder.
-template <typename RowFn>
-bool WritePng(int width, int height, int channels, const std::string& path, std::string* error,
-              RowFn row) {
-  const std::string aside = path + ".part";
-  bool written = false;
-  if (width > 0 && height > 0) {
-    PngRowWriter png;
-    written = png.Open(aside, width, height, channels);
-    std::vector<uint8_t> line(static_cast<size_t>(width) * channels);
-    for (int y = 0; y < height && written; ++y) {
-      row(y, line.data());
-      written = png.WriteRow(line.data());
+// Rows of a screen this many at a time: a strip of a full-HD-wide screen is a megabyte, where
+// the whole of a tall one is eight or more.
+constexpr int kStripRows = 240;
+
+// A PNG written aside and renamed, so that whoever watches for the file never reads half of it.
+class PngFile {
+ public:
+  PngFile(const std::string& path, int width, int height, int channels)
+      : path_(path),
+        aside_(path + ".part"),
+        line_(static_cast<size_t>(std::max(width, 0)) * channels) {
+    ok_ = width > 0 && height > 0 && png_.Open(aside_, width, height, channels);
+  }
+  // The next row, filled by `fill` from its first byte.
+  template <typename Fill>
+  void Row(Fill fill) {
+    if (!ok_) return;
+    fill(line_.data());
+    ok_ = png_.WriteRow(line_.data());
+  }
+  bool Close(std::string* error) {
+    bool written = png_.Finish() && ok_;
+    if (written && std::rename(aside_.c_str(), path_.c_str()) != 0) written = false;
+    if (!written) {
+      std::remove(aside_.c_str());
+      *error = "quorila: cannot write " + path_;
     }
-    written = png.Finish() && written;
-    if (!written) std::remove(aside.c_str());
+    return written;
   }
-  if (written && std::rename(aside.c_str(), path.c_str()) != 0) {
-    std::remove(aside.c_str());
-    written = false;
+
+ private:
+  std::string path_, aside_;
+  std::vector<uint8_t> line_;
+  PngRowWriter png_;
+  bool ok_ = false;
+};
+
+// Row y of an ARGB surface as RGB.
+void SurfaceRowToRgb(const SDL_Surface* s, int y, uint8_t* q) {
+  const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) +
+                                                    static_cast<size_t>(y) * s->pitch);
+  for (int x = 0; x < s->w; ++x, q += 3) {
+    Uint32 p = row[x];
+    q[0] = static_cast<uint8_t>(p >> 16);
+    q[1] = static_cast<uint8_t>(p >> 8);
+    q[2] = static_cast<uint8_t>(p);
   }
-  if (!written) *error = "quorila: cannot write " + path;
-  return written;
 }
 
 }  // namespace
@@ -146,11 +169,14 @@ bool SavePng(const engine::Bitmap& bitmap, const std::string& path, std::string*
   // Screenshots are opaque: without the alpha channel the file is a quarter smaller.
   const int channels = opaque ? 3 : 4;
   const size_t rowPixels = static_cast<size_t>(std::max(bitmap.width, 0));
-  return WritePng(bitmap.width, bitmap.height, channels, path, error, [&](int y, uint8_t* q) {
-    const uint8_t* p = bitmap.rgba.data() + static_cast<size_t>(y) * rowPixels * 4;
-    for (size_t x = 0; x < rowPixels; ++x, p += 4, q += channels)
-      std::memcpy(q, p, static_cast<size_t>(channels));
-  });
+  PngFile png(path, bitmap.width, bitmap.height, channels);
+  for (int y = 0; y < bitmap.height; ++y)
+    png.Row([&](uint8_t* q) {
+      const uint8_t* p = bitmap.rgba.data() + static_cast<size_t>(y) * rowPixels * 4;
+      for (size_t x = 0; x < rowPixels; ++x, p += 4, q += channels)
+        std::memcpy(q, p, static_cast<size_t>(channels));
+    });
+  return png.Close(error);
 }
 
 bool OffscreenRenderer::SavePngAndClose(const std::string& path, std::string* error) {
@@ -162,32 +188,50 @@ bool OffscreenRenderer::SavePngAndClose(const std::string& path, std::string* er
   SDL_DestroyRenderer(impl_->renderer);
   impl_->renderer = nullptr;
   SDL_Surface* s = impl_->surface;
+  PngFile png(path, s->w, s->h, 3);
   SDL_LockSurface(s);
-  bool written = WritePng(s->w, s->h, 3, path, error, [s](int y, uint8_t* q) {
-    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) +
-                                                      static_cast<size_t>(y) * s->pitch);
-    for (int x = 0; x < s->w; ++x, q += 3) {
-      Uint32 p = row[x];
-      q[0] = static_cast<uint8_t>(p >> 16);
-      q[1] = static_cast<uint8_t>(p >> 8);
-      q[2] = static_cast<uint8_t>(p);
-    }
-  });
+  for (int y = 0; y < s->h; ++y) png.Row([&](uint8_t* q) { SurfaceRowToRgb(s, y, q); });
   SDL_UnlockSurface(s);
   SDL_FreeSurface(s);
   impl_->surface = nullptr;
-  return written;
+  return png.Close(error);
+}
+
+bool OffscreenRenderer::SavePngInStrips(const engine::DrawList& list, const std::string& path,
+                                        std::string* error) {
+  if (!ok()) {
+    *error = impl_->error.empty() ? "quorila: cannot write " + path : impl_->error;
+    return false;
+  }
+  SDL_Surface* s = impl_->surface;
+  PngFile png(path, list.screenWidth, list.screenHeight, 3);
+  // Each strip is the screen at its own size moved up by the rows already written; the clip
+  // leaves all but the strip's own drawing out early.
+  Letterbox box{1, 0, 0, list.screenWidth, list.screenHeight};
+  for (int top = 0; top < list.screenHeight; top += s->h) {
+    box.offsetY = static_cast<float>(-top);
+    impl_->drawing->Draw(list, box);
+    SDL_RenderFlush(impl_->renderer);
+    SDL_LockSurface(s);
+    for (int y = 0; y < s->h && top + y < list.screenHeight; ++y)
+      png.Row([&](uint8_t* q) { SurfaceRowToRgb(s, y, q); });
+    SDL_UnlockSurface(s);
+  }
+  return png.Close(error);
 }
 
 bool SaveScreenshot(const engine::DrawList& list, engine::DrawAssets& assets,
                     const std::string& path, std::string* error) {
-  OffscreenRenderer offscreen(list.screenWidth, list.screenHeight, assets);
+  if (list.screenWidth <= 0 || list.screenHeight <= 0) {
+    *error = "quorila: cannot write " + path;
+    return false;
+  }
+  OffscreenRenderer offscreen(list.screenWidth, std::min(list.screenHeight, kStripRows), assets);
   if (!offscreen.ok()) {
     *error = offscreen.error();
     return false;
   }
-  offscreen.Draw(list);
-  return offscreen.SavePngAndClose(path, error);
+  return offscreen.SavePngInStrips(list, path, error);
 }
 
 bool SaveScreenshot(const engine::Player& player, const std::string& path, std::string* error) {

@@ -45,6 +45,11 @@ class OffscreenRenderer {
   // never copied. The renderer draws nothing more. On failure returns false with a one-line reason
   // in `error`.
   bool SavePngAndClose(const std::string& path, std::string* error);
+  // Draws the list at its own size in strips of the surface's height, the surface being as wide
+  // as the list's screen, and writes each strip's rows to a PNG before drawing the next: a
+  // screenshot of a tall screen holds one strip of it. On failure returns false with a one-line
+  // reason in `error`.
+  bool SavePngInStrips(const engine::DrawList& list, const std::string& path, std::string* error);
 
  private:
   void Open(int width, int height, engine::DrawAssets& assets, bool blitUpright);
@@ -56,8 +61,8 @@ class OffscreenRenderer {
 bool SavePng(const engine::Bitmap& bitmap, const std::string& path, std::string* error);
 
 // Renders a draw list at its screen size and saves it as a PNG, drawing from `assets` (the
-// window's, so that nothing is prepared twice). The renderer and its buffers are gone when this
-// returns. On failure returns false with a one-line reason in `error`.
+// window's, so that nothing is prepared twice), a strip at a time. The renderer and its buffers
+// are gone when this returns. On failure returns false with a one-line reason in `error`.
 bool SaveScreenshot(const engine::DrawList& list, engine::DrawAssets& assets,
                     const std::string& path, std::string* error);
 // The same for the player's current draw list, with pictures and glyphs prepared for this one
