@@ -31,16 +31,29 @@ float Distance(engine::Vec2 a, engine::Vec2 b) {
   return std::hypot(a.x - b.x, a.y - b.y);
 }
 
+// Fills a texture through a buffer of a few rows, converted by `row(y, out)`, so that an upload
+// never holds a second whole copy of what it uploads.
+template <typename Row>
+void UpdateInRows(SDL_Texture* t, int width, int height, Row row) {
+  constexpr int kRows = 32;
+  std::vector<Uint32> pixels(static_cast<size_t>(width) * std::min(height, kRows));
+  for (int y0 = 0; y0 < height; y0 += kRows) {
+    int rows = std::min(kRows, height - y0);
+    for (int y = 0; y < rows; ++y) row(y0 + y, pixels.data() + static_cast<size_t>(y) * width);
+    SDL_Rect r{0, y0, width, rows};
+    SDL_UpdateTexture(t, &r, pixels.data(), width * 4);
+  }
+}
+
 SDL_Texture* Upload(SDL_Renderer* renderer, const engine::Bitmap& b) {
   SDL_Texture* t =
       SDL_CreateTexture(renderer, kTextureFormat, SDL_TEXTUREACCESS_STATIC, b.width, b.height);
   if (!t) return nullptr;
-  std::vector<Uint32> pixels(static_cast<size_t>(b.width) * b.height);
-  for (size_t i = 0; i < pixels.size(); ++i) {
-    const uint8_t* p = &b.rgba[i * 4];
-    pixels[i] = Uint32{p[3]} << 24 | Uint32{p[0]} << 16 | Uint32{p[1]} << 8 | Uint32{p[2]};
-  }
-  SDL_UpdateTexture(t, nullptr, pixels.data(), b.width * 4);
+  UpdateInRows(t, b.width, b.height, [&b](int y, Uint32* out) {
+    const uint8_t* p = &b.rgba[static_cast<size_t>(y) * b.width * 4];
+    for (int x = 0; x < b.width; ++x, p += 4)
+      out[x] = Uint32{p[3]} << 24 | Uint32{p[0]} << 16 | Uint32{p[1]} << 8 | Uint32{p[2]};
+  });
   SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
   return t;
@@ -181,10 +194,10 @@ void Renderer::SyncPages() {
       mine.height = page->height;
       ++stats_.texturesCreated;
     }
-    std::vector<Uint32> pixels(page->coverage.size());
-    for (size_t k = 0; k < pixels.size(); ++k)
-      pixels[k] = Uint32{page->coverage[k]} << 24 | 0x00FFFFFFu;
-    SDL_UpdateTexture(mine.texture, nullptr, pixels.data(), page->width * 4);
+    UpdateInRows(mine.texture, page->width, page->height, [page](int y, Uint32* out) {
+      const uint8_t* c = &page->coverage[static_cast<size_t>(y) * page->width];
+      for (int x = 0; x < page->width; ++x) out[x] = Uint32{c[x]} << 24 | 0x00FFFFFFu;
+    });
     mine.generation = page->generation;
   }
   stats_.atlases = atlas.sizes();
