@@ -74,6 +74,7 @@ void Draw(benchmark::State& state, quorila::Session* session, const char* what) 
   state.counters["quads"] = static_cast<double>(renderer.stats().quads);
   state.counters["triangle_batches"] = static_cast<double>(renderer.stats().geometryCalls);
   state.counters["blits"] = static_cast<double>(renderer.stats().blits);
+  state.counters["sized_copies"] = static_cast<double>(renderer.stats().sizedCopies);
   state.counters["atlas_KiB"] = static_cast<double>(renderer.stats().atlasBytes) / 1024;
   state.counters["peak_MiB"] = PeakMemoryMiB();
   state.SetLabel(what);

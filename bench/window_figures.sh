@@ -7,13 +7,19 @@
 # Needs xvfb-run and Mesa (LIBGL_ALWAYS_SOFTWARE=1 selects its software OpenGL). Prints:
 #   idle      CPU share of one core of a still main menu: the CPU of a 14 s run less that of a
 #             6 s run (the intro is over by then), over the 8 s between
-#   board     the --fps summary of the 21 x 39 board (pack 9 at 1080 x 2520) while it plays
+#   board     the --fps summary of the 21 x 39 board (pack 9 at 1080 x 2520) while its rings turn
+
 #   peak      peak resident memory (MiB) of the window on the main menu, on the board, and of
 #             the window taking one screenshot; and of the headless runner with one screenshot
 #   start     median seconds from exec to the first frame shown, of 5 runs (twice, in turn)
+#
+# ONLY=board measures the board alone; GAME names another build of the game to measure. PIN,
+# when set, goes before the game and the floor (for example PIN="taskset -c 8-11"), so that a
+# shared machine's other work disturbs the figures less.
 set -eu
+PIN=${PIN:-}
 BUILD=${1:-build}
-GAME="$BUILD/quorila"
+GAME=${GAME:-$BUILD/quorila}
 FLOOR="$BUILD/trivial_window"
 STORE=$(mktemp -d)
 trap 'rm -rf "$STORE"' EXIT
@@ -27,55 +33,75 @@ inside() {
 
 cpu_of() {  # seconds of user + system CPU of a command that runs for $1 seconds
   t=$1; shift
-  /usr/bin/time -f "%U %S" -o "$STORE/time" timeout -s TERM "$t" "$@" >/dev/null 2>&1 || true
+  /usr/bin/time -f "%U %S" -o "$STORE/time" timeout -s TERM "$t" $PIN "$@" >/dev/null 2>&1 || true
   tail -n 1 "$STORE/time" | awk '{print $1 + $2}'
 }
 
 peak_of() {  # peak resident MiB of a command
-  /usr/bin/time -f "%M" -o "$STORE/time" "$@" >/dev/null 2>"$STORE/err" || true
+  /usr/bin/time -f "%M" -o "$STORE/time" $PIN "$@" >/dev/null 2>"$STORE/err" || true
   tail -n 1 "$STORE/time" | awk '{printf "%.1f", $1 / 1024}'
 }
 
 first_frame_of() {  # median seconds from exec to the first frame shown, of 5 runs
   for i in 1 2 3 4 5; do
     start=$(date +%s.%N)
-    "$@" 2>&1 >/dev/null | sed -n 's/.*first frame shown at //p' | awk -v s="$start" '{printf "%.3f\n", $1 - s}'
+    $PIN "$@" 2>&1 >/dev/null | sed -n 's/.*first frame shown at //p' | awk -v s="$start" '{printf "%.3f\n", $1 - s}'
   done | sort -n | sed -n 3p
 }
 
 if [ "${INSIDE_X:-}" != 1 ]; then
-  INSIDE_X=1 inside "INSIDE_X=1 '$0' '$BUILD'"
+  INSIDE_X=1 GAME="$GAME" inside "INSIDE_X=1 '$0' '$BUILD'"
   exit
 fi
 
 game() { "$GAME" --store "$STORE/progress.db" "$@"; }
 
+if [ "${ONLY:-}" != board ]; then
 long=$(cpu_of 14 "$FLOOR"); short=$(cpu_of 6 "$FLOOR")
 echo "idle  floor: $(echo "$long $short" | awk '{printf "%.1f", ($1 - $2) / 8 * 100}') % of a core"
 long=$(cpu_of 14 "$GAME" --store "$STORE/progress.db"); short=$(cpu_of 6 "$GAME" --store "$STORE/progress.db")
 echo "idle  game main menu: $(echo "$long $short" | awk '{printf "%.1f", ($1 - $2) / 8 * 100}') % of a core"
+fi
 
-# The board while its cells turn: a click on the board every quarter second once it is there.
-timeout -s TERM 18 "$GAME" --store "$STORE/progress.db" --screen 1080x2520 --level 9 8 1 --fps \
+# The board while its cells turn: once it is up (the intro takes some 7 s), a cell is picked
+# (Return) and its ring turned by keys (Q, E) every quarter second, moving on (arrows) now and
+# then, until the run ends; the --fps summary then covers mostly turning frames. Keys go to the window by its id, which needs
+# no window manager (Xvfb has none, so clicks by screen position and the active window are out).
+$PIN timeout -s TERM 18 "$GAME" --store "$STORE/progress.db" --screen 1080x2520 --level 9 8 1 --fps \
   2>"$STORE/board.err" >/dev/null &
 board=$!
-if command -v xdotool >/dev/null; then
-  sleep 7
-  # The GL renderer may have made the window again: the one that still answers is the game's.
+# The window may be made again when the GL renderer starts, and a key sent to the old one is an
+# X error: it is looked for once the board is up, and again whenever a key does not land.
+find_window() {
   window=
-  for w in $(xdotool search --onlyvisible --name '^Quorila$'); do
+  for w in $(xdotool search --name '^Quorila$' 2>/dev/null); do
     xdotool getwindowgeometry "$w" >/dev/null 2>&1 && window=$w
   done
+}
+press() {
+  xdotool key --window "$window" "$@" 2>/dev/null || { find_window; [ -z "$window" ] || xdotool key --window "$window" "$@" 2>/dev/null || true; }
+}
+if command -v xdotool >/dev/null; then
+  sleep 7  # the intro
+  find_window
   if [ -n "$window" ]; then
-    eval "$(xdotool getwindowgeometry --shell "$window" || true)"
-    for i in $(seq 40); do
-      xdotool mousemove --window "$window" $((WIDTH / 2 + (i % 5) * 9)) $((HEIGHT / 2 + (i % 7) * 11)) click 1 || true
+    xdotool windowfocus "$window" 2>/dev/null || true
+    press Return
+    for i in $(seq 42); do
+      case $((i % 8)) in
+        3) press Right ;;
+        7) press Down ;;
+        *) if [ $((i % 2)) = 0 ]; then press q; else press e; fi ;;
+      esac
       sleep 0.25
     done
+  else
+    echo "board: the game's window was not found; measured without turns" >&2
   fi
 fi
 wait $board || true
 grep 'frames on\|frames drawn' "$STORE/board.err" | sed 's/^quorila: /board 21x39 at 1080x2520: /' || true
+[ "${ONLY:-}" = board ] && exit 0
 
 echo "peak  floor: $(peak_of timeout -s TERM 8 "$FLOOR") MiB"
 echo "peak  game main menu: $(peak_of timeout -s TERM 8 "$GAME" --store "$STORE/progress.db") MiB"

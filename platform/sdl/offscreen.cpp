@@ -2,14 +2,14 @@
 
 #include <SDL.h>
 
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#include <stb_image_write.h>
-
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 #include "platform/sdl/letterbox.h"
+#include "platform/sdl/png_writer.h"
 #include "platform/sdl/renderer.h"
 
 namespace quorila::sdl {
@@ -112,19 +112,53 @@ const RenderStats& OffscreenRenderer::stats() const {
 
 namespace {
 
-// Written aside and renamed, so that whoever watches for the file never reads half of it.
-bool WritePng(const uint8_t* pixels, int width, int height, int channels, const std::string& path,
-              std::string* error) {
-  const std::string aside = path + ".part";
-  bool written =
-      width > 0 && height > 0 &&
-      stbi_write_png(aside.c_str(), width, height, channels, pixels, width * channels) != 0;
-  if (written && std::rename(aside.c_str(), path.c_str()) != 0) {
-    std::remove(aside.c_str());
-    written = false;
+// Rows of a screen this many at a time: a strip of a full-HD-wide screen is a megabyte, where
+// the whole of a tall one is eight or more.
+constexpr int kStripRows = 240;
+
+// A PNG written aside and renamed, so that whoever watches for the file never reads half of it.
+class PngFile {
+ public:
+  PngFile(const std::string& path, int width, int height, int channels)
+      : path_(path),
+        aside_(path + ".part"),
+        line_(static_cast<size_t>(std::max(width, 0)) * channels) {
+    ok_ = width > 0 && height > 0 && png_.Open(aside_, width, height, channels);
   }
-  if (!written) *error = "quorila: cannot write " + path;
-  return written;
+  // The next row, filled by `fill` from its first byte.
+  template <typename Fill>
+  void Row(Fill fill) {
+    if (!ok_) return;
+    fill(line_.data());
+    ok_ = png_.WriteRow(line_.data());
+  }
+  bool Close(std::string* error) {
+    bool written = png_.Finish() && ok_;
+    if (written && std::rename(aside_.c_str(), path_.c_str()) != 0) written = false;
+    if (!written) {
+      std::remove(aside_.c_str());
+      *error = "quorila: cannot write " + path_;
+    }
+    return written;
+  }
+
+ private:
+  std::string path_, aside_;
+  std::vector<uint8_t> line_;
+  PngRowWriter png_;
+  bool ok_ = false;
+};
+
+// Row y of an ARGB surface as RGB.
+void SurfaceRowToRgb(const SDL_Surface* s, int y, uint8_t* q) {
+  const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) +
+                                                    static_cast<size_t>(y) * s->pitch);
+  for (int x = 0; x < s->w; ++x, q += 3) {
+    Uint32 p = row[x];
+    q[0] = static_cast<uint8_t>(p >> 16);
+    q[1] = static_cast<uint8_t>(p >> 8);
+    q[2] = static_cast<uint8_t>(p);
+  }
 }
 
 }  // namespace
@@ -132,14 +166,17 @@ bool WritePng(const uint8_t* pixels, int width, int height, int channels, const 
 bool SavePng(const engine::Bitmap& bitmap, const std::string& path, std::string* error) {
   bool opaque = true;
   for (size_t i = 3; i < bitmap.rgba.size() && opaque; i += 4) opaque = bitmap.rgba[i] == 255;
-  if (!opaque) return WritePng(bitmap.rgba.data(), bitmap.width, bitmap.height, 4, path, error);
   // Screenshots are opaque: without the alpha channel the file is a quarter smaller.
-  std::vector<uint8_t> rgb;
-  rgb.reserve(bitmap.rgba.size() / 4 * 3);
-  for (size_t i = 0; i < bitmap.rgba.size(); i += 4)
-    rgb.insert(rgb.end(), bitmap.rgba.begin() + static_cast<long>(i),
-               bitmap.rgba.begin() + static_cast<long>(i) + 3);
-  return WritePng(rgb.data(), bitmap.width, bitmap.height, 3, path, error);
+  const int channels = opaque ? 3 : 4;
+  const size_t rowPixels = static_cast<size_t>(std::max(bitmap.width, 0));
+  PngFile png(path, bitmap.width, bitmap.height, channels);
+  for (int y = 0; y < bitmap.height; ++y)
+    png.Row([&](uint8_t* q) {
+      const uint8_t* p = bitmap.rgba.data() + static_cast<size_t>(y) * rowPixels * 4;
+      for (size_t x = 0; x < rowPixels; ++x, p += 4, q += channels)
+        std::memcpy(q, p, static_cast<size_t>(channels));
+    });
+  return png.Close(error);
 }
 
 bool OffscreenRenderer::SavePngAndClose(const std::string& path, std::string* error) {
@@ -151,36 +188,50 @@ bool OffscreenRenderer::SavePngAndClose(const std::string& path, std::string* er
   SDL_DestroyRenderer(impl_->renderer);
   impl_->renderer = nullptr;
   SDL_Surface* s = impl_->surface;
+  PngFile png(path, s->w, s->h, 3);
   SDL_LockSurface(s);
-  auto* bytes = static_cast<uint8_t*>(s->pixels);
-  // Forwards through the rows, each pixel's three bytes land at or before its four: nothing is
-  // overwritten before it is read.
-  uint8_t* q = bytes;
-  for (int y = 0; y < s->h; ++y) {
-    const auto* row = reinterpret_cast<const Uint32*>(bytes + static_cast<size_t>(y) * s->pitch);
-    for (int x = 0; x < s->w; ++x, q += 3) {
-      Uint32 p = row[x];
-      q[0] = static_cast<uint8_t>(p >> 16);
-      q[1] = static_cast<uint8_t>(p >> 8);
-      q[2] = static_cast<uint8_t>(p);
-    }
-  }
-  bool written = WritePng(bytes, s->w, s->h, 3, path, error);
+  for (int y = 0; y < s->h; ++y) png.Row([&](uint8_t* q) { SurfaceRowToRgb(s, y, q); });
   SDL_UnlockSurface(s);
   SDL_FreeSurface(s);
   impl_->surface = nullptr;
-  return written;
+  return png.Close(error);
+}
+
+bool OffscreenRenderer::SavePngInStrips(const engine::DrawList& list, const std::string& path,
+                                        std::string* error) {
+  if (!ok()) {
+    *error = impl_->error.empty() ? "quorila: cannot write " + path : impl_->error;
+    return false;
+  }
+  SDL_Surface* s = impl_->surface;
+  PngFile png(path, list.screenWidth, list.screenHeight, 3);
+  // Each strip is the screen at its own size moved up by the rows already written; the clip
+  // leaves all but the strip's own drawing out early.
+  Letterbox box{1, 0, 0, list.screenWidth, list.screenHeight};
+  for (int top = 0; top < list.screenHeight; top += s->h) {
+    box.offsetY = static_cast<float>(-top);
+    impl_->drawing->Draw(list, box);
+    SDL_RenderFlush(impl_->renderer);
+    SDL_LockSurface(s);
+    for (int y = 0; y < s->h && top + y < list.screenHeight; ++y)
+      png.Row([&](uint8_t* q) { SurfaceRowToRgb(s, y, q); });
+    SDL_UnlockSurface(s);
+  }
+  return png.Close(error);
 }
 
 bool SaveScreenshot(const engine::DrawList& list, engine::DrawAssets& assets,
                     const std::string& path, std::string* error) {
-  OffscreenRenderer offscreen(list.screenWidth, list.screenHeight, assets);
+  if (list.screenWidth <= 0 || list.screenHeight <= 0) {
+    *error = "quorila: cannot write " + path;
+    return false;
+  }
+  OffscreenRenderer offscreen(list.screenWidth, std::min(list.screenHeight, kStripRows), assets);
   if (!offscreen.ok()) {
     *error = offscreen.error();
     return false;
   }
-  offscreen.Draw(list);
-  return offscreen.SavePngAndClose(path, error);
+  return offscreen.SavePngInStrips(list, path, error);
 }
 
 bool SaveScreenshot(const engine::Player& player, const std::string& path, std::string* error) {

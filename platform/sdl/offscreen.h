@@ -41,9 +41,15 @@ class OffscreenRenderer {
   std::vector<uint8_t> ReadPixels(int channels) const;
   const RenderStats& stats() const;
   // Saves what was drawn as a PNG and gives everything back: the textures before the encoder
-  // takes its share, the pixels (turned to RGB in place, so they are never copied) after. The
-  // renderer draws nothing more. On failure returns false with a one-line reason in `error`.
+  // starts, the pixels after; the encoder takes the surface a row at a time, so the image is
+  // never copied. The renderer draws nothing more. On failure returns false with a one-line reason
+  // in `error`.
   bool SavePngAndClose(const std::string& path, std::string* error);
+  // Draws the list at its own size in strips of the surface's height, the surface being as wide
+  // as the list's screen, and writes each strip's rows to a PNG before drawing the next: a
+  // screenshot of a tall screen holds one strip of it. On failure returns false with a one-line
+  // reason in `error`.
+  bool SavePngInStrips(const engine::DrawList& list, const std::string& path, std::string* error);
 
  private:
   void Open(int width, int height, engine::DrawAssets& assets, bool blitUpright);
@@ -55,8 +61,8 @@ class OffscreenRenderer {
 bool SavePng(const engine::Bitmap& bitmap, const std::string& path, std::string* error);
 
 // Renders a draw list at its screen size and saves it as a PNG, drawing from `assets` (the
-// window's, so that nothing is prepared twice). The renderer and its buffers are gone when this
-// returns. On failure returns false with a one-line reason in `error`.
+// window's, so that nothing is prepared twice), a strip at a time. The renderer and its buffers
+// are gone when this returns. On failure returns false with a one-line reason in `error`.
 bool SaveScreenshot(const engine::DrawList& list, engine::DrawAssets& assets,
                     const std::string& path, std::string* error);
 // The same for the player's current draw list, with pictures and glyphs prepared for this one

@@ -20,6 +20,7 @@ struct RenderStats {
   size_t atlases = 0;
   size_t atlasPages = 0;
   size_t atlasBytes = 0;
+  size_t sizedCopies = 0;  // pictures at a size blitted repeatedly in the last frame
 };
 
 }  // namespace quorila::sdl

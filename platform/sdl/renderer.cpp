@@ -5,6 +5,8 @@
 #include <string_view>
 #include <variant>
 
+#include "engine/bitmap_ops.h"
+
 namespace quorila::sdl {
 
 namespace {
@@ -21,24 +23,61 @@ SDL_Color ToSdl(engine::Color c) {
   return {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)};
 }
 
+Uint32 Packed(SDL_Color c) {
+  return Uint32{c.r} << 24 | Uint32{c.g} << 16 | Uint32{c.b} << 8 | Uint32{c.a};
+}
+
 float Distance(engine::Vec2 a, engine::Vec2 b) {
   return std::hypot(a.x - b.x, a.y - b.y);
+}
+
+// Fills a texture through a buffer of a few rows, converted by `row(y, out)`, so that an upload
+// never holds a second whole copy of what it uploads.
+template <typename Row>
+void UpdateInRows(SDL_Texture* t, int width, int height, Row row) {
+  constexpr int kRows = 32;
+  std::vector<Uint32> pixels(static_cast<size_t>(width) * std::min(height, kRows));
+  for (int y0 = 0; y0 < height; y0 += kRows) {
+    int rows = std::min(kRows, height - y0);
+    for (int y = 0; y < rows; ++y) row(y0 + y, pixels.data() + static_cast<size_t>(y) * width);
+    SDL_Rect r{0, y0, width, rows};
+    SDL_UpdateTexture(t, &r, pixels.data(), width * 4);
+  }
 }
 
 SDL_Texture* Upload(SDL_Renderer* renderer, const engine::Bitmap& b) {
   SDL_Texture* t =
       SDL_CreateTexture(renderer, kTextureFormat, SDL_TEXTUREACCESS_STATIC, b.width, b.height);
   if (!t) return nullptr;
-  std::vector<Uint32> pixels(static_cast<size_t>(b.width) * b.height);
-  for (size_t i = 0; i < pixels.size(); ++i) {
-    const uint8_t* p = &b.rgba[i * 4];
-    pixels[i] = Uint32{p[3]} << 24 | Uint32{p[0]} << 16 | Uint32{p[1]} << 8 | Uint32{p[2]};
-  }
-  SDL_UpdateTexture(t, nullptr, pixels.data(), b.width * 4);
+  UpdateInRows(t, b.width, b.height, [&b](int y, Uint32* out) {
+    const uint8_t* p = &b.rgba[static_cast<size_t>(y) * b.width * 4];
+    for (int x = 0; x < b.width; ++x, p += 4)
+      out[x] = Uint32{p[3]} << 24 | Uint32{p[0]} << 16 | Uint32{p[1]} << 8 | Uint32{p[2]};
+  });
   SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
   return t;
 }
+
+// An upright quad's corners (bottom-left, bottom-right, top-right, top-left on screen, y down) as
+// the pixels whose centres lie inside, as the triangles would cover them; false when turned.
+bool UprightRect(const SDL_FPoint c[4], SDL_Rect& r) {
+  constexpr float kEps = 1e-3f;
+  if (std::abs(c[0].y - c[1].y) > kEps || std::abs(c[2].y - c[3].y) > kEps ||
+      std::abs(c[0].x - c[3].x) > kEps || std::abs(c[1].x - c[2].x) > kEps || c[1].x <= c[0].x ||
+      c[0].y <= c[3].y)
+    return false;
+  auto edge = [](float v) { return static_cast<int>(std::ceil(v - 0.5f)); };
+  r = {edge(c[0].x), edge(c[3].y), 0, 0};
+  r.w = edge(c[1].x) - r.x;
+  r.h = edge(c[0].y) - r.y;
+  return true;
+}
+
+// A picture drawn at one size in one colour this many times in a frame gets a copy at that size
+// in that colour, so that its blits neither scale nor tint: SDL's plain alpha blend is several
+// times faster than its scaling and modulating one.
+constexpr int kRepeatsForSizedCopy = 4;
 
 }  // namespace
 
@@ -55,6 +94,53 @@ Renderer::~Renderer() {
       if (t) SDL_DestroyTexture(t);
   for (Page& page : pages_)
     if (page.texture) SDL_DestroyTexture(page.texture);
+  for (auto& [key, copy] : sized_)
+    if (copy.texture) SDL_DestroyTexture(copy.texture);
+}
+
+void Renderer::PrepareSizedCopies(const engine::DrawList& list, const Letterbox& box) {
+  for (auto& [key, copy] : sized_) copy.uses = 0;
+  for (const engine::DrawCommand& command : list.commands) {
+    const auto* quad = std::get_if<engine::DrawQuad>(&command);
+    if (!quad || quad->picture.empty()) continue;
+    Picture& picture = PictureFor(quad->picture);
+    if (picture.prepared->flat || !picture.prepared->width) continue;
+    SDL_FPoint corners[4];
+    for (int i = 0; i < 4; ++i) {
+      engine::Vec2 p = box.ToOutput(quad->corners[i]);
+      corners[i] = {p.x, p.y};
+    }
+    SDL_Rect r;
+    if (UprightRect(corners, r) && r.w > 0 && r.h > 0)
+      ++sized_[{&picture, r.w, r.h, Packed(ToSdl(quad->color))}].uses;
+  }
+  // Sizes drawn often enough are made (from the level the blit would have scaled), the rest
+  // given back: an animation's passing sizes are held for one frame at most.
+  for (auto it = sized_.begin(); it != sized_.end();) {
+    auto& [key, copy] = *it;
+    const auto& [picture, w, h, color] = key;
+    const engine::PreparedPicture& p = *picture->prepared;
+    const engine::Bitmap& level =
+        p.levels[p.LevelAtLeast(static_cast<float>(w), static_cast<float>(h))];
+    if (copy.uses < kRepeatsForSizedCopy) {
+      if (copy.texture) SDL_DestroyTexture(copy.texture);
+      it = sized_.erase(it);
+      continue;
+    }
+    if (!copy.texture) {
+      engine::Bitmap b =
+          level.width == w && level.height == h ? level : engine::Resample(level, w, h);
+      // Tinted as SDL's modulating blit would, so a copy draws what the blit would have.
+      const Uint8 tint[4] = {static_cast<Uint8>(color >> 24), static_cast<Uint8>(color >> 16),
+                             static_cast<Uint8>(color >> 8), static_cast<Uint8>(color)};
+      for (size_t i = 0; i < b.rgba.size(); ++i)
+        b.rgba[i] = static_cast<uint8_t>(b.rgba[i] * tint[i % 4] / 255);
+      copy.texture = Upload(renderer_, b);
+      if (copy.texture) ++stats_.texturesCreated;
+    }
+    ++it;
+  }
+  stats_.sizedCopies = sized_.size();
 }
 
 Renderer::Picture& Renderer::PictureFor(const std::string& name) {
@@ -108,10 +194,10 @@ void Renderer::SyncPages() {
       mine.height = page->height;
       ++stats_.texturesCreated;
     }
-    std::vector<Uint32> pixels(page->coverage.size());
-    for (size_t k = 0; k < pixels.size(); ++k)
-      pixels[k] = Uint32{page->coverage[k]} << 24 | 0x00FFFFFFu;
-    SDL_UpdateTexture(mine.texture, nullptr, pixels.data(), page->width * 4);
+    UpdateInRows(mine.texture, page->width, page->height, [page](int y, Uint32* out) {
+      const uint8_t* c = &page->coverage[static_cast<size_t>(y) * page->width];
+      for (int x = 0; x < page->width; ++x) out[x] = Uint32{c[x]} << 24 | 0x00FFFFFFu;
+    });
     mine.generation = page->generation;
   }
   stats_.atlases = atlas.sizes();
@@ -188,17 +274,8 @@ void Renderer::DrawQuad(const engine::DrawQuad& quad, const Letterbox& box) {
 }
 
 bool Renderer::Blit(Picture* picture, const SDL_FPoint c[4], SDL_Color color) {
-  // Upright: bottom-left, bottom-right, top-right, top-left in that order on screen (y down).
-  constexpr float kEps = 1e-3f;
-  if (std::abs(c[0].y - c[1].y) > kEps || std::abs(c[2].y - c[3].y) > kEps ||
-      std::abs(c[0].x - c[3].x) > kEps || std::abs(c[1].x - c[2].x) > kEps || c[1].x <= c[0].x ||
-      c[0].y <= c[3].y)
-    return false;
-  // The pixels whose centres lie inside, as the triangles would cover them.
-  auto edge = [](float v) { return static_cast<int>(std::ceil(v - 0.5f)); };
-  SDL_Rect r{edge(c[0].x), edge(c[3].y), 0, 0};
-  r.w = edge(c[1].x) - r.x;
-  r.h = edge(c[0].y) - r.y;
+  SDL_Rect r;
+  if (!UprightRect(c, r)) return false;
   if (r.w <= 0 || r.h <= 0) return true;
   Flush();
   ++stats_.blits;
@@ -211,6 +288,14 @@ bool Renderer::Blit(Picture* picture, const SDL_FPoint c[4], SDL_Color color) {
     return true;
   }
   const engine::PreparedPicture& p = *picture->prepared;
+  auto copy = sized_.find({picture, r.w, r.h, Packed(color)});
+  if (copy != sized_.end() && copy->second.texture) {
+    SDL_Texture* t = copy->second.texture;
+    SDL_SetTextureBlendMode(t,
+                            p.opaque && color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_RenderCopy(renderer_, t, nullptr, &r);
+    return true;
+  }
   SDL_Texture* t =
       LevelTexture(*picture, p.LevelAtLeast(static_cast<float>(r.w), static_cast<float>(r.h)));
   if (!t) return true;
@@ -305,6 +390,7 @@ void Renderer::Draw(const engine::DrawList& list, const Letterbox& box) {
   stats_.quads = 0;
 
   PrepareText(list, box.scale);
+  if (strategy_ == Strategy::kBlits) PrepareSizedCopies(list, box);
   SDL_Rect view;
   Clear(list, box, view);
   SDL_RenderSetClipRect(renderer_, &view);

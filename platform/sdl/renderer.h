@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/drawlist.h"
@@ -58,6 +59,9 @@ class Renderer {
   // anything is drawn from them.
   void PrepareText(const engine::DrawList& list, float scale);
   void SyncPages();
+  // Counts the sizes and colours each picture is blitted at in the list and holds a tinted copy
+  // of each drawn repeatedly; copies the list no longer draws so are given back.
+  void PrepareSizedCopies(const engine::DrawList& list, const Letterbox& box);
   // Draws an upright quad as a fill or a blit; false when the quad is turned.
   bool Blit(Picture* picture, const SDL_FPoint corners[4], SDL_Color color);
   void DrawQuad(const engine::DrawQuad& quad, const Letterbox& box);
@@ -72,6 +76,12 @@ class Renderer {
   engine::DrawAssets& assets_;
   std::map<std::string, Picture, std::less<>> pictures_;
   std::vector<Page> pages_;
+  struct SizedCopy {
+    SDL_Texture* texture = nullptr;
+    int uses = 0;  // blits at this size in the list being drawn
+  };
+  // By picture, width, height and colour (RGBA packed).
+  std::map<std::tuple<const Picture*, int, int, Uint32>, SizedCopy> sized_;
   SDL_Texture* batchTexture_ = nullptr;
   bool batchOpaque_ = false;
   std::vector<SDL_Vertex> vertices_;

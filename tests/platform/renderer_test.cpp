@@ -250,6 +250,49 @@ TEST(Renderer, BatchesQuadsOfOnePictureIntoOneCall) {
   }
 }
 
+TEST(Renderer, PictureBlittedOftenAtOneSizeDrawsFromATintedCopyAsItWouldScaled) {
+  // A smooth picture shrunk to 40 x 40 and tinted: once in a list it is scaled and tinted by the
+  // blit, six times it comes from a copy made for that size and colour, with the same pixels
+  // near enough; a list without it gives the copy back.
+  engine::Pictures pictures;
+  pictures.Register("ramp", [] {
+    Bitmap b = Solid(64, 64, {0, 0, 0, 255});
+    for (int y = 0; y < 64; ++y)
+      for (int x = 0; x < 64; ++x) {
+        uint8_t* p = &b.rgba[(static_cast<size_t>(y) * 64 + x) * 4];
+        p[0] = static_cast<uint8_t>(x * 4);
+        p[1] = static_cast<uint8_t>(y * 4);
+        p[2] = 200;
+        p[3] = static_cast<uint8_t>(128 + x);
+      }
+    return b;
+  });
+  const Color tint{1, 0.5f, 0.75f, 1};
+  auto listOf = [&](int copies) {
+    DrawList list = List(300, 60, {0.2f, 0.2f, 0.2f, 1});
+    for (int i = 0; i < copies; ++i)
+      list.commands.push_back(Quad("ramp", {10 + 45.0f * i, 10, 40, 40}, tint));
+    return list;
+  };
+  sdl::OffscreenRenderer r(300, 60, pictures);
+  r.Draw(listOf(1));
+  EXPECT_EQ(r.stats().sizedCopies, 0u);
+  Bitmap scaled = r.Read();
+  r.Draw(listOf(6));
+  EXPECT_EQ(r.stats().sizedCopies, 1u);
+  Bitmap copied = r.Read();
+  int largest = 0;
+  for (int y = 10; y < 50; ++y)
+    for (int x = 10; x < 50; ++x) {
+      Rgba a = At(scaled, x, y), b = At(copied, x, y);
+      largest = std::max({largest, std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+    }
+  EXPECT_LE(largest, 8);
+  EXPECT_NE(At(copied, 5 * 45 + 30, 30), At(scaled, 5 * 45 + 30, 30));  // the sixth is there
+  r.Draw(listOf(0));
+  EXPECT_EQ(r.stats().sizedCopies, 0u);
+}
+
 class RendererText : public RendererPaths {
  protected:
   void SetUp() override {
