@@ -3,10 +3,12 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <iostream>
 #include <optional>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "platform/sdl/letterbox.h"
@@ -130,6 +132,15 @@ struct Window::Impl {
 
   double Seconds(Uint64 ticks) const {
     return static_cast<double>(ticks) / static_cast<double>(frequency);
+  }
+
+  // Sleeps until the performance counter reaches `when`. SDL_Delay takes whole milliseconds,
+  // which would land a frame up to a millisecond late now and then; the thread's own sleep
+  // wakes within a fraction of one, so the frames keep to the refresh without spinning.
+  void SleepUntil(Uint64 when) const {
+    Uint64 now = SDL_GetPerformanceCounter();
+    if (when <= now) return;
+    std::this_thread::sleep_for(std::chrono::duration<double>(Seconds(when - now)));
   }
 
   // One event: input for the player's next frame, a change of the window, or a request.
@@ -416,8 +427,7 @@ void Window::Present(const engine::DrawList& list, const engine::Pictures& pictu
         static_cast<Uint64>(impl.refreshInterval * static_cast<double>(impl.frequency));
     Uint64 next = impl.lastTick + interval;
     if (impl.lastTick == 0 || next + interval < before) next = before;
-    if (next > before)
-      SDL_Delay(static_cast<Uint32>(std::lround(impl.Seconds(next - before) * 1000)));
+    if (next > before) impl.SleepUntil(next);
     impl.lastTick = next;
     impl.lastDrawn = false;
     impl.lastWait = impl.Seconds(SDL_GetPerformanceCounter() - before);
@@ -460,10 +470,8 @@ void Window::Draw(const engine::DrawList& list, const engine::Pictures& pictures
     double target = impl.refreshInterval;
     double elapsed = impl.Seconds(now - impl.lastTick);
     if (elapsed < target) {
-      double rest = target - elapsed;
-      if (rest > 0.002) SDL_Delay(static_cast<Uint32>((rest - 0.001) * 1000));
-      while (impl.Seconds(SDL_GetPerformanceCounter() - impl.lastTick) < target) {
-      }
+      impl.SleepUntil(impl.lastTick +
+                      static_cast<Uint64>(target * static_cast<double>(impl.frequency)));
       now = SDL_GetPerformanceCounter();
     }
   }
