@@ -119,7 +119,7 @@ class WindowLoop {
       // A minimised window shows nothing; the game still runs its frames (paused, as told).
       if (!win_.minimised()) {
         win_.Present(player_.BuildDrawList(), player_.pictures());
-        if (++shown_ == 1 && options_.fps) PrintFirstFrameTime();
+        if (++shown_ == 1) AfterTheFirstFrame();
         // What the frame asked for is painted once it is shown, for the next one.
         player_.pictures().PaintWanted();
         if (options_.frames > 0 && shown_ >= options_.frames) break;
@@ -159,6 +159,13 @@ class WindowLoop {
   bool Settled() const {
     if (options_.level) return levelChosen_ && game_.state == StatePlay;
     return game_.state != StateIntro;
+  }
+
+  // What the first frame need not wait for: the icon's painting and the search for gamepads.
+  void AfterTheFirstFrame() {
+    if (options_.fps) PrintFirstFrameTime();
+    win_.SetIcon(art::PaintEmblem(128));
+    win_.EnableGamepads();
   }
 
   // F12: a screenshot under a new name in the current folder.
@@ -209,7 +216,6 @@ int RunWindow(const Options& options) {
     std::cerr << OpenMessage(failure) << '\n';
     return failure.noDisplay ? 2 : 1;
   }
-  window->SetIcon(art::PaintEmblem(128));
 
   config->urls = sdl::MakeUrlOpener();
   Session session(std::move(*config));

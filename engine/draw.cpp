@@ -119,23 +119,23 @@ DrawList Player::BuildDrawList() const {
         r.y -= sink;
         return r;
       };
-      if (auto* img = o.Get<Image>(); img && img->color.a > 0) {
+      // A picture not painted yet shows from the frame after the one that asks for it, so that
+      // no frame waits for a painting (when painting is deferred); fitting its aspect would
+      // paint it, so it is asked first.
+      if (auto* img = o.Get<Image>();
+          img && img->color.a > 0 && !pictures_.Deferred(img->picture)) {
         Rect r = variant ? o.ScreenRect() : sunk(o.ScreenRect());
         if (img->keepAspect) FitAspect(pictures_, *img, r);
         std::string picture = img->picture;
         Color color = Shaded(img->color, shade);
-        if (variant && pictures_.Has(picture + variant)) {
+        if (variant && pictures_.Has(picture + variant) && !pictures_.Deferred(picture + variant)) {
           picture += variant;
           color = img->color;
         }
-        // A picture not painted yet shows from the frame after the one that asks for it, so
-        // that no frame waits for a painting (when painting is deferred).
-        if (!pictures_.Deferred(picture)) {
-          if (img->slice.empty())
-            ui.push_back(RectQuad(picture, r, color));
-          else
-            SlicedQuads(pictures_, picture, img->slice, r, color, ui);
-        }
+        if (img->slice.empty())
+          ui.push_back(RectQuad(picture, r, color));
+        else
+          SlicedQuads(pictures_, picture, img->slice, r, color, ui);
       }
       if (auto* label = o.Get<Label>(); label && label->color.a > 0 && !label->text.empty()) {
         ui.push_back(LabelText(label->font(), label->text, label->DrawSize(), sunk(o.ScreenRect()),

@@ -369,10 +369,6 @@ std::unique_ptr<Window> Window::Open(const std::string& title, int gameWidth, in
   Impl& impl = *w->impl_;
   impl.gameWidth = gameWidth;
   impl.gameHeight = gameHeight;
-  // Gamepads are a bonus: without them (no joystick support here) the game plays on as before.
-  // SDL reports the pads already plugged in as added, so they are opened where new ones are.
-  impl.gamepads = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
-
   Place place = InitialPlace(gameWidth, gameHeight);
   impl.window = SDL_CreateWindow(title.c_str(), place.x, place.y, place.width, place.height,
                                  SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
@@ -494,6 +490,12 @@ long Window::framesDrawn() const {
 
 long Window::framesSkipped() const {
   return impl_->skipped;
+}
+
+void Window::EnableGamepads() {
+  // Gamepads are a bonus: without them (no joystick support here) the game plays on as before.
+  // SDL reports the pads already plugged in as added, so they are opened where new ones are.
+  if (!impl_->gamepads) impl_->gamepads = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
 }
 
 void Window::SetIcon(const engine::Bitmap& icon) {

@@ -48,6 +48,9 @@ class Window {
   // first use and kept, so pass the same pictures every time.
   void Present(const engine::DrawList& list, const engine::Pictures& pictures);
   void SetIcon(const engine::Bitmap& icon);
+  // Starts listening to game controllers (the ones plugged in arrive as added). Finding them
+  // takes a while, so the game asks once its first frame is on the screen.
+  void EnableGamepads();
   // Saves the list as a PNG at its own screen size, from the pictures and glyphs the window has
   // prepared; false with a one-line reason in `error` on failure.
   bool SaveScreenshot(const engine::DrawList& list, const engine::Pictures& pictures,

@@ -66,6 +66,7 @@ class GamepadTest : public GameTest {
     sdl::OpenFailure failure;
     window_ = sdl::Window::Open("Quorila", 540, 960, &failure);
     ASSERT_TRUE(window_) << failure.detail;
+    window_->EnableGamepads();
   }
 
   void TearDown() override {
