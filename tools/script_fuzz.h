@@ -32,15 +32,15 @@ struct Finding {
 
 namespace detail {
 
-// The snapshot's keys whose value may be null: references to objects that may be absent and
-// the menu that may be none. A null anywhere else is a number that was NaN, which JSON cannot
-// hold and the writer turns into null.
+// The snapshot's keys whose value may be null: references to objects that may be absent (the
+// focused button among them) and the menu that may be none. A null anywhere else is a number that
+// was NaN, which JSON cannot hold and the writer turns into null.
 inline bool MayBeNull(const std::string& key) {
   static const std::set<std::string> kNullable = {
       "activeMenu", "cellPrefab", "menuButtonPrefab", "menuTextPrefab", "levelButtonPrefab",
       "goIntro",    "goMenu",     "goState",          "txtScoresTotal", "txtScores",
       "txtTime",    "txtLevel",   "txtColors",        "txtSteps",       "args",
-      "cells"};
+      "cells",      "keyFocus"};
   return kNullable.count(key) > 0;
 }
 
