@@ -168,4 +168,23 @@ void GlyphAtlas::Repack() {
   for (Slot& s : pages_) s.page.generation = nextGeneration_++;
 }
 
+void PrepareGlyphs(GlyphAtlas& atlas, const DrawList& list, float scale) {
+  for (const DrawCommand& command : list.commands) {
+    const auto* text = std::get_if<DrawText>(&command);
+    if (!text || !text->font) continue;
+    for (const PlacedGlyph& g : text->glyphs) atlas.Find(*text->font, text->size * scale, g.cp);
+  }
+}
+
+GlyphPlace PlaceGlyph(const GlyphAtlas::Glyph& glyph, const DrawText& text,
+                      const PlacedGlyph& placed, const Letterbox& box) {
+  Vec2 pen = box.ToOutput({text.origin.x + placed.x, text.origin.y + placed.baseline});
+  GlyphPlace at;
+  at.x0 = std::round(pen.x) + static_cast<float>(glyph.left);
+  at.y0 = std::round(pen.y) - static_cast<float>(glyph.top);
+  at.x1 = at.x0 + static_cast<float>(glyph.width);
+  at.y1 = at.y0 + static_cast<float>(glyph.height);
+  return at;
+}
+
 }  // namespace engine

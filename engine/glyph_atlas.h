@@ -11,7 +11,9 @@
 #include <utility>
 #include <vector>
 
+#include "engine/drawlist.h"
 #include "engine/font.h"
+#include "engine/letterbox.h"
 
 namespace engine {
 
@@ -84,5 +86,17 @@ class GlyphAtlas {
   long frame_ = 0;
   size_t rasterized_ = 0;
 };
+
+// Makes every glyph of the list's texts at `scale` output pixels per game pixel, so that a
+// backend then finds them all and draws the frame from complete pages.
+void PrepareGlyphs(GlyphAtlas& atlas, const DrawList& list, float scale);
+
+// Where a glyph of `text` lands in output pixels (origin top-left, y down): the pen on a whole
+// pixel, so that each glyph is drawn texel for pixel.
+struct GlyphPlace {
+  float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+};
+GlyphPlace PlaceGlyph(const GlyphAtlas::Glyph& glyph, const DrawText& text,
+                      const PlacedGlyph& placed, const Letterbox& box);
 
 }  // namespace engine

@@ -138,12 +138,7 @@ GLuint GlRenderer::LevelTexture(Picture& picture, size_t level) {
 }
 
 void GlRenderer::PrepareText(const engine::DrawList& list, float scale) {
-  for (const engine::DrawCommand& command : list.commands) {
-    const auto* text = std::get_if<engine::DrawText>(&command);
-    if (!text || !text->font) continue;
-    for (const engine::PlacedGlyph& g : text->glyphs)
-      assets_.glyphs.Find(*text->font, text->size * scale, g.cp);
-  }
+  engine::PrepareGlyphs(assets_.glyphs, list, scale);
   SyncPages();
 }
 
@@ -248,11 +243,7 @@ void GlRenderer::DrawText(const engine::DrawText& text, const engine::Letterbox&
     if (glyph.page < 0) continue;
     const Page& page = pages_[static_cast<size_t>(glyph.page)];
     if (!page.texture) continue;
-    // The pen lands on a whole canvas pixel, so each glyph is drawn texel for pixel.
-    engine::Vec2 pen = box.ToOutput({text.origin.x + g.x, text.origin.y + g.baseline});
-    float x0 = std::round(pen.x) + static_cast<float>(glyph.left);
-    float y0 = std::round(pen.y) - static_cast<float>(glyph.top);
-    float x1 = x0 + static_cast<float>(glyph.width), y1 = y0 + static_cast<float>(glyph.height);
+    const auto [x0, y0, x1, y1] = engine::PlaceGlyph(glyph, text, g, box);
     float pw = static_cast<float>(page.width), ph = static_cast<float>(page.height);
     float u0 = static_cast<float>(glyph.x) / pw, v0 = static_cast<float>(glyph.y) / ph;
     float u1 = static_cast<float>(glyph.x + glyph.width) / pw;
