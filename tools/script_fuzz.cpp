@@ -46,7 +46,7 @@ struct Config {
 };
 
 // One run's set-up: what the binary is started with.
-struct RunSpec {
+struct RunSetup {
   int width = 0, height = 0;
   uint64_t seed = 0;
   std::vector<std::string> Args(const Config& c) const {
@@ -152,10 +152,10 @@ std::optional<Finding> Judge(int status, const std::string& err) {
 }
 
 // Replays a whole script; the kind of its failure, or nothing when it passes.
-std::optional<Finding> Replay(const Config& c, const RunSpec& spec,
+std::optional<Finding> Replay(const Config& c, const RunSetup& setup,
                               const std::vector<std::string>& lines) {
   fs::path err = c.work / "replay.err";
-  Child child(spec.Args(c), err);
+  Child child(setup.Args(c), err);
   if (!child.ok()) return Finding{"spawn", "cannot start " + c.binary};
   std::optional<Finding> found;
   json before;
@@ -173,21 +173,21 @@ std::optional<Finding> Replay(const Config& c, const RunSpec& spec,
   return Judge(status, ReadAll(err));
 }
 
-void Report(const Config& c, const RunSpec& spec, const Finding& f,
+void Report(const Config& c, const RunSetup& setup, const Finding& f,
             std::vector<std::string> lines) {
   std::cout << "script_fuzz: found " << f.kind << " (" << lines.size()
             << " lines): " << f.detail.substr(0, 2000) << "\nscript_fuzz: minimising...\n"
             << std::flush;
   auto fails = [&](const std::vector<std::string>& l) -> std::optional<std::string> {
-    auto r = Replay(c, spec, l);
+    auto r = Replay(c, setup, l);
     return r ? std::optional<std::string>(r->kind) : std::nullopt;
   };
   lines = quorila::fuzz::Minimise(lines, f.kind, fails, std::chrono::seconds(c.minimiseSeconds));
-  auto again = Replay(c, spec, lines);
+  auto again = Replay(c, setup, lines);
   std::cout << "script_fuzz: the shortest script found (" << lines.size()
             << " lines) fails with: " << (again ? again->detail.substr(0, 2000) : "(flaky)")
             << "\n# quorila";
-  std::vector<std::string> args = spec.Args(c);
+  std::vector<std::string> args = setup.Args(c);
   for (size_t i = 1; i < args.size(); ++i) std::cout << ' ' << args[i];
   std::cout << '\n';
   for (const std::string& l : lines) std::cout << l << '\n';
@@ -235,17 +235,17 @@ int main(int argc, char** argv) {
   long scripts = 0, lines = 0, snapshots = 0;
   int result = 0;
   while (std::chrono::steady_clock::now() < end) {
-    RunSpec spec;
+    RunSetup setup;
     // Mostly phone-like screens, sometimes any the flag allows.
     std::uniform_int_distribution<int> any(64, 8192), phone(320, 1440);
     bool wild = runs() % 4 == 0;
-    spec.width = wild ? any(runs) : phone(runs);
-    spec.height = wild ? any(runs) : phone(runs) * 2;
-    spec.height = std::min(spec.height, 8192);
-    spec.seed = runs();
-    quorila::fuzz::Generator gen(runs(), spec.width, spec.height);
+    setup.width = wild ? any(runs) : phone(runs);
+    setup.height = wild ? any(runs) : phone(runs) * 2;
+    setup.height = std::min(setup.height, 8192);
+    setup.seed = runs();
+    quorila::fuzz::Generator gen(runs(), setup.width, setup.height);
 
-    Child child(spec.Args(c), c.work / "run.err");
+    Child child(setup.Args(c), c.work / "run.err");
     if (!child.ok()) {
       std::cerr << "script_fuzz: cannot start " << c.binary << '\n';
       return 2;
@@ -288,7 +288,7 @@ int main(int argc, char** argv) {
     lines += static_cast<long>(script.size());
     if (!found) found = Judge(status, ReadAll(c.work / "run.err"));
     if (found) {
-      Report(c, spec, *found, script);
+      Report(c, setup, *found, script);
       result = 1;
       break;
     }
