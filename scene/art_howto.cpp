@@ -5,6 +5,7 @@
 
 #include "scene/art.h"
 #include "scene/art_kit.h"
+#include "scene/howto_layout.h"
 
 namespace quorila::art {
 
@@ -55,7 +56,7 @@ void ShadowedArcArrow(Canvas& canvas, Vec2 centre, float radius, float a0, float
 // A cell, its ring and the faded cells around them. The ring is drawn turned by `turn`, its
 // colours starting `shift` places further round.
 void DrawFragment(Canvas& canvas, Vec2 centre, float r, float turn, int shift) {
-  constexpr int kRing[6] = {1, 2, 3, 4, 6, 7};
+  const auto& kRing = howto::kRing;
   constexpr int kOuter[12] = {3, 5, 6, 2, 7, 1, 4, 8, 2, 6, 3, 5};
   for (int k = 0; k < 6; ++k) {
     Vec2 step = Neighbour(centre, r, k);
@@ -77,8 +78,8 @@ void DrawFragment(Canvas& canvas, Vec2 centre, float r, float turn, int shift) {
 
 engine::Bitmap PaintHowTo1() {
   Canvas canvas(512, 400);
-  Vec2 centre{256, 200};
-  float r = 60;
+  Vec2 centre = howto::kFragmentCentre;
+  float r = howto::kFragmentRadius;
   DrawFragment(canvas, centre, r, 0.3f, 0);
   ShadowedArcArrow(canvas, centre, kSqrt3 * r, kPi * -0.92f, kPi * -0.08f, r * 0.26f);
   TouchDot(canvas, centre, r * 0.34f);
@@ -87,8 +88,8 @@ engine::Bitmap PaintHowTo1() {
 
 engine::Bitmap PaintHowToRing() {
   Canvas canvas(512, 400);
-  Vec2 centre{256, 200};
-  float r = 60;
+  Vec2 centre = howto::kFragmentCentre;
+  float r = howto::kFragmentRadius;
   DrawFragment(canvas, centre, r, 0, 1);
   // The sixth of a turn that the ring settled by, on each of its cells' paths.
   for (int k = 0; k < 6; ++k) {
@@ -115,12 +116,11 @@ void Sparkle(Canvas& canvas, Vec2 c, float size, Color color) {
 // grow the colours still in play.
 engine::Bitmap PaintHowTo2() {
   Canvas canvas(512, 310);
-  float r = 35;
-  Vec2 before{122, 163}, after{390, 163};
-  // Centre first, then the ring clockwise from the upper right; orange (1) only in the group.
-  constexpr int kBefore[7] = {1, 1, 1, 2, 3, 5, 7};
-  constexpr int kAfter[7] = {3, 7, 2, 2, 3, 5, 7};
-  constexpr bool kGroup[7] = {true, true, true, false, false, false, false};
+  float r = howto::kGroupRadius;
+  Vec2 before = howto::kBefore, after = howto::kAfter;
+  const auto& kBefore = howto::kBeforeColors;
+  const auto& kAfter = howto::kAfterColors;
+  const auto& kGroup = howto::kInGroup;
   auto cellAt = [&](Vec2 centre, int i) { return i == 0 ? centre : Neighbour(centre, r, i - 1); };
 
   std::vector<Vec2> all;

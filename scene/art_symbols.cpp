@@ -6,6 +6,7 @@
 
 #include "scene/art.h"
 #include "scene/art_kit.h"
+#include "scene/howto_layout.h"
 
 namespace quorila {
 
@@ -111,11 +112,11 @@ engine::Bitmap PaintSymbol(int color) {
 // The how-to's first two pictures share one fragment of board: a centre cell of colour 5 and
 // its ring, turned and shifted as each picture shows it. These layers put the symbols on them.
 engine::Bitmap PaintHowToSymbols(float turn, int shift, bool finger) {
-  constexpr int kRing[6] = {1, 2, 3, 4, 6, 7};
+  const auto& kRing = art::howto::kRing;
   constexpr float kGap = 0.92f;
   Canvas canvas(512, 400);
-  Vec2 centre{256, 200};
-  float r = 60;
+  Vec2 centre = art::howto::kFragmentCentre;
+  float r = art::howto::kFragmentRadius;
   // As on the board: a symbol is half as tall as its cell.
   float size = 0.5f * art::kSqrt3 * r * kGap;
   // Each symbol is painted whole first and laid on at its tone's alpha, so that its fill and
@@ -137,11 +138,11 @@ engine::Bitmap PaintHowToSymbols(float turn, int shift, bool finger) {
 engine::Bitmap PaintHowTo2Symbols() {
   constexpr float kGap = 0.92f;
   Canvas canvas(512, 310);
-  float r = 35;
-  Vec2 before{122, 163}, after{390, 163};
-  constexpr int kBefore[7] = {1, 1, 1, 2, 3, 5, 7};
-  constexpr int kAfter[7] = {3, 7, 2, 2, 3, 5, 7};
-  constexpr bool kGroup[7] = {true, true, true, false, false, false, false};
+  float r = art::howto::kGroupRadius;
+  Vec2 before = art::howto::kBefore, after = art::howto::kAfter;
+  const auto& kBefore = art::howto::kBeforeColors;
+  const auto& kAfter = art::howto::kAfterColors;
+  const auto& kGroup = art::howto::kInGroup;
   auto cellAt = [&](Vec2 centre, int i) {
     return i == 0 ? centre : art::Neighbour(centre, r, i - 1);
   };
