@@ -29,7 +29,7 @@ WEB_PACKAGES=(emscripten node-acorn nodejs)
 WEB_TEST_PACKAGES=(chromium)
 CHECK_PACKAGES=(clang-format python3 git)
 CLANG_PACKAGES=(clang)
-JOBS=$(nproc)
+JOBS=${JOBS:-$(nproc)}
 
 install_missing() {  # install_missing PACKAGE...
   local missing=()
