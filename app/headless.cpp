@@ -17,7 +17,7 @@
 
 namespace quorila {
 
-int RunHeadless(const Options& options, Screenshotter screenshot) {
+int RunHeadless(const Options& options, Screenshotter screenshot, const std::string& dataFolder) {
   std::string error;
   auto fonts = LoadGameFonts(options.fontPath, &error);
   if (!fonts) {
@@ -53,6 +53,12 @@ int RunHeadless(const Options& options, Screenshotter screenshot) {
   if (!config) {
     std::cerr << error << '\n';
     return 2;
+  }
+  // A run follows no environment, so a script gives the same snapshots on every machine. The
+  // catalogues are where the window finds them.
+  if (!SetUpTexts(options, dataFolder, false, *config, &error)) {
+    std::cerr << error << '\n';
+    return 1;
   }
   Session session(std::move(*config));
   session.UseRecordingJava();

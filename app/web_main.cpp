@@ -14,8 +14,10 @@
 #include "app/session.h"
 #include "app/snapshot.h"
 #include "engine/font.h"
+#include "engine/language.h"
 #include "engine/letterbox.h"
 #include "engine/prepared_pictures.h"
+#include "game/languages.h"
 #include "platform/web/gl_renderer.h"
 #include "platform/web/local_store.h"
 #include "platform/web/web_java.h"
@@ -25,6 +27,7 @@ namespace {
 
 // The bundle's files, at the root of the page's file system.
 constexpr const char* kFontPath = "/fonts/Inter-Regular.otf";
+constexpr const char* kDataFolder = "/";
 // Every key of the game's store under this prefix, so other pages of the same site keep theirs.
 constexpr const char* kStorePrefix = "quorila.";
 // As the window: a frame longer than this (a tab that was hidden, a debugger) counts as this.
@@ -62,8 +65,11 @@ std::optional<uint64_t> ParseSeed(const char* text) {
 extern "C" {
 
 // Starts the game on a logical screen of `width` x `height` pixels with the seed in `seed`
-// (decimal; empty for entropy). Returns "" or the one-line reason it cannot start.
-EMSCRIPTEN_KEEPALIVE const char* quorila_start(int width, int height, const char* seed) {
+// (decimal; empty for entropy), in the language `language` names (a shipped code, else the
+// setting's or the first of the browser's `preferred`, separated by commas, that is shipped).
+// Returns "" or the one-line reason it cannot start.
+EMSCRIPTEN_KEEPALIVE const char* quorila_start(int width, int height, const char* seed,
+                                               const char* language, const char* preferred) {
   static std::string failure;
   engine::FontError why;
   engine::FontSet fonts = engine::LoadFonts(kFontPath, &why);
@@ -88,6 +94,14 @@ EMSCRIPTEN_KEEPALIVE const char* quorila_start(int width, int height, const char
   config.seed = ParseSeed(seed);
   config.fonts = std::make_shared<const engine::FontSet>(std::move(fonts));
   config.urls = std::make_unique<quorila::web::WebUrlOpener>();
+  config.texts = quorila::GameTexts(kDataFolder);
+  for (std::string_view list = preferred; !list.empty();) {
+    size_t comma = std::min(list.find(','), list.size());
+    config.texts.systemLanguages.emplace_back(list.substr(0, comma));
+    list.remove_prefix(std::min(comma + 1, list.size()));
+  }
+  // An address is typed by hand: a language it names that is not shipped is passed over.
+  config.texts.chosen = engine::MatchLanguage({language}, quorila::LanguageCodes());
   config.store =
       std::make_unique<quorila::web::LocalStore>(kStorePrefix, [](const std::string& reason) {
         const std::string line = "Progress cannot be saved in this browser.";

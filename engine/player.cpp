@@ -92,6 +92,15 @@ void Player::WakeTree(Object& o) {
   });
 }
 
+void Player::Retranslate() {
+  auto show = [this](Object& o) {
+    if (Label* label = o.Get<Label>(); label && !label->textId.empty())
+      label->text = std::string(texts().Get(label->textId));
+  };
+  for (auto& root : roots_) Visit(*root, show);
+  for (auto& t : templates_) Visit(*t, show);
+}
+
 void Player::Visit(Object& o, const std::function<void(Object&)>& f) {
   f(o);
   for (size_t i = 0; i < o.children_.size(); ++i) Visit(*o.children_[i], f);

@@ -52,6 +52,9 @@ class Image : public ComponentOf<Image> {
 class Label : public ComponentOf<Label> {
  public:
   std::string text;
+  // An authored text's message id: while set, Player::Retranslate keeps `text` its translation.
+  // Code that writes a text of its own clears it.
+  std::string textId;
   int fontSize = 14;
   Color color;
   HAlign hAlign = HAlign::Center;

@@ -26,6 +26,7 @@ void Game::Start() {
   LevelsCreate();
   SavesLevels();
   SavesSettings();
+  LanguageApply();
   MenuCreate();
 }
 

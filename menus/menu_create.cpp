@@ -2,6 +2,7 @@
 #include "engine/player.h"
 #include "game/game.h"
 #include "game/palette.h"
+#include "menus/fit.h"
 
 namespace quorila {
 
@@ -83,10 +84,24 @@ constexpr FixedItem kFixedScreens[] = {
     // the reset's question, laid out as the quit question.
     Item("mSettings/Symbols", B, 0.5f, 0.53f, 0.047f),
     Item("mSettings/SymbolsVal", B, 0.5f, 0.53f, 0.047f),
+    // The language, a row below the symbols.
+    Item("mSettings/Language", B, 0.5f, 0.45f, 0.047f),
+    Item("mSettings/LanguageVal", B, 0.5f, 0.45f, 0.047f),
     WithRect("mReset/Confirmation", T, 0.5f, 0.78f, 0.047f, 0.05f, 0.55f, 0.95f, 0.8f),
     WithRect("mReset/Yes", B, 0.27f, 0.45f, 0.047f, 0.27f, 0.42f, 0.57f, 0.52f),
     WithRect("mReset/No", B, 0.73f, 0.45f, 0.047f, 0.73f, 0.42f, 1.03f, 0.52f),
 };
+
+// An item given a rectangle of its own: a paragraph keeps the lines its source takes, a caption
+// stays inside its button.
+void FitInRect(engine::Object& o) {
+  engine::Label* label = o.GetInChildren<engine::Label>();
+  if (!label) return;
+  if (label->wrap)
+    label->fontSize = FitParagraph(*label, label->fontSize, o.Size());
+  else
+    label->fontSize = FitFontSize(*label, label->fontSize, 0.5f, o.Size().x);
+}
 
 }  // namespace
 
@@ -128,6 +143,7 @@ void Game::MenuCreate() {
       engine::Rect r = MenuPos(item.rx, item.ry, item.rx2, item.ry2);
       o.SetScreenPosition({r.x, r.y});
       o.SetSize({r.width, r.height});
+      if (item.kind == Kind::Text || item.kind == Kind::Button) FitInRect(o);
     }
   }
 
@@ -144,6 +160,7 @@ void Game::MenuCreate() {
     engine::Rect r = MenuPos(0.03f, item.y, 0.97f, item.y2);
     o->SetScreenPosition({r.x, r.y});
     o->SetSize({r.width, r.height});
+    FitInRect(*o);
   }
 }
 

@@ -1,24 +1,33 @@
 // The settings screen: the volume step and the colour symbols, stored on every press, and the
 // reset of all results, which can only be pressed while there is something to reset and asks
 // before it wipes them.
+#include <cmath>
 #include <string>
 
 #include "cells/cell.h"
 #include "engine/player.h"
 #include "game/game.h"
+#include "game/languages.h"
 #include "game/palette.h"
+#include "game/text.h"
 
 namespace quorila {
 
 namespace {
 
 // A value button's label and background, as the sound's and the symbols' show theirs.
-void ShowValue(engine::Object& button, const std::string& text, engine::Color color) {
+void ShowValue(const Game& g, engine::Object& button, const std::string& text,
+               engine::Color color) {
   engine::Label& label = *button.GetInChildren<engine::Label>();
   label.text = text;
+  label.textId.clear();
   label.color = color;
-  // The background fits the new text, with half its height to spare on either side of it.
+  // The background fits the new text, with half its height to spare on either side of it; a
+  // text too long for the background to stay on the screen is drawn smaller instead.
   const float height = button.Size().y;
+  const int fs = static_cast<int>(std::lround(height / 1.5f));
+  label.fontSize = g.FitToMenu(label, fs, 2 * height / static_cast<float>(fs),
+                               button.ScreenPosition().x, button.rectTransform());
   button.SetSize({label.preferredWidth() + height, height});
 }
 
@@ -27,6 +36,11 @@ void ShowValue(engine::Object& button, const std::string& text, engine::Color co
 void Game::MenuSettings() {
   MenuSound(game_sound);
   SymbolsShow();
+  if (engine::Object* button = MenuItem("mSettings/LanguageVal")) {
+    const Language* chosen = LanguageOfSetting(game_language);
+    ShowValue(*this, *button, chosen ? chosen->name : Tr(player(), "Automatic"),
+              chosen ? kAccent : kText);
+  }
   const bool progress = CheckProgress();
   engine::Object& reset = *MenuItem("mSettings/Reset");
   reset.GetInChildren<engine::Label>()->color = progress ? kText : kDisabledGrey;
@@ -42,9 +56,9 @@ void Game::MenuSound(int val) {
 
   engine::Object& button = *MenuItem("mSettings/SoundVal");
   if (game_sound <= 0)
-    ShowValue(button, "Off", kText);
+    ShowValue(*this, button, Tr(player(), "Off"), kText);
   else
-    ShowValue(button, std::to_string(game_sound), kAccent);
+    ShowValue(*this, button, std::to_string(game_sound), kAccent);
 }
 
 void Game::MenuSymbols(int val) {
@@ -57,7 +71,7 @@ void Game::MenuSymbols(int val) {
 void Game::SymbolsShow() {
   const bool on = game_symbols > 0;
   if (engine::Object* button = MenuItem("mSettings/SymbolsVal"))
-    ShowValue(*button, on ? "On" : "Off", on ? kAccent : kText);
+    ShowValue(*this, *button, on ? Tr(player(), "On") : Tr(player(), "Off"), on ? kAccent : kText);
   for (Cell* cell : cells) cell->RefreshSymbol();
   // The how-to's pictures carry the symbols as a layer of their own.
   for (const char* path : {"mHowTo/Img1/Symbols", "mHowTo/Img2/Symbols", "mHowTo2/Img1/Symbols"})

@@ -39,6 +39,7 @@ void Game::SavesSettings() {
   }
   // Off until chosen; nothing is written for a setting never touched.
   game_symbols = store.GetInt("sy", 0) > 0 ? 1 : 0;
+  game_language = store.GetInt("la", 0);
   SymbolsShow();
 }
 

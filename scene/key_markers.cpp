@@ -6,6 +6,7 @@
 #include "engine/raster.h"
 #include "engine/widgets.h"
 #include "game/palette.h"
+#include "game/text.h"
 #include "scene/art_kit.h"
 #include "scene/scene.h"
 
@@ -37,6 +38,7 @@ void KeysLine(engine::Object& screen, const std::string& text) {
   o.SetRectTransform(rt);
   auto& label = o.Add<engine::Label>();
   label.text = text;
+  label.textId = text;
   label.wrap = true;
   label.color = kMuted;
 }
@@ -72,9 +74,10 @@ void BuildKeyMarkers(engine::Player& player, const SceneOptions& options) {
   if (!options.keys) return;
   engine::Object* menu = player.FindPath("Canvas/Menu");
   if (!menu) return;
-  KeysLine(*menu->FindChild("mHowTo"), "Arrows move, Q and E turn, Enter lets go.");
+  KeysLine(*menu->FindChild("mHowTo"), N_("Arrows move, Q and E turn, Enter lets go."));
   KeysLine(*menu->FindChild("mHowTo2"),
-           "Gamepad: d-pad, shoulder buttons and A. Enter, Space or A starts; Escape or B pauses.");
+           N_("Gamepad: d-pad, shoulder buttons and A. Enter, Space or A starts; Escape or B "
+              "pauses."));
 }
 
 }  // namespace quorila

@@ -9,6 +9,7 @@
 #include "diag/cam.h"
 #include "engine/widgets.h"
 #include "game/game.h"
+#include "game/text.h"
 #include "scene/art.h"
 #include "scene/art_symbols.h"
 #include "sound/peltavox.h"
@@ -51,6 +52,7 @@ engine::Label& AddLabel(Object& o, const std::string& text, HAlign h = HAlign::C
                         VAlign v = VAlign::Middle, bool bold = false, engine::Color color = kText) {
   auto& label = o.Add<engine::Label>();
   label.text = text;
+  label.textId = text;  // shown in the language in use; the game's own texts replace it
   label.hAlign = h;
   label.vAlign = v;
   label.bold = bold;
@@ -122,7 +124,7 @@ Object& BackButton(Object& screen, std::function<void()> onClick) {
   img.keepAspect = true;
   img.alignX = 0;
   img.raycastTarget = false;
-  AddLabel(Stretched(o, "Label"), "Back", HAlign::Right, VAlign::Middle, false, kText);
+  AddLabel(Stretched(o, "Label"), N_("Back"), HAlign::Right, VAlign::Middle, false, kText);
   return o;
 }
 
@@ -197,12 +199,12 @@ void BuildMenus(Object& menu, Game& g) {
   auto select = [&g](const char* screen) { return [&g, screen] { g.MenuSelect(screen); }; };
 
   Object& main = Screen(menu, "mMain");
-  MakeButton(main, "Play", "Play", "button", kCentre, [&g] { g.MenuPlay(MenuPlayPacks); });
-  MakeButton(main, "Scores", "Best results", "button", kCentre, [&g] { g.MenuScores(); });
-  MakeButton(main, "Settings", "Settings", "button", kCentre, [&g] { g.MenuSettings(); });
-  MakeButton(main, "About", "About", "button", kCentre, select("mAbout"));
+  MakeButton(main, "Play", N_("Play"), "button", kCentre, [&g] { g.MenuPlay(MenuPlayPacks); });
+  MakeButton(main, "Scores", N_("Best results"), "button", kCentre, [&g] { g.MenuScores(); });
+  MakeButton(main, "Settings", N_("Settings"), "button", kCentre, [&g] { g.MenuSettings(); });
+  MakeButton(main, "About", N_("About"), "button", kCentre, select("mAbout"));
   MakeButton(
-      main, "MoreGames", "More games", "", kCentre, [&g] { g.MoreGames(); }, kAccent);
+      main, "MoreGames", N_("More games"), "", kCentre, [&g] { g.MoreGames(); }, kAccent);
   {
     // The logo: the emblem over the game's name, both scaled to the rectangle the layout gives.
     Object& logo = Widget(main, "Logo", kBottomCentre);
@@ -222,11 +224,11 @@ void BuildMenus(Object& menu, Game& g) {
     AddLabel(word, "Quorila", HAlign::Center, VAlign::Middle, true).bestFit = true;
   }
   MakeButton(
-      main, "Privacy", "Privacy policy", "", kCentre, [&g] { g.MenuPrivacyPolicy(); }, kMuted,
+      main, "Privacy", N_("Privacy policy"), "", kCentre, [&g] { g.MenuPrivacyPolicy(); }, kMuted,
       false);
 
   Object& packs = Screen(menu, "mPlayPacks");
-  Text(packs, "Packs", "Choose a board", kCentre, true);
+  Text(packs, "Packs", N_("Choose a board"), kCentre, true);
   BackButton(packs, select("mMain"));
 
   Object& levels = Screen(menu, "mPlayLevels");
@@ -246,82 +248,88 @@ void BuildMenus(Object& menu, Game& g) {
 
   Object& howTo = Screen(menu, "mHowTo");
   // The titles stand at the top of their rectangles, clear of the paragraph just below.
-  Text(howTo, "HowTo", "How to play", kCentre, true).Get<engine::Label>()->vAlign = VAlign::Top;
-  Paragraph(howTo, "Text1", "Drag round a cell to turn its ring.", VAlign::Bottom);
+  Text(howTo, "HowTo", N_("How to play"), kCentre, true).Get<engine::Label>()->vAlign = VAlign::Top;
+  Paragraph(howTo, "Text1", N_("Drag round a cell to turn its ring."), VAlign::Bottom);
   symbolsLayer(Picture(howTo, "Img1", "howto1", kBottomCentre, 0), "howto1_symbols");
-  Paragraph(howTo, "Text2", "Let go: the turn stays. Edge cells do not turn.", VAlign::Bottom);
+  Paragraph(howTo, "Text2", N_("Let go: the turn stays. Edge cells do not turn."), VAlign::Bottom);
   symbolsLayer(Picture(howTo, "Img2", "howto_ring", kBottomCentre, 0), "howto_ring_symbols");
   MakeButton(howTo, "Continue", "", "", kBottomLeft, select("mHowTo2"));
 
   Object& howTo2 = Screen(menu, "mHowTo2");
-  Text(howTo2, "HowTo", "How to win", kCentre, true).Get<engine::Label>()->vAlign = VAlign::Top;
-  Paragraph(howTo2, "Text1", "Gather a colour into one group.", VAlign::Bottom);
+  Text(howTo2, "HowTo", N_("How to win"), kCentre, true).Get<engine::Label>()->vAlign = VAlign::Top;
+  Paragraph(howTo2, "Text1", N_("Gather a colour into one group."), VAlign::Bottom);
   symbolsLayer(Picture(howTo2, "Img1", "howto2", kBottomCentre, 0), "howto2_symbols");
-  Paragraph(howTo2, "Text2", "It leaves. The last colour wins.", VAlign::Bottom);
-  Text(howTo2, "Text3", "Tap to start");
+  Paragraph(howTo2, "Text2", N_("It leaves. The last colour wins."), VAlign::Bottom);
+  Text(howTo2, "Text3", N_("Tap to start"));
   MakeButton(howTo2, "Continue", "", "", kBottomLeft, [&g] { g.MenuPlayStart(); });
 
   Object& scores = Screen(menu, "mScores");
-  Text(scores, "Scores", "Best results", kCentre, true);
+  Text(scores, "Scores", N_("Best results"), kCentre, true);
   BackButton(scores, select("mMain"));
   Stretched(scores, "ScoresItems");
 
   Object& settings = Screen(menu, "mSettings");
-  Text(settings, "Settings", "Settings", kCentre, true);
+  Text(settings, "Settings", N_("Settings"), kCentre, true);
   MakeButton(
-      settings, "Sound", "Sound", "", kRightMiddle, [&g] { g.MenuSound(MenuSoundStep); }, kText,
+      settings, "Sound", N_("Sound"), "", kRightMiddle, [&g] { g.MenuSound(MenuSoundStep); }, kText,
       false);
   MakeButton(
       settings, "SoundVal", "2", "button", kLeftMiddle, [&g] { g.MenuSound(MenuSoundStep); },
       kAccent);
-  MakeButton(settings, "Reset", "Reset progress", "", kCentre, [&g] { g.MenuResetAsk(); });
+  MakeButton(settings, "Reset", N_("Reset progress"), "", kCentre, [&g] { g.MenuResetAsk(); });
   MakeButton(
-      settings, "Symbols", "Symbols", "", kRightMiddle, [&g] { g.MenuSymbols(MenuSymbolsToggle); },
-      kText, false);
+      settings, "Symbols", N_("Symbols"), "", kRightMiddle,
+      [&g] { g.MenuSymbols(MenuSymbolsToggle); }, kText, false);
   MakeButton(
-      settings, "SymbolsVal", "Off", "button", kLeftMiddle,
+      settings, "SymbolsVal", N_("Off"), "button", kLeftMiddle,
       [&g] { g.MenuSymbols(MenuSymbolsToggle); }, kText);
+  MakeButton(
+      settings, "Language", N_("Language"), "", kRightMiddle,
+      [&g] { g.MenuLanguage(MenuLanguageStep); }, kText, false);
+  MakeButton(
+      settings, "LanguageVal", "", "button", kLeftMiddle,
+      [&g] { g.MenuLanguage(MenuLanguageStep); }, kText);
   BackButton(settings, select("mMain"));
 
   Object& about = Screen(menu, "mAbout");
-  Text(about, "About", "About", kCentre, true);
+  Text(about, "About", N_("About"), kCentre, true);
   Text(about, "Name", "Quorila");
-  Text(about, "Company", "A puzzle by Tamberlyn Games").Get<engine::Label>()->color = kMuted;
+  Text(about, "Company", N_("A puzzle by Tamberlyn Games")).Get<engine::Label>()->color = kMuted;
   MakeButton(
-      about, "Email", "Write to us", "", kCentre, [&g] { g.MenuSendEmail(); }, kAccent, false);
+      about, "Email", N_("Write to us"), "", kCentre, [&g] { g.MenuSendEmail(); }, kAccent, false);
   BackButton(about, select("mMain"));
 
   Object& pause = Screen(menu, "mPause", 0.78f);
-  Text(pause, "Paused", "Paused", kCentre, true);
-  MakeButton(pause, "Resume", "Resume", "button", kCentre, [&g] { g.MenuResume(); });
-  MakeButton(pause, "Restart", "Restart", "button", kCentre, [&g] { g.MenuReplay(); });
-  MakeButton(pause, "Menu", "Menu", "button", kCentre, select("mMain"));
+  Text(pause, "Paused", N_("Paused"), kCentre, true);
+  MakeButton(pause, "Resume", N_("Resume"), "button", kCentre, [&g] { g.MenuResume(); });
+  MakeButton(pause, "Restart", N_("Restart"), "button", kCentre, [&g] { g.MenuReplay(); });
+  MakeButton(pause, "Menu", N_("Menu"), "button", kCentre, select("mMain"));
 
   Object& done = Screen(menu, "mLevelComplete", 0.82f);
   done.Add<ScreenFade>();
-  Text(done, "LevelComplete", "Level complete!", kCentre, true);
+  Text(done, "LevelComplete", N_("Level complete!"), kCentre, true);
   // Captions end at the middle; their values start just right of it.
-  for (auto [name, caption] :
-       {std::pair{"Scores", "Points"}, std::pair{"Time", "Time"}, std::pair{"Steps", "Steps"}}) {
+  for (auto [name, caption] : {std::pair{"Scores", N_("Points")}, std::pair{"Time", N_("Time")},
+                               std::pair{"Steps", N_("Steps")}}) {
     Object& row = Text(done, name, caption, kRightMiddle);
     row.Get<engine::Label>()->color = kMuted;
     Object& val = Widget(row, "Val", kLeftMiddle);
     AddLabel(val, "", HAlign::Left, VAlign::Middle, true);
   }
-  MakeButton(done, "Next", "Next level", "button", kCentre, [&g] { g.MenuPlayNext(); });
-  MakeButton(done, "Replay", "Replay", "button", kCentre, [&g] { g.MenuReplay(); });
-  MakeButton(done, "Menu", "Menu", "button", kCentre, select("mMain"));
+  MakeButton(done, "Next", N_("Next level"), "button", kCentre, [&g] { g.MenuPlayNext(); });
+  MakeButton(done, "Replay", N_("Replay"), "button", kCentre, [&g] { g.MenuReplay(); });
+  MakeButton(done, "Menu", N_("Menu"), "button", kCentre, select("mMain"));
 
   Object& quit = Screen(menu, "mQuit", 0.9f);
-  Paragraph(quit, "Confirmation", "Leave Quorila? Your progress is saved.", VAlign::Middle);
-  MakeButton(quit, "Yes", "Yes", "button", kBottomCentre, [&g] { g.MenuQuit(); });
-  MakeButton(quit, "No", "No", "button", kBottomCentre, select("mMain"));
+  Paragraph(quit, "Confirmation", N_("Leave Quorila? Your progress is saved."), VAlign::Middle);
+  MakeButton(quit, "Yes", N_("Yes"), "button", kBottomCentre, [&g] { g.MenuQuit(); });
+  MakeButton(quit, "No", N_("No"), "button", kBottomCentre, select("mMain"));
 
   // Between the settings' reset button and the reset: one stray tap must not cost every result.
   Object& reset = Screen(menu, "mReset", 0.9f);
-  Paragraph(reset, "Confirmation", "Reset all progress?", VAlign::Middle);
-  MakeButton(reset, "Yes", "Yes", "button", kBottomCentre, [&g] { g.MenuReset(); });
-  MakeButton(reset, "No", "No", "button", kBottomCentre, [&g] { g.MenuSettings(); });
+  Paragraph(reset, "Confirmation", N_("Reset all progress?"), VAlign::Middle);
+  MakeButton(reset, "Yes", N_("Yes"), "button", kBottomCentre, [&g] { g.MenuReset(); });
+  MakeButton(reset, "No", N_("No"), "button", kBottomCentre, [&g] { g.MenuSettings(); });
 }
 
 }  // namespace
