@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "app/fonts.h"
 #include "app/session.h"
@@ -32,6 +34,10 @@ struct GameOptions {
   std::unique_ptr<engine::Random> random = nullptr;        // replaces the seeded generator
   std::unique_ptr<engine::KeyValueStore> store = nullptr;  // default: empty, in memory
   bool fps = false;
+  // The shipped catalogues (built into QUORILA_LOCALE_DIR): a language chosen as --language
+  // chooses it, and the system's preferences; by default English alone.
+  std::string language = "";
+  std::vector<std::string> systemLanguages = {};
 };
 
 class GameTest : public ::testing::Test {
@@ -52,6 +58,9 @@ class GameTest : public ::testing::Test {
     config.clock = std::move(clock);
     config.fonts = fonts;
     config.scene.fps = options.fps;
+    config.texts = engine::Texts(QUORILA_LOCALE_DIR, "quorila");
+    config.texts.chosen = options.language;
+    config.texts.systemLanguages = options.systemLanguages;
     session_ = std::make_unique<Session>(std::move(config));
     session_->UseRecordingJava();
     session_->Start();

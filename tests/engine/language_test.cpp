@@ -9,7 +9,7 @@
 namespace engine {
 namespace {
 
-TEST(LanguageTest, NormalizesLocalesAndTags) {
+TEST(LanguageChoiceTest, NormalizesLocalesAndTags) {
   const std::pair<const char*, const char*> cases[] = {
       {"de_DE.UTF-8", "de_DE"},
       {"de-de", "de_DE"},
@@ -27,7 +27,7 @@ TEST(LanguageTest, NormalizesLocalesAndTags) {
   for (auto [tag, code] : cases) EXPECT_EQ(NormalizeLanguage(tag), code) << tag;
 }
 
-TEST(LanguageTest, ReadsTheEnvironmentAsGettextDoes) {
+TEST(LanguageChoiceTest, ReadsTheEnvironmentAsGettextDoes) {
   using Env = std::map<std::string, std::string>;
   struct Case {
     Env env;
@@ -53,7 +53,7 @@ TEST(LanguageTest, ReadsTheEnvironmentAsGettextDoes) {
   }
 }
 
-TEST(LanguageTest, MatchesTheFirstPreferenceThatIsShipped) {
+TEST(LanguageChoiceTest, MatchesTheFirstPreferenceThatIsShipped) {
   const std::vector<std::string> shipped = {"en", "de", "pt_BR", "ru"};
   struct Case {
     std::vector<std::string> preferred;
