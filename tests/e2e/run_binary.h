@@ -11,6 +11,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -50,7 +51,7 @@ struct SpawnOptions {
   // Standard output and error go to `output` + ".out" and ".err"; empty: to /dev/null.
   std::filesystem::path output = {};
   std::filesystem::path cwd = {};     // empty: the test's own
-  std::vector<std::string> env = {};  // added to the test's environment
+  std::vector<std::string> env = {};  // added to the test's environment, replacing its own
   int passFd = -1, asFd = -1;         // a descriptor handed down under another number
 };
 
@@ -66,7 +67,14 @@ inline pid_t Spawn(const std::vector<std::string>& argv, const SpawnOptions& o =
   if (o.passFd >= 0) posix_spawn_file_actions_adddup2(&actions, o.passFd, o.asFd);
   if (!o.cwd.empty()) posix_spawn_file_actions_addchdir_np(&actions, o.cwd.c_str());
   std::vector<std::string> env;
-  for (char** e = environ; *e; ++e) env.emplace_back(*e);
+  // A variable named twice is read as its first: the test's own give way to those asked for.
+  auto asked = [&o](std::string_view e) {
+    for (const std::string& a : o.env)
+      if (a.substr(0, a.find('=') + 1) == e.substr(0, e.find('=') + 1)) return true;
+    return false;
+  };
+  for (char** e = environ; *e; ++e)
+    if (!asked(*e)) env.emplace_back(*e);
   env.insert(env.end(), o.env.begin(), o.env.end());
   std::vector<std::string> args = argv;
   std::vector<char*> envp, argp;
@@ -116,11 +124,13 @@ inline int Wait(pid_t pid) {
 }
 
 inline RunResult RunQuorila(const std::vector<std::string>& args, const std::string& script,
-                            const std::string& name = "run") {
+                            const std::string& name = "run",
+                            const std::vector<std::string>& env = {}) {
   auto dir = TempDir(name);
   WriteFile(dir / "stdin.txt", script);
   RunResult r;
-  pid_t pid = Spawn(QuorilaArgs(args), {.input = dir / "stdin.txt", .output = dir / "run"});
+  pid_t pid =
+      Spawn(QuorilaArgs(args), {.input = dir / "stdin.txt", .output = dir / "run", .env = env});
   if (pid > 0) r.status = Wait(pid);
   r.out = ReadFile(dir / "run.out");
   r.err = ReadFile(dir / "run.err");

@@ -90,6 +90,10 @@ class Window : public ::testing::Test {
                                     "SDL_AUDIODRIVER=dummy",
                                     "XDG_STATE_HOME=" + StateHome().string()};
     for (std::string& e : SanitizerEnv()) env.push_back(std::move(e));
+    // In English, whatever the machine's own locale, unless the test asks for another.
+    if (extraEnv_.empty())
+      env.insert(env.end(), {"LANG=C.UTF-8", "LANGUAGE=", "LC_ALL=", "LC_MESSAGES="});
+    env.insert(env.end(), extraEnv_.begin(), extraEnv_.end());
     return env;
   }
 
@@ -195,6 +199,7 @@ class Window : public ::testing::Test {
   }
 
   std::optional<std::string> xvfb_, xdotool_;
+  std::vector<std::string> extraEnv_;  // the game's environment beyond the display's
   fs::path dir_;
   std::string display_;
   pid_t xvfbPid_ = -1, gamePid_ = -1;
@@ -289,6 +294,27 @@ TEST_F(Window, ScreenshotFlagSavesTheSettledMainMenuAndQuits) {
   gamePid_ = -1;
   ImageDifference d =
       Compare(ReadPng((dir_ / "shot.png").string()), mainMenu.picture, kChannelTolerance);
+  EXPECT_TRUE(d.sameSize && d.Fraction() <= kDifferingShare) << d.differing << " pixels differ";
+}
+
+// The environment's language, as a desktop session sets it, is the one the window starts in.
+TEST_F(Window, StartsInTheLanguageOfItsEnvironment) {
+  const std::string size = std::to_string(kGameWidth) + "x" + std::to_string(kGameHeight);
+  const fs::path png = dir_ / "german.png";
+  RunResult german = RunQuorila({"--headless", "--screen", size, "--seed", "3", "--language", "de"},
+                                "frames 300\nmouse move " + std::to_string(kGameWidth / 2) + " " +
+                                    std::to_string(kGameHeight / 2) + "\nframes 1\nscreenshot " +
+                                    png.string() + "\ndump -\n",
+                                "german");
+  ASSERT_EQ(german.status, 0) << german.err;
+  ASSERT_EQ(german.Json()["game"]["language"], "de");
+
+  extraEnv_ = {"LANG=de_DE.UTF-8", "LANGUAGE=", "LC_ALL=", "LC_MESSAGES="};
+  StartGame({"--screenshot", (dir_ / "shot.png").string()});
+  EXPECT_EQ(Wait(gamePid_), 0) << ReadFile(dir_ / "game.err");
+  gamePid_ = -1;
+  ImageDifference d =
+      Compare(ReadPng((dir_ / "shot.png").string()), ReadPng(png.string()), kChannelTolerance);
   EXPECT_TRUE(d.sameSize && d.Fraction() <= kDifferingShare) << d.differing << " pixels differ";
 }
 
