@@ -124,9 +124,9 @@ void ShowLevels(Game& g, int p) {
     engine::Object* row = screen.FindChild(rowName);
     if (!row) row = &MakeFrom(*g.menuButtonPrefab, screen, rowName);
     // TRANSLATORS: a row of levels: its colour count (2 to 8).
+    const std::string caption = Fmt(TrN(g.player(), "%d color", "%d colors", c), c);
     g.MenuCreateButton("mPlayLevels/" + rowName, 0.36f, 0.69f - 0.08f * static_cast<float>(k),
-                       0.047f, Fmt(TrN(g.player(), "%d color", "%d colors", c), c), AlignRight,
-                       kKeep);
+                       0.047f, caption, AlignRight, kKeep);
     const int target = ResumeLevel(savedPack, k);
     ButtonOf(*row).RemoveAllListeners();
     ButtonOf(*row).AddListener([&g, p, c, target] { g.MenuPlayOk(p, c, target); });

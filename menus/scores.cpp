@@ -41,7 +41,8 @@ void Game::MenuScores() {
   const std::array<std::string, 12> months = MonthNames(player());
   // TRANSLATORS: the date and time of a best result, in the order the language writes them:
   // dd the day (two digits), MMM the month's abbreviation, MM its number, yyyy the year, HH the
-  // hour (0 to 23), mm the minute; any other letter is written as it stands.
+  // hour (0 to 23), mm the minute, ss the second; everything else is written as it stands, so
+  // no word of the pattern may hold one of these.
   const std::string datePattern = Tr(player(), "dd MMM yyyy, HH:mm");
 
   using Result = std::pair<int, int>;  // score, then time stamp for equal scores

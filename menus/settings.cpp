@@ -38,6 +38,7 @@ void Game::MenuSettings() {
   SymbolsShow();
   if (engine::Object* button = MenuItem("mSettings/LanguageVal")) {
     const Language* chosen = LanguageOfSetting(game_language);
+    // TRANSLATORS: the language setting's value while it follows the system's language.
     ShowValue(*this, *button, chosen ? chosen->name : Tr(player(), "Automatic"),
               chosen ? kAccent : kText);
   }
@@ -55,6 +56,7 @@ void Game::MenuSound(int val) {
   player().store().SetInt("ss", val);
 
   engine::Object& button = *MenuItem("mSettings/SoundVal");
+  // TRANSLATORS: a setting's value: the sound or the colour symbols switched off.
   if (game_sound <= 0)
     ShowValue(*this, button, Tr(player(), "Off"), kText);
   else

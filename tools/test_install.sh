@@ -22,7 +22,8 @@ DESTDIR=$root cmake --install "$build" --prefix /usr >/dev/null
 usr=$root/usr
 for f in bin/quorila share/applications/$id.desktop share/metainfo/$id.metainfo.xml \
   share/man/man6/quorila.6.gz share/quorila/Resources/Sounds/Rotate.wav \
-  share/quorila/Resources/Sounds/Match.wav; do
+  share/quorila/Resources/Sounds/Match.wav share/quorila/locale/de/LC_MESSAGES/quorila.mo \
+  share/quorila/locale/ru/LC_MESSAGES/quorila.mo; do
   [ -f "$usr/$f" ] || fail "not installed: $f"
 done
 version=$(sed -n 's/^project(Quorila VERSION \([0-9.]*\).*/\1/p' "$src/CMakeLists.txt")
@@ -86,6 +87,10 @@ printf 'frames 300\nmouse move 270 480\nframes 1\nscreenshot %s\n' "$run/menu.pn
 # anti-aliasing of a frame caught at another moment.
 differ=$(compare -metric AE -fuzz 10% "$run/shot.png" "$run/menu.png" null: 2>&1 || true)
 [ "${differ%%.*}" -le 1000 ] 2>/dev/null || fail "the window's main menu differs in $differ pixels"
+
+# The catalogues come from the installed data folder too.
+printf 'frames 300\ndump -\n' | (cd "$run" && "$usr/bin/quorila" --headless --language ru) |
+  grep -q '"Играть"' || fail "the installed game does not show its Russian catalogue"
 
 # Both sounds come from the installed data folder: a broken copy of one is reported there.
 broken=$tmp/broken
