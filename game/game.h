@@ -222,6 +222,8 @@ class Game : public engine::ComponentOf<Game> {
   void MenuSelect(const std::string& menu);
   engine::Rect MenuPos(float x, float y, float x2, float y2) const;
   // align: an Align code; text "" keeps the scene's text and color kKeep its colour.
+  // The font size a fixed item of the menus is laid out at before any fitting, 0 for another.
+  int MenuFontSize(std::string_view path) const;
   // The font size, at most fs, at which a label `pad` font sizes wider than its text, placed by
   // its pivot at x, stays inside the menu rectangle (menus/fit.h).
   int FitToMenu(const engine::Label& label, int fs, float pad, float x,

@@ -8,7 +8,7 @@ namespace {
 
 constexpr Language kLanguages[] = {
     {"en", "English"}, {"de", "Deutsch"},  {"fr", "Français"},
-    {"es", "Español"}, {"it", "Italiano"}, {"pt_BR", "Português (Brasil)"},
+    {"es", "Español"}, {"it", "Italiano"}, {"pt_BR", "Português"},
     {"pl", "Polski"},  {"ru", "Русский"},  {"uk", "Українська"},
 };
 

@@ -164,6 +164,12 @@ void Game::MenuCreate() {
   }
 }
 
+int Game::MenuFontSize(std::string_view path) const {
+  for (const FixedItem& item : kFixedScreens)
+    if (path == item.path) return static_cast<int>(scrMenu.height * item.font);
+  return 0;
+}
+
 void Game::GameIntro() {
   engine::Object& logo = *goIntro->FindChild("Logo");
   engine::Image& picture = *logo.Get<engine::Image>();

@@ -16,18 +16,18 @@ namespace quorila {
 namespace {
 
 // A value button's label and background, as the sound's and the symbols' show theirs.
-void ShowValue(const Game& g, engine::Object& button, const std::string& text,
-               engine::Color color) {
+void ShowValue(const Game& g, const char* path, const std::string& text, engine::Color color) {
+  engine::Object& button = *g.MenuItem(path);
   engine::Label& label = *button.GetInChildren<engine::Label>();
   label.text = text;
   label.textId.clear();
   label.color = color;
   // The background fits the new text, with half its height to spare on either side of it; a
-  // text too long for the background to stay on the screen is drawn smaller instead.
-  const float height = button.Size().y;
-  const int fs = static_cast<int>(std::lround(height / 1.5f));
-  label.fontSize = g.FitToMenu(label, fs, 2 * height / static_cast<float>(fs),
-                               button.ScreenPosition().x, button.rectTransform());
+  // text too long for the background to stay on the screen is drawn smaller in it instead. The
+  // height and the size to fit from are the layout's, whatever the value shown before needed.
+  const int fs = g.MenuFontSize(path);
+  const float height = 1.5f * static_cast<float>(fs);
+  label.fontSize = g.FitToMenu(label, fs, 3, button.ScreenPosition().x, button.rectTransform());
   button.SetSize({label.preferredWidth() + height, height});
 }
 
@@ -36,10 +36,10 @@ void ShowValue(const Game& g, engine::Object& button, const std::string& text,
 void Game::MenuSettings() {
   MenuSound(game_sound);
   SymbolsShow();
-  if (engine::Object* button = MenuItem("mSettings/LanguageVal")) {
+  if (MenuItem("mSettings/LanguageVal")) {
     const Language* chosen = LanguageOfSetting(game_language);
     // TRANSLATORS: the language setting's value while it follows the system's language.
-    ShowValue(*this, *button, chosen ? chosen->name : Tr(player(), "Automatic"),
+    ShowValue(*this, "mSettings/LanguageVal", chosen ? chosen->name : Tr(player(), "Automatic"),
               chosen ? kAccent : kText);
   }
   const bool progress = CheckProgress();
@@ -55,12 +55,11 @@ void Game::MenuSound(int val) {
   game_sound = val;
   player().store().SetInt("ss", val);
 
-  engine::Object& button = *MenuItem("mSettings/SoundVal");
   // TRANSLATORS: a setting's value: the sound or the colour symbols switched off.
   if (game_sound <= 0)
-    ShowValue(*this, button, Tr(player(), "Off"), kText);
+    ShowValue(*this, "mSettings/SoundVal", Tr(player(), "Off"), kText);
   else
-    ShowValue(*this, button, std::to_string(game_sound), kAccent);
+    ShowValue(*this, "mSettings/SoundVal", std::to_string(game_sound), kAccent);
 }
 
 void Game::MenuSymbols(int val) {
@@ -72,8 +71,9 @@ void Game::MenuSymbols(int val) {
 
 void Game::SymbolsShow() {
   const bool on = game_symbols > 0;
-  if (engine::Object* button = MenuItem("mSettings/SymbolsVal"))
-    ShowValue(*this, *button, on ? Tr(player(), "On") : Tr(player(), "Off"), on ? kAccent : kText);
+  if (MenuItem("mSettings/SymbolsVal"))
+    ShowValue(*this, "mSettings/SymbolsVal", on ? Tr(player(), "On") : Tr(player(), "Off"),
+              on ? kAccent : kText);
   for (Cell* cell : cells) cell->RefreshSymbol();
   // The how-to's pictures carry the symbols as a layer of their own.
   for (const char* path : {"mHowTo/Img1/Symbols", "mHowTo/Img2/Symbols", "mHowTo2/Img1/Symbols"})

@@ -79,9 +79,9 @@ TEST_F(LanguageTest, TheSettingStepsThroughEveryLanguageByItsOwnNameAndStoresEac
     const Language* chosen = LanguageOfSetting(player().store().GetInt("la"));
     EXPECT_EQ(game().LanguageInUse(), chosen ? chosen->code : "it");
   }
-  const std::vector<std::string> expected = {
-      "English", "Deutsch", "Français",   "Español",   "Italiano", "Português (Brasil)",
-      "Polski",  "Русский", "Українська", "Automatica"};
+  const std::vector<std::string> expected = {"English",    "Deutsch",   "Français", "Español",
+                                             "Italiano",   "Português", "Polski",   "Русский",
+                                             "Українська", "Automatica"};
   EXPECT_EQ(shown, expected);
   EXPECT_EQ(player().store().GetInt("la", -1), 0);
 }
