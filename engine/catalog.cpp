@@ -16,8 +16,8 @@ uint32_t Swap(uint32_t v) {
   return (v >> 24) | ((v >> 8) & 0xff00) | ((v << 8) & 0xff0000) | (v << 24);
 }
 
-// A recursive-descent reader of the C expressions Plural-Forms allows. The depth is bounded, so a
-// hostile header cannot exhaust the stack.
+// A recursive-descent reader of the C expressions Plural-Forms allows. Its nesting and its size
+// are bounded, so neither reading nor evaluating a hostile header can exhaust the stack.
 class RuleParser {
  public:
   RuleParser(std::string_view text, std::vector<PluralRule::Node>& nodes)
@@ -31,6 +31,8 @@ class RuleParser {
 
  private:
   static constexpr int kMaxDepth = 64;
+  // Far above any language's rule (Arabic's, the longest, has about 40).
+  static constexpr size_t kMaxNodes = 256;
 
   void Skip() {
     while (at_ < text_.size() && std::isspace(static_cast<unsigned char>(text_[at_]))) ++at_;
@@ -42,6 +44,7 @@ class RuleParser {
     return true;
   }
   int Add(PluralRule::Node node) {
+    if (nodes_.size() >= kMaxNodes) return Fail();
     nodes_.push_back(node);
     return static_cast<int>(nodes_.size()) - 1;
   }

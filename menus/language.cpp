@@ -7,7 +7,6 @@
 #include "engine/player.h"
 #include "game/game.h"
 #include "game/languages.h"
-#include "game/palette.h"
 #include "game/text.h"
 
 namespace quorila {
@@ -26,8 +25,9 @@ void Game::LanguageApply() {
     code = chosen->code;
   else
     code = engine::MatchLanguage(texts.systemLanguages, LanguageCodes());
-  // A catalogue that cannot be read leaves the game in English rather than half translated.
-  if (code == "en" || !texts.Use(code == "en" ? "" : code, nullptr)) texts.Use("", nullptr);
+  // English is the source texts themselves; a catalogue that cannot be read leaves the game in
+  // English rather than half translated.
+  if (code.empty() || code == "en" || !texts.Use(code, nullptr)) texts.Use("", nullptr);
   player().Retranslate();
 }
 

@@ -123,11 +123,14 @@ TEST(PluralRuleTest, ChoosesTheFormTheRuleNames) {
 TEST(PluralRuleTest, RefusesRulesItCannotRead) {
   const std::string deep =
       "nplurals=2; plural=" + std::string(10000, '(') + "n" + std::string(10000, ')') + ";";
+  // Evaluated, a chain this long would recurse as deep as it is long.
+  std::string chain = "nplurals=2; plural=n";
+  for (int i = 0; i < 100000; ++i) chain += "+n";
   for (const std::string& forms :
        {std::string("plural=n != 1;"), std::string("nplurals=0; plural=0;"),
         std::string("nplurals=2; plural=n !! 1;"), std::string("nplurals=2; plural=(n;"),
         std::string("nplurals=2; plural=x;"), std::string("nplurals=2; plural=n ? 1;"),
-        std::string("nplurals=99999999999; plural=n;"), deep})
+        std::string("nplurals=99999999999; plural=n;"), deep, chain})
     EXPECT_FALSE(PluralRule::Parse(forms)) << forms.substr(0, 60);
 }
 
