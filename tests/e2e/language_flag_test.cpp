@@ -2,7 +2,10 @@
 // own locale, so a script's snapshots are the same everywhere.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "e2e/run_binary.h"
 
@@ -49,6 +52,35 @@ TEST(LanguageFlag, TheSettingIsStoredAndTheFlagGoesBeforeIt) {
   EXPECT_EQ(flag.Json()["game"]["language"], "en");
   EXPECT_EQ(flag.Json()["game"]["game_language"], chosen.Json()["game"]["game_language"]);
   std::filesystem::remove_all(dir);
+}
+
+// A copy of the game whose catalogues are missing: asked for a language by name it says so in one
+// line; asked for none it plays in English.
+TEST(LanguageFlag, AMissingCatalogueIsNamedNotPassedOver) {
+  namespace fs = std::filesystem;
+  const fs::path dir = TempDir("language-missing");
+  const fs::path built = fs::path(QUORILA_BINARY).parent_path();
+  fs::copy(QUORILA_BINARY, dir / "quorila");
+  fs::create_directories(dir / "Resources");
+  fs::copy(built / "Resources", dir / "Resources", fs::copy_options::recursive);
+  auto run = [&](std::vector<std::string> args) {
+    WriteFile(dir / "stdin.txt", "frames 300\ndump -\n");
+    args.insert(args.begin(), (dir / "quorila").string());
+    pid_t pid = Spawn(args, {.input = dir / "stdin.txt", .output = dir / "run"});
+    RunResult r;
+    r.status = Wait(pid);
+    r.out = ReadFile(dir / "run.out");
+    r.err = ReadFile(dir / "run.err");
+    return r;
+  };
+  RunResult named = run({"--headless", "--language", "de"});
+  EXPECT_EQ(named.status, 1);
+  EXPECT_NE(named.err.find("quorila: --language de: cannot read "), std::string::npos) << named.err;
+  EXPECT_EQ(std::count(named.err.begin(), named.err.end(), '\n'), 1) << named.err;
+  RunResult none = run({"--headless"});
+  ASSERT_EQ(none.status, 0) << none.err;
+  EXPECT_EQ(none.Json()["game"]["language"], "en");
+  fs::remove_all(dir);
 }
 
 }  // namespace
