@@ -734,7 +734,11 @@ TEST_F(StoreTest, ABestAndItsTimeSurviveARandomKillTogether) {
         const std::string key = "p0c" + std::to_string(i) + "l0";
         const std::string s = key + "s", t = key + "t";
         const KeyValueStore::Entry best[] = {{s, i + 1}, {t, kTime + i}};
-        store->SetInts(best);
+        // A win saves through the comparing write; every other batch through the plain one.
+        if (i % 2 == 0)
+          store->SetIntsIfAbove(best);
+        else
+          store->SetInts(best);
       }
     }
     close(ready[1]);
