@@ -14,8 +14,8 @@ git ls-files 'game/*.cpp' 'board/*.cpp' 'cells/*.cpp' 'progress/*.cpp' 'menus/*.
 xgettext --language=C++ --from-code=UTF-8 --files-from="$pot.files" --output="$pot" \
   --keyword --keyword=N_ --keyword=Tr:2 --keyword=TrC:2c,3 --keyword=TrN:2,3 \
   --add-comments=TRANSLATORS: --sort-by-file --no-location --package-name=Quorila \
-  --msgid-bugs-address=hello@example.com
-sed -i 's/charset=CHARSET/charset=UTF-8/' "$pot"
+  --msgid-bugs-address=hello@example.com --copyright-holder="Tamberlyn Games"
+sed -i -e 's/charset=CHARSET/charset=UTF-8/' -e '1s/.*/# The texts of Quorila, for its catalogues./' "$pot"
 
 # Only the messages count, not the header's date.
 ids() { msgcat --no-wrap --sort-output "$1" | grep -v '^"POT-Creation-Date' | grep -E '^(msgctxt|msgid|msgid_plural|"|#\.)'; }
