@@ -17,7 +17,7 @@
 
 namespace quorila {
 
-int RunHeadless(const Options& options, Screenshotter screenshot) {
+int RunHeadless(const Options& options, Screenshotter screenshot, std::string pages) {
   std::string error;
   auto fonts = LoadGameFonts(options.fontPath, &error);
   if (!fonts) {
@@ -54,6 +54,7 @@ int RunHeadless(const Options& options, Screenshotter screenshot) {
     std::cerr << error << '\n';
     return 2;
   }
+  config->pages = std::move(pages);
   Session session(std::move(*config));
   session.UseRecordingJava();
   session.Start();

@@ -217,7 +217,7 @@ int RunWindow(const Options& options) {
     return failure.noDisplay ? 2 : 1;
   }
 
-  config->urls = sdl::MakeUrlOpener();
+  config->urls = sdl::MakeUrlOpener(sdl::FileUrl(dataFolder));
   Session session(std::move(*config));
   sdl::Window& win = *window;
   sdl::RegisterDesktopJava(session.player().java(), dataFolder, [&win] { win.Minimise(); });
