@@ -3,8 +3,10 @@
 # it. The package is built with the binary in games/ (`./make.sh package` asks for it with
 # -DCMAKE_INSTALL_BINDIR=games, and the distribution's hardening flags); a plain install keeps
 # bin/.
-set(CMAKE_INSTALL_DOCDIR share/doc/quorila CACHE PATH "The package's documentation folder")
 include(GNUInstallDirs)
+# The package's documentation folder is named after the package, as Debian's are.
+set(QUORILA_DOC_DIR ${CMAKE_INSTALL_DATADIR}/doc/quorila)
+set(QUORILA_FULL_DOC_DIR ${CMAKE_INSTALL_FULL_DATADIR}/doc/quorila)
 
 # A reverse-DNS name that no player opens; it names the installed files that desktops look up,
 # so changing it would leave a second menu entry behind on every upgrade.
@@ -134,7 +136,7 @@ endforeach()
 add_custom_target(compressed ALL DEPENDS ${CMAKE_BINARY_DIR}/quorila.6.gz
                                          ${CMAKE_BINARY_DIR}/doc/changelog.gz)
 # The documentation's privacy policy is the one the game opens, not a second copy to keep.
-file(RELATIVE_PATH page_from_doc ${CMAKE_INSTALL_FULL_DOCDIR}
+file(RELATIVE_PATH page_from_doc ${QUORILA_FULL_DOC_DIR}
      ${CMAKE_INSTALL_FULL_DATADIR}/quorila/${QUORILA_PRIVACY_PAGE})
 file(CREATE_LINK ${page_from_doc} ${CMAKE_BINARY_DIR}/doc/${QUORILA_PRIVACY_PAGE} SYMBOLIC)
 
@@ -166,7 +168,7 @@ install(FILES ${PACKAGING_DIR}/lintian-overrides DESTINATION ${CMAKE_INSTALL_DAT
         RENAME quorila)
 install(FILES ${CMAKE_BINARY_DIR}/doc/copyright ${CMAKE_BINARY_DIR}/doc/changelog.gz
               ${CMAKE_BINARY_DIR}/doc/${QUORILA_PRIVACY_PAGE}
-        DESTINATION ${CMAKE_INSTALL_DOCDIR})
+        DESTINATION ${QUORILA_DOC_DIR})
 
 # The Debian package: `./make.sh package`, or `cpack -G DEB` in a build folder.
 set(CPACK_GENERATOR DEB)
