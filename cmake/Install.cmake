@@ -77,13 +77,12 @@ if(QUORILA_HOMEPAGE)
   string(APPEND METAINFO_ADDRESSES "  <url type=\"homepage\">${QUORILA_HOMEPAGE}</url>\n")
   string(APPEND MAN_ADDRESSES ".TP\nHome page\n.UR ${QUORILA_HOMEPAGE}\n.UE\n")
   string(APPEND COPYRIGHT_ADDRESSES "Source: ${QUORILA_HOMEPAGE}\n")
-  string(APPEND METAINFO_SCREENSHOTS "  <screenshots>\n"
+  string(APPEND METAINFO_ADDRESSES "  <screenshots>\n"
     "    <screenshot type=\"default\">\n      <caption>The main menu</caption>\n"
     "      <image type=\"source\" width=\"540\" height=\"960\">${home}docs/main-menu.png</image>\n"
     "    </screenshot>\n    <screenshot>\n      <caption>A board of five colours</caption>\n"
     "      <image type=\"source\" width=\"540\" height=\"960\">${home}docs/board.png</image>\n"
     "    </screenshot>\n  </screenshots>\n")
-  string(APPEND METAINFO_ADDRESSES "${METAINFO_SCREENSHOTS}")
 endif()
 if(QUORILA_CONTACT)
   string(APPEND METAINFO_ADDRESSES "  <update_contact>${QUORILA_CONTACT}</update_contact>\n")
