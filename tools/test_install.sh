@@ -105,6 +105,19 @@ grep -q '^NAME' "$tmp/man.txt" || fail "the man page did not render"
 for flag in $("$usr/bin/quorila" --help | grep -oE -- '(^| |\[)--?[a-z]+' | tr -d ' [' | sort -u); do
   grep -qE -- "(^|[ ,])$flag( |,|$)" "$tmp/man.txt" || fail "the man page lacks $flag"
 done
+# Each synopsis lists the flags its mode takes, as the usage's descriptions say ("window: ...",
+# "headless ..."; the rest go with both).
+synopsis=$(sed -n '/^SYNOPSIS/,/^DESCRIPTION/p' "$tmp/man.txt" | tr -s ' \n' ' ')
+window_synopsis=${synopsis%%quorila --headless*}
+headless_synopsis=${synopsis#*quorila --headless}
+headless_synopsis=${headless_synopsis%%quorila --help*}
+while read -r flag what; do
+  case "$flag" in --headless | --version | -h) continue ;; esac
+  [[ $what == headless* ]] || grep -qF -- "[$flag" <<<"$window_synopsis" ||
+    fail "the window's synopsis lacks $flag"
+  [[ $what == window:* ]] || grep -qF -- "[$flag" <<<"$headless_synopsis" ||
+    fail "the headless synopsis lacks $flag"
+done < <("$usr/bin/quorila" --help | sed -nE 's/^  (-[-a-z]+),?(( [^ ]+)*)  +(.*)/\1 \4/p')
 commands=$(grep -oE 'cmd == "[a-z]+"' "$src/app/script.cpp" | cut -d'"' -f2 | sort -u || true)
 [ -n "$commands" ] || fail "found no script commands in app/script.cpp"
 for c in $commands; do
