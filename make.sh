@@ -60,7 +60,7 @@ build_web() {  # build_web [HOST_BUILD_DIR]
   if [ $# -eq 0 ]; then
     build "$host" make_sounds -DCMAKE_BUILD_TYPE=Release -DQUORILA_TESTS=OFF -DQUORILA_BENCH=OFF
   fi
-  cmake --build "$host" -j "$JOBS" --target make_sounds make_icons screenshots
+  cmake --build "$host" -j "$JOBS" --target make_sounds make_icons readme_screenshots
   # Debian's emcc runs its JavaScript optimiser on the system's node modules.
   export NODE_PATH=/usr/share/nodejs
   emcmake cmake -S . -B build-web/wasm -G Ninja -DCMAKE_BUILD_TYPE=Release \

@@ -48,7 +48,7 @@ add_custom_command(
           --screen 540x960 --seed 11 --script ${PACKAGING_DIR}/screenshots.script
   DEPENDS quorila ${PACKAGING_DIR}/screenshots.script
   COMMENT "Taking the screenshots")
-add_custom_target(screenshots ALL DEPENDS ${SHOT_FILES})
+add_custom_target(readme_screenshots ALL DEPENDS ${SHOT_FILES})
 
 # The About page and the privacy policy, beside the sounds in the data folder (the binary's own
 # folder in the build tree).
