@@ -9,9 +9,10 @@
 namespace quorila {
 
 // Runs a whole headless session; returns the process exit status (2 on a person's error).
-// Without a screenshotter the script's `screenshot` command is an error. `pages` is where the
-// game's own pages lie (SessionConfig::pages), so that its `urls` name them as the window
-// opens them.
-int RunHeadless(const Options& options, Screenshotter screenshot, std::string pages = {});
+// Without a screenshotter the script's `screenshot` command is an error. The game's own pages
+// are listed in `urls` as lying in `dataFolder` (with its trailing separator), as the window
+// opens them; "" leaves them named by file alone.
+int RunHeadless(const Options& options, Screenshotter screenshot,
+                const std::string& dataFolder = "");
 
 }  // namespace quorila

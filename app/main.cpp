@@ -22,14 +22,14 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (options->headless) {
-    // The runner needs none of the game's data, but lists its pages where they lie.
-    std::string data = quorila::sdl::FindDataFolder(&error);
+    // Without its data folder a run is still a run; it only names the game's pages by file.
+    std::string noData;
     return quorila::RunHeadless(
         *options,
         [](const engine::Player& player, const std::string& path, std::string* why) {
           return quorila::sdl::SaveScreenshot(player, path, why);
         },
-        data.empty() ? "" : quorila::sdl::FileUrl(data));
+        quorila::sdl::FindDataFolder(&noData));
   }
   return quorila::RunWindow(*options);
 }

@@ -19,6 +19,10 @@ class UrlOpener {
 // is returned unchanged.
 std::string ResolvePage(const std::string& pages, const std::string& url);
 
+// A folder (absolute, with its trailing separator) as a "file:" address for `pages`, every byte
+// outside the plain characters of a path escaped.
+std::string FileUrl(const std::string& folder);
+
 // Remembers every URL instead of opening it: tests and the headless runner.
 class RecordingUrlOpener : public UrlOpener {
  public:

@@ -46,23 +46,6 @@ std::string DataFolderFor(const fs::path& binaryFolder, std::string* error) {
   return "";
 }
 
-std::string FileUrl(const std::string& folder) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  std::string url = "file://";
-  for (unsigned char c : folder) {
-    const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                       c == '/' || c == '-' || c == '_' || c == '.' || c == '~';
-    if (plain) {
-      url += static_cast<char>(c);
-    } else {
-      url += '%';
-      url += kHex[c >> 4];
-      url += kHex[c & 15];
-    }
-  }
-  return url;
-}
-
 std::string FindDataFolder(std::string* error) {
   char* base = SDL_GetBasePath();
   if (!base) {

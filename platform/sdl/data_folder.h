@@ -15,8 +15,4 @@ std::string DataFolderFor(const std::filesystem::path& binaryFolder, std::string
 // The same for the running binary.
 std::string FindDataFolder(std::string* error);
 
-// A folder (absolute, with its trailing separator) as a "file:" address that a browser opens,
-// every byte outside the plain characters of a path escaped.
-std::string FileUrl(const std::string& folder);
-
 }  // namespace quorila::sdl

@@ -33,5 +33,19 @@ TEST(Url, PagesResolveAgainstThePlatformsFolderAndAddressesStayAsTheyAre) {
   }
 }
 
+// The folder goes into a "file:" address that a browser reads back as the same path: a "#" or
+// a "%" left as it is would end the path or start an escape.
+TEST(Url, FileUrlEscapesWhatAPathMayHoldButAnAddressMayNot) {
+  struct Case {
+    const char* folder;
+    const char* url;
+  } cases[] = {
+      {"/usr/share/quorila/", "file:///usr/share/quorila/"},
+      {"/home/a b/games#2/50%/", "file:///home/a%20b/games%232/50%25/"},
+      {"/opt/jeu-\xC3\xA9t\xC3\xA9/x?y/", "file:///opt/jeu-%C3%A9t%C3%A9/x%3Fy/"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(FileUrl(c.folder), c.url) << c.folder;
+}
+
 }  // namespace
 }  // namespace engine
