@@ -14,6 +14,7 @@
 #include "app/fonts.h"
 #include "app/script.h"
 #include "app/session.h"
+#include "engine/url.h"
 
 namespace quorila {
 
@@ -54,6 +55,7 @@ int RunHeadless(const Options& options, Screenshotter screenshot, const std::str
     std::cerr << error << '\n';
     return 2;
   }
+  if (!dataFolder.empty()) config->pages = engine::FileUrl(dataFolder);
   // A run follows no environment, so a script gives the same snapshots on every machine. The
   // catalogues are where the window finds them.
   if (!SetUpTexts(options, dataFolder, false, *config, &error)) {
