@@ -11,10 +11,15 @@ trap 'rm -f "$pot" "$pot".*' EXIT
 # people at the command line, in English).
 git ls-files 'game/*.cpp' 'board/*.cpp' 'cells/*.cpp' 'progress/*.cpp' 'menus/*.cpp' \
   'hud/*.cpp' 'sound/*.cpp' 'diag/*.cpp' 'scene/*.cpp' | sort >"$pot.files"
+# No address for reports of the source texts: the game names none of its own (an empty one makes
+# xgettext say so on every run, which says nothing here).
 xgettext --language=C++ --from-code=UTF-8 --files-from="$pot.files" --output="$pot" \
   --keyword --keyword=N_ --keyword=Tr:2 --keyword=TrC:2c,3 --keyword=TrN:2,3 \
   --add-comments=TRANSLATORS: --sort-by-file --no-location --package-name=Quorila \
-  --msgid-bugs-address=hello@example.com --copyright-holder="Tamberlyn Games"
+  --msgid-bugs-address= --copyright-holder="Tamberlyn Games" 2>"$pot.err" ||
+  { cat "$pot.err" >&2; exit 1; }
+grep -v -e 'msgid-bugs-address' -e "Makevars" -e 'MSGID_BUGS_ADDRESS' -e 'command line option' \
+  "$pot.err" >&2 || true
 sed -i -e 's/charset=CHARSET/charset=UTF-8/' -e '1s/.*/# The texts of Quorila, for its catalogues./' "$pot"
 
 # Only the messages count, not the header's date.
