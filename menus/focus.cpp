@@ -107,10 +107,19 @@ engine::Rect Clip(engine::Rect a, engine::Rect b) {
 
 // The ring round a stop, drawn at the scale of the button it stands round so that it follows
 // the button's corners: round a level tile on the tile's own margin, whose neighbours stand
-// close, and inside a button as big as the screen at a main button's scale; never off the
-// screen.
+// close; round the line that says what a tap anywhere does on a button as big as the screen
+// (else just inside the screen); never off the screen.
 void PlaceFocusRing(const Game& g, const engine::Object& focused, engine::Object& marker) {
   engine::Rect r = StopRect(focused);
+  const bool wholeScreen = r.height > g.scrMenu.height * 0.5f;
+  const engine::Object* prompt = focused.parent() ? focused.parent()->FindChild("Text3") : nullptr;
+  if (wholeScreen && prompt && prompt->activeSelf() && prompt->hasRect()) {
+    const engine::Label* text = prompt->Get<engine::Label>();
+    engine::Rect p = prompt->ScreenRect();
+    // The line's own words, not the width it was given.
+    const float w = text ? std::min(p.width, text->preferredWidth() + p.height * 0.5f) : p.width;
+    r = {p.x + (p.width - w) / 2, p.y, w, p.height};
+  }
   const engine::Image* face = focused.Get<engine::Image>();
   const bool tile = face && g.levelButtonPrefab && g.levelButtonPrefab->Get<engine::Image>() &&
                     (face->picture == g.levelButtonSprite ||
@@ -120,7 +129,7 @@ void PlaceFocusRing(const Game& g, const engine::Object& focused, engine::Object
   if (tile) {
     scale = r.height * (kFocusTileMargin / kFocusTileSize) / kFocusRingPad;
     m = 0;
-  } else if (r.height > g.scrMenu.height * 0.5f) {
+  } else if (r.height > g.scrMenu.height * 0.5f) {  // no line to go round
     scale = g.scrMenu.height * 0.09f / kFocusButtonHeight;
     m = -kFocusRingPad * scale;
   }

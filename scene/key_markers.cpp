@@ -29,8 +29,8 @@ engine::Bitmap PaintHexCursor() {
                                         engine::Contour(hole.rbegin(), hole.rend())};
   };
   engine::Canvas canvas(kWidth, kHeight);
-  canvas.FillContours(band(radius, radius * 0.76f), kFocusDark);
-  canvas.FillContours(band(radius * 0.96f, radius * 0.81f), kFocusLight);
+  canvas.FillContours(band(radius, radius * 0.7f), kFocusDark);
+  canvas.FillContours(band(radius * 0.93f, radius * 0.8f), kFocusLight);
   return canvas.ToBitmap();
 }
 
