@@ -44,7 +44,8 @@ bool SecondOfAStop(const engine::Object& o) {
   else
     return false;
   const engine::Object* f = o.parent()->FindChild(first);
-  return f && f->activeSelf() && f->Get<engine::Button>();
+  const engine::Button* b = f && f->activeSelf() ? f->Get<engine::Button>() : nullptr;
+  return b && b->interactable;
 }
 
 // What a stop covers on the screen: its button and its partner.
