@@ -1,6 +1,7 @@
 #include "platform/sdl/window_fullscreen.h"
 
-#include <cstdio>
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -19,7 +20,10 @@ std::string FullScreenFile() {
 
 bool RememberedFullScreen() {
   const std::string file = FullScreenFile();
-  if (file.empty()) return false;
+  // Only a small regular file is ours, as with the place beside it; anything else is passed over.
+  struct stat st;
+  if (file.empty() || ::stat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > 16)
+    return false;
   std::ifstream in(file);
   std::string word;
   return static_cast<bool>(in >> word) && word == "on";
@@ -28,20 +32,9 @@ bool RememberedFullScreen() {
 void RememberFullScreen(bool on) {
   const std::string file = FullScreenFile();
   if (file.empty()) return;
-  std::error_code ec;
-  fs::create_directories(fs::path(file).parent_path(), ec);
-  // Written aside and renamed, as the place is, so that a crash mid-write keeps the last choice.
-  const std::string aside = file + ".part";
-  bool written = false;
-  {
-    std::ofstream out(aside, std::ios::trunc);
-    out << (on ? "on" : "off") << '\n';
-    written = static_cast<bool>(out.flush());
-  }
-  if (!written || std::rename(aside.c_str(), file.c_str()) != 0) {
-    std::remove(aside.c_str());
+  // Written as the place is: whole or not at all, for the owner only.
+  if (!WritePlaceFile(file, on ? "on\n" : "off\n"))
     std::cerr << "quorila: cannot remember full screen in " << file << '\n';
-  }
 }
 
 }  // namespace quorila::sdl
