@@ -9,8 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "cells/cell.h"
 #include "fixture.h"
+#include "game/choose_level.h"
 #include "game/palette.h"
+#include "platform/sdl/offscreen.h"
 #include "scene/art.h"
 
 namespace quorila::testing {
@@ -80,6 +83,56 @@ TEST_F(FocusContrastTest, OneToneOfEachMarkerStandsOutFromEverythingItLiesOn) {
     EXPECT_GE(Contrast(light, dark), 3) << "the two tones blur into one";
     for (const auto& [what, colour] : surfaces)
       EXPECT_GE(std::max(Contrast(light, colour), Contrast(dark, colour)), 3) << what;
+  }
+}
+
+// The same, measured on the drawn screen: the cursor over a cell of each colour, the board's
+// own look of that cell (its shading included) against the band's lightest and darkest pixels.
+TEST_F(FocusContrastTest, TheCursorAsDrawnStandsOutOnEveryCellColour) {
+  StartGame({.width = 540, .height = 960});
+  SkipIntro();
+  ChooseLevel(game(), 3, 8, 1, HowTo::Skip);
+  Frames(30);
+  ASSERT_EQ(game().state, StatePlay);
+  int ci = 0;
+  while (!game().KeyTurnable(ci)) ++ci;
+  const engine::Camera& camera = *player().mainCamera();
+  sdl::OffscreenRenderer renderer(540, 960, player().pictures());
+  ASSERT_TRUE(renderer.ok()) << renderer.error();
+  for (int c = 1; c <= 8; ++c) {
+    SCOPED_TRACE("cell colour " + std::to_string(c));
+    game().cellsCols[static_cast<size_t>(ci)] = c;
+    game().cells[static_cast<size_t>(ci)]->ActionColorSet(c);
+    game().keysInUse = true;
+    game().keyCursor = ci;
+    Frames(1);
+    renderer.Draw(player().BuildDrawList());
+    const engine::Bitmap shot = renderer.Read();
+    const engine::Vec3 centre = game().cells[static_cast<size_t>(ci)]->pos;
+    auto at = [&](float up) {
+      engine::Vec2 p = camera.WorldToScreenPoint({centre.x, centre.y + up, centre.z});
+      const int x = static_cast<int>(std::lround(p.x));
+      const int y = shot.height - 1 - static_cast<int>(std::lround(p.y));
+      const uint8_t* px = &shot.rgba[(static_cast<size_t>(y) * shot.width + x) * 4];
+      return engine::Color{px[0] / 255.0f, px[1] / 255.0f, px[2] / 255.0f, 1};
+    };
+    // Up from the centre across the top edge, a pixel at a time, where the band crosses it:
+    // its lightest and darkest pixels, and how many pixels stand out from the cell.
+    const engine::Color cell = at(0.4f);
+    const float pixel = camera.UnitsPerPixel();
+    engine::Color light{0, 0, 0, 1}, dark{1, 1, 1, 1};
+    int standing = 0;
+    for (float up = 0.6f; up < 1.1f; up += pixel) {
+      engine::Color p = at(up);
+      if (Luminance(p) > Luminance(light)) light = p;
+      if (Luminance(p) < Luminance(dark)) dark = p;
+      standing += Contrast(p, cell) >= 3;
+    }
+    EXPECT_GE(std::max(Contrast(light, cell), Contrast(dark, cell)), 3);
+    EXPECT_GE(Contrast(light, dark), 3);
+    // A hairline does not count as seen: across the band, six pixels or more of this half-size
+    // phone's screen stand out from the cell.
+    EXPECT_GE(standing, 6);
   }
 }
 
