@@ -149,6 +149,9 @@ class Game : public engine::ComponentOf<Game> {
   int keySector = 0;         // sixths clockwise the keys have turned it so far
   // The touches a key turn makes, one taken each frame, as a finger would make them.
   std::deque<engine::Touch> keyTouches;
+  // Where leaving means ending the program (a desktop window): the back key on the main menu
+  // asks "mQuit" first rather than quitting at once.
+  bool quitAsks = false;
 
   // ---- engine moments (game/game.cpp) ----
   void Start() override;
@@ -215,6 +218,8 @@ class Game : public engine::ComponentOf<Game> {
   void MenuReset();
   // Asks "Reset all progress?" first; only its Yes calls MenuReset.
   void MenuResetAsk();
+  // The question's No: back on the settings, the keys' focus on the reset button again.
+  void MenuResetNo();
   int SavesGet(const std::string& name);
   void SavesSet(const std::string& name, int val);
 
@@ -225,9 +230,9 @@ class Game : public engine::ComponentOf<Game> {
   // The font size a fixed item of the menus is laid out at before any fitting, 0 for another.
   int MenuFontSize(std::string_view path) const;
   // The font size, at most fs, at which a label `pad` font sizes wider than its text, placed by
-  // its pivot at x, stays inside the menu rectangle (menus/fit.h).
-  int FitToMenu(const engine::Label& label, int fs, float pad, float x,
-                const engine::RectTransform& placement) const;
+  // its pivot at x, stays on the screen (menus/fit.h).
+  int FitToScreen(const engine::Label& label, int fs, float pad, float x,
+                  const engine::RectTransform& placement) const;
   void MenuCreateText(const std::string& item, float x, float y, float fontSize,
                       const std::string& text, int align, engine::Color color);
   void MenuCreateText(engine::Object* gameobj, float x, float y, float fontSize,

@@ -70,13 +70,13 @@ engine::Rect Game::MenuPos(float x, float y, float x2, float y2) const {
   return {m.x + m.width * x, m.y + m.height * y, (x2 - x) * m.width, std::fabs(height)};
 }
 
-int Game::FitToMenu(const engine::Label& label, int fs, float pad, float x,
-                    const engine::RectTransform& placement) const {
+int Game::FitToScreen(const engine::Label& label, int fs, float pad, float x,
+                      const engine::RectTransform& placement) const {
   // The text stands in the middle of its widget, so the padding on its pivot's side is all that
-  // must fit with it; a widget's padding past the menu's edge hides nothing.
+  // must fit with it; a widget's padding past the screen's edge hides nothing.
   const float p = placement.pivot.x;
   return FitFontSize(label, fs, pad / 2 * std::fabs(2 * p - 1),
-                     RoomAt(scrMenu.x, scrMenu.x + scrMenu.width, x, p));
+                     RoomAt(0, static_cast<float>(player().screenWidth()), x, p));
 }
 
 void Game::MenuCreateText(const std::string& item, float x, float y, float fontSize,
@@ -95,7 +95,8 @@ void Game::MenuCreateText(engine::Object* gameobj, float x, float y, float fontS
   gameobj->SetPivot({HorizontalPivot(align, pivot.x), VerticalPivot(align, pivot.y)});
   engine::Rect at = MenuPos(x, y, 1, 1);
   // A paragraph is fitted to the rectangle it is given afterwards (Game::MenuCreate).
-  if (!label.wrap) fs = label.fontSize = FitToMenu(label, fs, 0.5f, at.x, gameobj->rectTransform());
+  if (!label.wrap)
+    fs = label.fontSize = FitToScreen(label, fs, 0.5f, at.x, gameobj->rectTransform());
   auto f = static_cast<float>(fs);
   Place(*gameobj, {at.x, at.y}, {0.5f * f + label.preferredWidth(), 1.5f * f});
 }
@@ -113,7 +114,7 @@ void Game::MenuCreateButton(const std::string& item, float x, float y, float fon
     button.SetPivot({HorizontalPivot(align, pivot.x), pivot.y});
   }
   engine::Rect at = MenuPos(x, y, 1, 1);
-  fs = label.fontSize = FitToMenu(label, fs, 0.5f, at.x, button.rectTransform());
+  fs = label.fontSize = FitToScreen(label, fs, 0.5f, at.x, button.rectTransform());
   auto f = static_cast<float>(fs);
   Place(button, {at.x, at.y}, {0.5f * f + label.preferredWidth(), 1.5f * f});
 }
@@ -127,7 +128,7 @@ void Game::MenuCreateIconButton(const std::string& item, float x, float y, float
   SetText(label, text);
   engine::Rect at = MenuPos(x, y, 1, 1);
   // The icon's room and a quarter of the font size stand beside the text on the inner side.
-  fs = label.fontSize = FitToMenu(label, fs, 3.1f, at.x, button.rectTransform());
+  fs = label.fontSize = FitToScreen(label, fs, 3.1f, at.x, button.rectTransform());
   auto f = static_cast<float>(fs);
   float height = 1.3f * f;
   Place(button, {at.x, at.y}, {height + label.preferredWidth() + 0.5f * f, height});

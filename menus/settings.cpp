@@ -3,6 +3,7 @@
 // before it wipes them.
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "cells/cell.h"
 #include "engine/player.h"
@@ -23,11 +24,12 @@ void ShowValue(const Game& g, const char* path, const std::string& text, engine:
   label.textId.clear();
   label.color = color;
   // The background fits the new text, with half its height to spare on either side of it; a
-  // text too long for the background to stay on the screen is drawn smaller in it instead. The
-  // height and the size to fit from are the layout's, whatever the value shown before needed.
+  // text too long for the background (and the focus ring round it, half a font size out) to
+  // stay on the screen is drawn smaller in it instead. The height and the size to fit from are
+  // the layout's, whatever the value shown before needed.
   const int fs = g.MenuFontSize(path);
   const float height = 1.5f * static_cast<float>(fs);
-  label.fontSize = g.FitToMenu(label, fs, 3, button.ScreenPosition().x, button.rectTransform());
+  label.fontSize = g.FitToScreen(label, fs, 4, button.ScreenPosition().x, button.rectTransform());
   button.SetSize({label.preferredWidth() + height, height});
 }
 
@@ -82,6 +84,17 @@ void Game::SymbolsShow() {
 
 void Game::MenuResetAsk() {
   MenuSelect("mReset");
+}
+
+void Game::MenuResetNo() {
+  MenuSettings();
+  const engine::Object* reset = MenuItem("mSettings/Reset");
+  const std::vector<engine::Object*> buttons = KeyButtons();
+  for (size_t i = 0; i < buttons.size(); ++i)
+    if (buttons[i] == reset) {
+      keyFocusMenu = "mSettings";
+      keyFocus = static_cast<int>(i);
+    }
 }
 
 }  // namespace quorila

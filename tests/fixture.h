@@ -34,6 +34,7 @@ struct GameOptions {
   std::unique_ptr<engine::Random> random = nullptr;        // replaces the seeded generator
   std::unique_ptr<engine::KeyValueStore> store = nullptr;  // default: empty, in memory
   bool fps = false;
+  bool quitAsks = false;  // as in the desktop window
   // The shipped catalogues (built into QUORILA_LOCALE_DIR): a language chosen as --language
   // chooses it, and the system's preferences; by default English alone.
   std::string language = "";
@@ -58,6 +59,7 @@ class GameTest : public ::testing::Test {
     config.clock = std::move(clock);
     config.fonts = fonts;
     config.scene.fps = options.fps;
+    config.scene.quitAsks = options.quitAsks;
     config.texts = engine::Texts(QUORILA_LOCALE_DIR, "quorila");
     config.texts.chosen = options.language;
     config.texts.systemLanguages = options.systemLanguages;

@@ -6,12 +6,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -66,15 +66,15 @@ inline pid_t Spawn(const std::vector<std::string>& argv, const SpawnOptions& o =
   posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   if (o.passFd >= 0) posix_spawn_file_actions_adddup2(&actions, o.passFd, o.asFd);
   if (!o.cwd.empty()) posix_spawn_file_actions_addchdir_np(&actions, o.cwd.c_str());
+  // A variable given replaces the test's own of that name: a child reads the first it finds.
   std::vector<std::string> env;
-  // A variable named twice is read as its first: the test's own give way to those asked for.
-  auto asked = [&o](std::string_view e) {
-    for (const std::string& a : o.env)
-      if (a.substr(0, a.find('=') + 1) == e.substr(0, e.find('=') + 1)) return true;
-    return false;
-  };
-  for (char** e = environ; *e; ++e)
-    if (!asked(*e)) env.emplace_back(*e);
+  for (char** e = environ; *e; ++e) {
+    std::string var(*e);
+    std::string name = var.substr(0, var.find('=') + 1);
+    if (std::none_of(o.env.begin(), o.env.end(),
+                     [&](const std::string& given) { return given.starts_with(name); }))
+      env.push_back(std::move(var));
+  }
   env.insert(env.end(), o.env.begin(), o.env.end());
   std::vector<std::string> args = argv;
   std::vector<char*> envp, argp;
