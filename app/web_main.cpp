@@ -42,7 +42,7 @@ struct WebGame {
   EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = 0;
   engine::Letterbox box;
   int canvasWidth = 0, canvasHeight = 0;
-  engine::DrawList shown;
+  uint64_t shown = 0;  // the version of the draw list on show
   bool redraw = true;
   std::string result;  // the last answer of quorila_run, kept alive for the page to read
 };
@@ -124,11 +124,11 @@ EMSCRIPTEN_KEEPALIVE int quorila_frame(float dt, int advance) {
   if (!game) return 0;
   engine::Player& player = game->session->player();
   if (advance) player.Frame(std::clamp(dt, 0.0f, kLongestFrame));
-  engine::DrawList list = player.BuildDrawList();
   // Present only when something changed: a still menu costs the page nothing.
-  if (!game->redraw && list == game->shown) return 0;
-  game->renderer->Draw(list, game->box, game->canvasWidth, game->canvasHeight);
-  game->shown = std::move(list);
+  uint64_t version = player.drawListVersion();
+  if (!game->redraw && version == game->shown) return 0;
+  game->renderer->Draw(player.drawList(), game->box, game->canvasWidth, game->canvasHeight);
+  game->shown = version;
   game->redraw = false;
   return 1;
 }

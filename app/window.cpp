@@ -118,7 +118,8 @@ class WindowLoop {
         settledFor_ = 0;
       // A minimised window shows nothing; the game still runs its frames (paused, as told).
       if (!win_.minimised()) {
-        win_.Present(player_.BuildDrawList(), player_.pictures());
+        uint64_t version = player_.drawListVersion();
+        win_.Present(player_.drawList(), version, player_.pictures());
         if (++shown_ == 1) AfterTheFirstFrame();
         // What the frame asked for is painted once it is shown, for the next one.
         player_.pictures().PaintWanted();
@@ -129,8 +130,8 @@ class WindowLoop {
       if (events.screenshot) SaveNamedScreenshot();
       if (!options_.screenshotPath.empty() && settledFor_ >= kSettleSeconds) {
         std::string error;
-        if (!win_.SaveScreenshot(player_.BuildDrawList(), player_.pictures(),
-                                 options_.screenshotPath, &error)) {
+        if (!win_.SaveScreenshot(player_.drawList(), player_.pictures(), options_.screenshotPath,
+                                 &error)) {
           std::cerr << error << '\n';
           return 1;
         }
@@ -171,7 +172,7 @@ class WindowLoop {
   // F12: a screenshot under a new name in the current folder.
   void SaveNamedScreenshot() {
     std::string name = ScreenshotName(), error;
-    if (win_.SaveScreenshot(player_.BuildDrawList(), player_.pictures(), name, &error))
+    if (win_.SaveScreenshot(player_.drawList(), player_.pictures(), name, &error))
       std::cout << "quorila: saved " << name << std::endl;
     else
       std::cerr << error << '\n';

@@ -1,7 +1,6 @@
 // Turning the scene into a draw list: world sprites through the camera (far first, so z = -1
 // is drawn over z = 0), then the UI in tree order, then the immediate-mode overlay.
 #include <algorithm>
-#include <functional>
 
 #include "engine/picture.h"
 #include "engine/player.h"
@@ -100,7 +99,7 @@ DrawList Player::BuildDrawList() const {
   std::vector<DrawCommand> ui;
   // The look of the pressed or hovered button whose subtree is being drawn.
   float shade = 1, sink = 0;
-  std::function<void(const Object&)> visit = [&](const Object& o) {
+  auto visit = [&](auto& self, const Object& o) -> void {
     if (!o.activeSelf() || o.destroyed()) return;
     float outerShade = shade, outerSink = sink;
     const char* variant = nullptr;
@@ -123,7 +122,7 @@ DrawList Player::BuildDrawList() const {
       // no frame waits for a painting (when painting is deferred); fitting its aspect would
       // paint it, so it is asked first.
       if (auto* img = o.Get<Image>();
-          img && img->color.a > 0 && !pictures_.Deferred(img->picture)) {
+          img && img->color->a > 0 && !pictures_.Deferred(img->picture)) {
         Rect r = variant ? o.ScreenRect() : sunk(o.ScreenRect());
         if (img->keepAspect) FitAspect(pictures_, *img, r);
         std::string picture = img->picture;
@@ -132,22 +131,22 @@ DrawList Player::BuildDrawList() const {
           picture += variant;
           color = img->color;
         }
-        if (img->slice.empty())
+        if (img->slice->empty())
           ui.push_back(RectQuad(picture, r, color));
         else
           SlicedQuads(pictures_, picture, img->slice, r, color, ui);
       }
-      if (auto* label = o.Get<Label>(); label && label->color.a > 0 && !label->text.empty()) {
+      if (auto* label = o.Get<Label>(); label && label->color->a > 0 && !label->text->empty()) {
         ui.push_back(LabelText(label->font(), label->text, label->DrawSize(), sunk(o.ScreenRect()),
                                label->hAlign, label->vAlign, label->wrap,
                                Shaded(label->color, shade)));
       }
     } else if (cam) {
       if (auto* s = o.Get<SpriteRenderer>();
-          s && s->enabled && s->color.a > 0 && s->scale > 0 && !pictures_.Deferred(s->picture)) {
+          s && s->enabled && s->color->a > 0 && s->scale > 0 && !pictures_.Deferred(s->picture)) {
         Vec3 c = o.position();
         Quat q = o.rotation();
-        float hx = s->size.x * s->scale / 2, hy = s->size.y * s->scale / 2;
+        float hx = s->size->x * s->scale / 2, hy = s->size->y * s->scale / 2;
         const Vec3 local[4] = {{-hx, -hy, 0}, {hx, -hy, 0}, {hx, hy, 0}, {-hx, hy, 0}};
         DrawQuad quad{s->picture, {}, s->color};
         for (int i = 0; i < 4; ++i)
@@ -155,11 +154,11 @@ DrawList Player::BuildDrawList() const {
         sprites.push_back({c.z, sprites.size(), std::move(quad)});
       }
     }
-    for (size_t i = 0; i < o.childCount(); ++i) visit(o.child(i));
+    for (size_t i = 0; i < o.childCount(); ++i) self(self, o.child(i));
     shade = outerShade;
     sink = outerSink;
   };
-  for (auto& r : roots_) visit(*r);
+  for (auto& r : roots_) visit(visit, *r);
 
   std::stable_sort(sprites.begin(), sprites.end(),
                    [](const WorldSprite& a, const WorldSprite& b) { return a.z > b.z; });

@@ -100,7 +100,7 @@ Object& MakeButton(Object& parent, const std::string& name, const std::string& c
   Object& o = Widget(parent, name, pivot);
   auto& img = o.Add<engine::Image>();
   img.picture = background;
-  if (background.empty()) img.color.a = 0;  // pressable, but only its caption shows
+  if (background.empty()) img.color.edit().a = 0;  // pressable, but only its caption shows
   if (background == "button") img.slice = kButtonSlice;
   auto& button = o.Add<engine::Button>();
   ShowPointer(button, !background.empty());
@@ -112,7 +112,7 @@ Object& MakeButton(Object& parent, const std::string& name, const std::string& c
 // A back button: an arrow on the left, the caption right-aligned after it.
 Object& BackButton(Object& screen, std::function<void()> onClick) {
   Object& o = Widget(screen, "Back", kLeftMiddle);
-  o.Add<engine::Image>().color.a = 0;
+  o.Add<engine::Image>().color.edit().a = 0;
   auto& button = o.Add<engine::Button>();
   ShowPointer(button, false);
   button.AddListener(std::move(onClick));
@@ -133,7 +133,7 @@ Object& Screen(Object& menu, const std::string& name, float backdropAlpha = 1) {
   auto& backdrop = Stretched(screen, "Backdrop").Add<engine::Image>();
   backdrop.picture = "pixel";
   backdrop.color = kBackground;
-  backdrop.color.a = backdropAlpha;
+  backdrop.color.edit().a = backdropAlpha;
   return screen;
 }
 
@@ -145,7 +145,7 @@ void BuildTemplates(engine::Player& player, Game& game) {
   Object& menuButton = player.CreateTemplate("MenuButton");
   menuButton.SetRectTransform(RectTransform{});
   menuButton.rectTransform().pivot = kCentre;
-  menuButton.Add<engine::Image>().color.a = 0;
+  menuButton.Add<engine::Image>().color.edit().a = 0;
   ShowPointer(menuButton.Add<engine::Button>(), false);
   AddLabel(Stretched(menuButton, "Label"), "", HAlign::Center, VAlign::Middle, true);
   game.menuButtonPrefab = &menuButton;
@@ -207,7 +207,7 @@ void BuildMenus(Object& menu, Game& g) {
     // The logo: the emblem over the game's name, both scaled to the rectangle the layout gives.
     Object& logo = Widget(main, "Logo", kBottomCentre);
     auto& none = logo.Add<engine::Image>();
-    none.color.a = 0;
+    none.color.edit().a = 0;
     none.raycastTarget = false;
     Object& emblem = Stretched(logo, "Emblem");
     emblem.rectTransform().anchorMin = {0.3f, 0.40f};
@@ -241,7 +241,7 @@ void BuildMenus(Object& menu, Game& g) {
     img.keepAspect = true;
     img.alignY = picture.Get<engine::Image>()->alignY;
     img.raycastTarget = false;
-    img.color.a = 0;
+    img.color.edit().a = 0;
   };
 
   Object& howTo = Screen(menu, "mHowTo");
@@ -353,7 +353,7 @@ void BuildScene(engine::Player& player, const SceneOptions& options) {
   auto& logo = Widget(intro, "Logo", kCentre).Add<engine::Image>();
   logo.picture = "logo";
   logo.keepAspect = true;
-  logo.color.a = 0;
+  logo.color.edit().a = 0;
   BuildKeyMarkers(player, options);
 }
 
