@@ -54,6 +54,7 @@ int RunHeadless(const Options& options, Screenshotter screenshot) {
     std::cerr << error << '\n';
     return 2;
   }
+  config->drawLog = kRunDrawLog;
   Session session(std::move(*config));
   session.UseRecordingJava();
   session.Start();

@@ -210,6 +210,7 @@ json Snapshot(Session& session) {
   json draws = json::array();
   for (const auto& d : session.draws()) draws.push_back(json::array({d.a, d.b, d.result}));
   j["random"] = draws;
+  if (session.drawsDropped() > 0) j["randomDropped"] = session.drawsDropped();
   return j;
 }
 

@@ -86,6 +86,9 @@ EMSCRIPTEN_KEEPALIVE const char* quorila_start(int width, int height, const char
   config.screenWidth = width;
   config.screenHeight = height;
   config.seed = ParseSeed(seed);
+  // A seeded page is a reproducible run (a test's, or automation's) whose snapshot lists the
+  // draws as the headless runner's does; a game played from entropy keeps none.
+  if (config.seed) config.drawLog = quorila::kRunDrawLog;
   config.fonts = std::make_shared<const engine::FontSet>(std::move(fonts));
   config.urls = std::make_unique<quorila::web::WebUrlOpener>();
   config.store =
