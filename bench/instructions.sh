@@ -15,7 +15,7 @@ trap 'rm -rf "$OUT"' EXIT
 figure() {  # figure LABEL BENCHMARK FUNCTION_PATTERN
   case "$1" in *"$ONLY"*) ;; *) return 0 ;; esac
   valgrind --tool=callgrind --callgrind-out-file="$OUT/cg" "$BUILD/quorila_bench" \
-    --benchmark_filter="^$2\$" --benchmark_repetitions=1 --benchmark_min_time=0.01 \
+    --benchmark_filter="^$2\$" --benchmark_repetitions=1 --benchmark_min_time=${MIN_TIME:-0.3} \
     >/dev/null 2>&1
   printf '%-30s %s\n' "$1" "$("$HERE/callgrind_calls.py" "$OUT/cg" "$3" |
     awk '{printf "%10d instructions a call (%d calls)", $1, $2}')"

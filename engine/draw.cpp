@@ -71,6 +71,30 @@ void SlicedQuads(const Pictures& pictures, const std::string& picture, const Sli
     }
 }
 
+// Far first, in tree order among equals. A scene has a few depths (the cells, their symbols,
+// their markers), so the sprites are gathered depth by depth; a scene of many depths is sorted.
+void SortFarFirst(std::vector<WorldSprite>& sprites) {
+  constexpr size_t kFewDepths = 16;
+  std::vector<float> depths;
+  for (const WorldSprite& s : sprites) {
+    if (std::find(depths.begin(), depths.end(), s.z) != depths.end()) continue;
+    if (depths.size() == kFewDepths || s.z != s.z) {
+      std::stable_sort(sprites.begin(), sprites.end(),
+                       [](const WorldSprite& a, const WorldSprite& b) { return a.z > b.z; });
+      return;
+    }
+    depths.push_back(s.z);
+  }
+  if (depths.size() <= 1) return;
+  std::sort(depths.begin(), depths.end(), std::greater<>());
+  std::vector<WorldSprite> sorted;
+  sorted.reserve(sprites.size());
+  for (float z : depths)
+    for (WorldSprite& s : sprites)
+      if (s.z == z) sorted.push_back(std::move(s));
+  sprites = std::move(sorted);
+}
+
 Color Shaded(Color c, float shade) {
   return {c.r * shade, c.g * shade, c.b * shade, c.a};
 }
@@ -99,20 +123,25 @@ DrawList Player::BuildDrawList() const {
   std::vector<DrawCommand> ui;
   // The look of the pressed or hovered button whose subtree is being drawn.
   float shade = 1, sink = 0;
-  auto visit = [&](auto& self, const Object& o) -> void {
+  // Transforms and rectangles are passed down the tree, each worked out once, in the same
+  // steps as Object::position(), rotation() and ScreenRect() would take.
+  auto visit = [&](auto& self, const Object& o, Vec3 pos, Quat rot, Rect parentRect) -> void {
     if (!o.activeSelf() || o.destroyed()) return;
     float outerShade = shade, outerSink = sink;
     const char* variant = nullptr;
-    if (const Button* b = o.Get<Button>(); b && (&o == pressedLook_ || &o == hovered_)) {
+    const Button* button = o.Get<Button>();
+    if (button && (&o == pressedLook_ || &o == hovered_)) {
       bool pressed = &o == pressedLook_;
-      shade = pressed ? b->pressedShade : b->hoverShade;
-      sink = pressed && o.hasRect() ? b->pressedSink * o.ScreenRect().height : 0;
+      shade = pressed ? button->pressedShade : button->hoverShade;
+      sink = pressed && o.hasRect() ? button->pressedSink * o.RectWithin(parentRect).height : 0;
       variant = pressed ? "@pressed" : "@hover";
-    } else if (o.Get<Button>()) {
+    } else if (button) {
       shade = 1;
       sink = 0;
     }
+    Rect rect = parentRect;
     if (o.hasRect()) {
+      rect = o.RectWithin(parentRect);
       // What stands on a pressed button's face sinks with it; the face itself stays put.
       auto sunk = [&](Rect r) {
         r.y -= sink;
@@ -123,7 +152,7 @@ DrawList Player::BuildDrawList() const {
       // paint it, so it is asked first.
       if (auto* img = o.Get<Image>();
           img && img->color->a > 0 && !pictures_.Deferred(img->picture)) {
-        Rect r = variant ? o.ScreenRect() : sunk(o.ScreenRect());
+        Rect r = variant ? rect : sunk(rect);
         if (img->keepAspect) FitAspect(pictures_, *img, r);
         std::string picture = img->picture;
         Color color = Shaded(img->color, shade);
@@ -137,31 +166,32 @@ DrawList Player::BuildDrawList() const {
           SlicedQuads(pictures_, picture, img->slice, r, color, ui);
       }
       if (auto* label = o.Get<Label>(); label && label->color->a > 0 && !label->text->empty()) {
-        ui.push_back(LabelText(label->font(), label->text, label->DrawSize(), sunk(o.ScreenRect()),
+        ui.push_back(LabelText(label->font(), label->text, label->DrawSize(), sunk(rect),
                                label->hAlign, label->vAlign, label->wrap,
                                Shaded(label->color, shade)));
       }
     } else if (cam) {
       if (auto* s = o.Get<SpriteRenderer>();
           s && s->enabled && s->color->a > 0 && s->scale > 0 && !pictures_.Deferred(s->picture)) {
-        Vec3 c = o.position();
-        Quat q = o.rotation();
         float hx = s->size->x * s->scale / 2, hy = s->size->y * s->scale / 2;
         const Vec3 local[4] = {{-hx, -hy, 0}, {hx, -hy, 0}, {hx, hy, 0}, {-hx, hy, 0}};
         DrawQuad quad{s->picture, {}, s->color};
         for (int i = 0; i < 4; ++i)
-          quad.corners[i] = cam->WorldToScreenPoint(c + q.Rotate(local[i]));
-        sprites.push_back({c.z, sprites.size(), std::move(quad)});
+          quad.corners[i] = cam->WorldToScreenPoint(pos + rot.Rotate(local[i]));
+        sprites.push_back({pos.z, sprites.size(), std::move(quad)});
       }
     }
-    for (size_t i = 0; i < o.childCount(); ++i) self(self, o.child(i));
+    for (size_t i = 0; i < o.childCount(); ++i) {
+      const Object& child = o.child(i);
+      self(self, child, pos + rot.Rotate(child.localPosition()), rot * child.localRotation(), rect);
+    }
     shade = outerShade;
     sink = outerSink;
   };
-  for (auto& r : roots_) visit(visit, *r);
+  const Rect screen{0, 0, static_cast<float>(width_), static_cast<float>(height_)};
+  for (auto& r : roots_) visit(visit, *r, r->localPosition(), r->localRotation(), screen);
 
-  std::stable_sort(sprites.begin(), sprites.end(),
-                   [](const WorldSprite& a, const WorldSprite& b) { return a.z > b.z; });
+  SortFarFirst(sprites);
   list.commands.reserve(sprites.size() + ui.size() + gui_.items_.size());
   for (auto& s : sprites) list.commands.emplace_back(std::move(s.quad));
   for (auto& c : ui) list.commands.push_back(std::move(c));

@@ -115,7 +115,11 @@ Rect Object::ParentRect() const {
 
 Rect Object::ScreenRect() const {
   if (!rect_) return {};
-  Rect p = ParentRect();
+  return RectWithin(ParentRect());
+}
+
+Rect Object::RectWithin(Rect p) const {
+  if (!rect_) return {};
   const RectTransform& t = *rect_;
   float x0 = p.x + t.anchorMin.x * p.width + t.offsetMin.x;
   float y0 = p.y + t.anchorMin.y * p.height + t.offsetMin.y;

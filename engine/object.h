@@ -127,6 +127,7 @@ class Object {
   Vec3 localPosition() const { return localPosition_; }
   void SetLocalPosition(Vec3 local);
   Quat rotation() const;
+  Quat localRotation() const { return localRotation_; }
   void SetRotation(Quat world);
 
   // --- UI placement (screen pixels, origin bottom-left) ---
@@ -134,8 +135,9 @@ class Object {
   RectTransform& rectTransform();
   const RectTransform& rectTransform() const { return *rect_; }
   void SetRectTransform(const RectTransform& rt);
-  // The placed rectangle on the screen.
+  // The placed rectangle on the screen, and where it would be in a parent rectangle.
   Rect ScreenRect() const;
+  Rect RectWithin(Rect parent) const;
   // The screen point of the pivot, and moving it there (the size is kept).
   Vec2 ScreenPosition() const;
   void SetScreenPosition(Vec2 p);
