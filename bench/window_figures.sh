@@ -6,14 +6,16 @@
 #
 # Needs xvfb-run and Mesa (LIBGL_ALWAYS_SOFTWARE=1 selects its software OpenGL). Prints:
 #   idle      CPU share of one core of a still main menu: the CPU of a 14 s run less that of a
-#             6 s run (the intro is over by then), over the 8 s between
+#             6 s run (the intro is over by then), over the 8 s between; and of the still 21 x 39
+#             board and of its paused screen, in a 1080 x 2520 window, over 20 s
 #   board     the --fps summary of the 21 x 39 board (pack 9 at 1080 x 2520) while its rings turn
 
 #   peak      peak resident memory (MiB) of the window on the main menu, on the board, and of
 #             the window taking one screenshot; and of the headless runner with one screenshot
 #   start     median seconds from exec to the first frame shown, of 5 runs (twice, in turn)
 #
-# ONLY=board measures the board alone; GAME names another build of the game to measure. PIN,
+# The X screen is tall enough for a 1080 x 2520 window to be that size. ONLY=board measures the
+# turning board alone, ONLY=idle the still screens alone; GAME names another build of the game to measure. PIN,
 # when set, goes before the game and the floor (for example PIN="taskset -c 8-11"), so that a
 # shared machine's other work disturbs the figures less.
 set -eu
@@ -28,7 +30,7 @@ export SDL_AUDIODRIVER=dummy
 
 inside() {
   # One X server for the whole run, so both programs meet the same one.
-  xvfb-run -a -s "-screen 0 1920x1080x24" sh -c "$1"
+  xvfb-run -a -s "-screen 0 1400x2800x24" sh -c "$1"
 }
 
 cpu_of() {  # seconds of user + system CPU of a command that runs for $1 seconds
@@ -61,6 +63,14 @@ long=$(cpu_of 14 "$FLOOR"); short=$(cpu_of 6 "$FLOOR")
 echo "idle  floor: $(echo "$long $short" | awk '{printf "%.1f", ($1 - $2) / 8 * 100}') % of a core"
 long=$(cpu_of 14 "$GAME" --store "$STORE/progress.db"); short=$(cpu_of 6 "$GAME" --store "$STORE/progress.db")
 echo "idle  game main menu: $(echo "$long $short" | awk '{printf "%.1f", ($1 - $2) / 8 * 100}') % of a core"
+# The board is up some 8 s after the start; the paused screen is the back key pressed then.
+board="exec '$GAME' --store '$STORE/progress.db' --screen 1080x2520 --level 9 8 1"
+long=$(cpu_of 30 sh -c "$board"); short=$(cpu_of 10 sh -c "$board")
+echo "idle  game board 21x39 at 1080x2520: $(echo "$long $short" | awk '{printf "%.1f", ($1 - $2) / 20 * 100}') % of a core"
+pause="(sleep 9; for w in \$(xdotool search --name '^Quorila\$'); do xdotool key --window \$w Escape; done) >/dev/null 2>&1 &"
+long=$(cpu_of 30 sh -c "$pause $board"); short=$(cpu_of 10 sh -c "$pause $board")
+echo "idle  game paused board 21x39 at 1080x2520: $(echo "$long $short" | awk '{printf "%.1f", ($1 - $2) / 20 * 100}') % of a core"
+[ "${ONLY:-}" = idle ] && exit 0
 fi
 
 # The board while its cells turn: once it is up (the intro takes some 7 s), a cell is picked
