@@ -71,14 +71,16 @@ constexpr int kRepeatsForSizedCopy = 4;
 
 }  // namespace
 
-Renderer::Renderer(SDL_Renderer* renderer, engine::DrawAssets& assets, Strategy strategy)
-    : renderer_(renderer), assets_(assets), strategy_(strategy) {
+Renderer::Renderer(SDL_Renderer* renderer, engine::DrawAssets& assets, Strategy strategy,
+                   bool retained)
+    : renderer_(renderer), assets_(assets), strategy_(strategy), retained_(retained) {
   SDL_RendererInfo info;
   software_ =
       SDL_GetRendererInfo(renderer, &info) == 0 && std::string_view(info.name) == "software";
 }
 
 Renderer::~Renderer() {
+  if (frame_) SDL_DestroyTexture(frame_);
   for (auto& [picture, levels] : levels_)
     for (SDL_Texture* t : levels)
       if (t) SDL_DestroyTexture(t);
@@ -257,6 +259,75 @@ void Renderer::Clear() {
   }
 }
 
+namespace {
+
+// The pixels a quad can touch, with a pixel to spare for filtering.
+engine::PixelRect Bounds(const engine::PlanQuad& q) {
+  float x0 = q.corners[0].x, x1 = x0, y0 = q.corners[0].y, y1 = y0;
+  for (const engine::Vec2& p : q.corners) {
+    x0 = std::min(x0, p.x);
+    x1 = std::max(x1, p.x);
+    y0 = std::min(y0, p.y);
+    y1 = std::max(y1, p.y);
+  }
+  const int left = static_cast<int>(std::floor(x0)) - 1, top = static_cast<int>(std::floor(y0)) - 1;
+  return {left, top, static_cast<int>(std::ceil(x1)) + 1 - left,
+          static_cast<int>(std::ceil(y1)) + 1 - top};
+}
+
+engine::PixelRect Union(const engine::PixelRect& a, const engine::PixelRect& b) {
+  if (a.empty()) return b;
+  if (b.empty()) return a;
+  const int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+  return {x0, y0, std::max(a.x + a.width, b.x + b.width) - x0,
+          std::max(a.y + a.height, b.y + b.height) - y0};
+}
+
+bool Overlap(const engine::PixelRect& a, const engine::PixelRect& b) {
+  return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
+bool SameQuad(const engine::PlanQuad& a, const engine::PlanQuad& b) {
+  return a.texture == b.texture && a.corners == b.corners && a.uv == b.uv && a.rgba == b.rgba &&
+         a.opaque == b.opaque && a.triangles == b.triangles;
+}
+
+}  // namespace
+
+bool Renderer::Damage(engine::PixelRect& damage) const {
+  const engine::RenderPlan& now = plan_;
+  if (now.outputWidth != drawn_.outputWidth || now.outputHeight != drawn_.outputHeight ||
+      !(now.view == drawn_.view) || !(now.background == drawn_.background) ||
+      !(now.barColor == drawn_.barColor) || now.quads.size() != drawn_.quads.size())
+    return false;
+  damage = {};
+  for (size_t i = 0; i < now.quads.size(); ++i)
+    if (!SameQuad(now.quads[i], drawn_.quads[i]))
+      damage = Union(damage, Union(Bounds(now.quads[i]), Bounds(drawn_.quads[i])));
+  return true;
+}
+
+void Renderer::Submit(const engine::PixelRect& clip) {
+  const bool blits = strategy_ == Strategy::kBlits;
+  for (const engine::PlanBatch& batch : plan_.batches) {
+    SDL_Texture* texture = TextureOf(batch.texture);
+    if (!texture && !batch.texture.none()) continue;
+    for (size_t i = batch.first; i < batch.first + batch.count; ++i) {
+      const engine::PlanQuad& q = plan_.quads[i];
+      if (!Overlap(Bounds(q), clip)) continue;
+      // The software renderer copies and fills upright rectangles with fast blitters, and fills
+      // triangles texel by texel through a generic path.
+      if (blits && q.upright) {
+        Flush(texture, batch.opaque);
+        Blit(texture, q);
+      } else if (q.triangles) {
+        Append(q);
+      }
+    }
+    Flush(texture, batch.opaque);
+  }
+}
+
 void Renderer::Draw(const engine::DrawList& list, const Letterbox& box) {
   ++stats_.frames;
   stats_.geometryCalls = 0;
@@ -270,33 +341,54 @@ void Renderer::Draw(const engine::DrawList& list, const Letterbox& box) {
   options.nearestTexel = software_;
   engine::PlanFrame(list, box, ow, oh, assets_, options, plan_);
   SyncPages();
-  const bool blits = strategy_ == Strategy::kBlits;
-  if (blits) PrepareSizedCopies();
-  Clear();
-  const SDL_Rect view = ToSdl(plan_.view);
-  SDL_RenderSetClipRect(renderer_, &view);
-  for (const engine::PlanBatch& batch : plan_.batches) {
-    SDL_Texture* texture = TextureOf(batch.texture);
-    if (!texture && !batch.texture.none()) continue;
-    for (size_t i = batch.first; i < batch.first + batch.count; ++i) {
-      const engine::PlanQuad& q = plan_.quads[i];
-      // The software renderer copies and fills upright rectangles with fast blitters, and fills
-      // triangles texel by texel through a generic path.
-      if (blits && q.upright) {
-        Flush(texture, batch.opaque);
-        Blit(texture, q);
-      } else if (q.triangles) {
-        Append(q);
-      }
+  if (strategy_ == Strategy::kBlits) PrepareSizedCopies();
+
+  // A retained frame of another size is of no use.
+  if (retained_ && frame_ && (drawn_.outputWidth != ow || drawn_.outputHeight != oh)) {
+    SDL_DestroyTexture(frame_);
+    frame_ = nullptr;
+  }
+  if (retained_ && !frame_) {
+    frame_ = SDL_CreateTexture(renderer_, kTextureFormat, SDL_TEXTUREACCESS_TARGET, ow, oh);
+    if (frame_) SDL_SetTextureBlendMode(frame_, SDL_BLENDMODE_NONE);
+    drawn_ = {};
+  }
+  const bool retain = frame_ && SDL_SetRenderTarget(renderer_, frame_) == 0;
+  engine::PixelRect damage;
+  if (retain && Damage(damage)) {
+    damage =
+        engine::PixelRect{std::max(damage.x, plan_.view.x), std::max(damage.y, plan_.view.y),
+                          std::min(damage.x + damage.width, plan_.view.x + plan_.view.width) -
+                              std::max(damage.x, plan_.view.x),
+                          std::min(damage.y + damage.height, plan_.view.y + plan_.view.height) -
+                              std::max(damage.y, plan_.view.y)};
+    if (!damage.empty()) {
+      // The background under the changed part, then whatever reaches into it.
+      const SDL_Rect clip = ToSdl(damage);
+      SDL_RenderSetClipRect(renderer_, &clip);
+      SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+      const SDL_Color c = ToSdl(plan_.background);
+      SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, 255);
+      SDL_RenderFillRect(renderer_, &clip);
+      Submit(damage);
     }
-    Flush(texture, batch.opaque);
+  } else {
+    Clear();
+    const SDL_Rect view = ToSdl(plan_.view);
+    SDL_RenderSetClipRect(renderer_, &view);
+    Submit(plan_.view);
   }
   SDL_RenderSetClipRect(renderer_, nullptr);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  if (retain) {
+    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_RenderCopy(renderer_, frame_, nullptr, nullptr);
+    std::swap(drawn_, plan_);
+  }
+  stats_.culled = (retain ? drawn_ : plan_).culled;
+  stats_.shadedPixels = (retain ? drawn_ : plan_).shadedPixels;
   assets_.glyphs.EndFrame();
   SyncPages();
-  stats_.culled = plan_.culled;
-  stats_.shadedPixels = plan_.shadedPixels;
 }
 
 }  // namespace quorila::sdl

@@ -30,8 +30,11 @@ class Renderer {
   enum class Strategy { kBatches, kBlits };
 
   // `assets` may be shared with other renderers (the window's and a screenshot's); it must
-  // outlive this one.
-  Renderer(SDL_Renderer* renderer, engine::DrawAssets& assets, Strategy strategy);
+  // outlive this one. A `retained` renderer keeps the frame it drew in a texture of its own and
+  // draws again only where the next frame differs from it (a turning ring, a ticking clock),
+  // then copies the whole frame out: for a window, whose back buffer is lost at each present.
+  Renderer(SDL_Renderer* renderer, engine::DrawAssets& assets, Strategy strategy,
+           bool retained = false);
   ~Renderer();
   Renderer(const Renderer&) = delete;
   Renderer& operator=(const Renderer&) = delete;
@@ -61,6 +64,11 @@ class Renderer {
   void Append(const engine::PlanQuad& quad);
   void Flush(SDL_Texture* texture, bool opaque);
   void Clear();
+  // Draws the plan's quads that reach into `clip` (all of them for the whole view).
+  void Submit(const engine::PixelRect& clip);
+  // Where the plan differs from the last one drawn, in output pixels; false when everything
+  // must be drawn again.
+  bool Damage(engine::PixelRect& damage) const;
 
   SDL_Renderer* renderer_;
   engine::DrawAssets& assets_;
@@ -77,6 +85,9 @@ class Renderer {
   std::vector<int> indices_;
   Strategy strategy_;
   bool software_ = false;
+  bool retained_ = false;
+  SDL_Texture* frame_ = nullptr;  // the retained frame, the output's size
+  engine::RenderPlan drawn_;      // the plan it holds
   RenderStats stats_;
 };
 

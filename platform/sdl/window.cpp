@@ -443,9 +443,10 @@ void Window::Draw(const engine::DrawList& list, const engine::Pictures& pictures
     bool software =
         SDL_GetRendererInfo(impl.renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     impl.assets = std::make_unique<engine::DrawAssets>(pictures);
+    // A GPU renderer keeps its frame and draws again only what changed in it.
     impl.drawing = std::make_unique<Renderer>(
         impl.renderer, *impl.assets,
-        software ? Renderer::Strategy::kBlits : Renderer::Strategy::kBatches);
+        software ? Renderer::Strategy::kBlits : Renderer::Strategy::kBatches, !software);
   }
   impl.drawing->Draw(list, impl.Box());
   SDL_RenderPresent(impl.renderer);
