@@ -5,9 +5,9 @@
 #   bench/window_figures.sh [BUILD_DIR]     (default: build)
 #
 # Needs xvfb-run and Mesa (LIBGL_ALWAYS_SOFTWARE=1 selects its software OpenGL). Prints:
-#   idle      CPU share of one core of a still main menu: the CPU of a 14 s run less that of a
-#             6 s run (the intro is over by then), over the 8 s between; and of the still 21 x 39
-#             board and of its paused screen, in a 1080 x 2520 window, over 20 s
+#   idle      CPU share of one core of a still main menu from 6 s to 14 s (the intro is over by
+#             then), and of the still 21 x 39 board and of its paused screen in a 1080 x 2520
+#             window from 10 s to 30 s, each from one run
 #   board     the --fps summary of the 21 x 39 board (pack 9 at 1080 x 2520) while its rings turn
 
 #   peak      peak resident memory (MiB) of the window on the main menu, on the board, and of
@@ -39,6 +39,16 @@ cpu_of() {  # seconds of user + system CPU of a command that runs for $1 seconds
   tail -n 1 "$STORE/time" | awk '{print $1 + $2}'
 }
 
+share_of() {  # share_of FROM TO CMD...: % of a core the command used between FROM and TO s
+  from=$1 to=$2; shift 2
+  $PIN "$@" >/dev/null 2>&1 &
+  pid=$!
+  ticks() { awk '{print $14 + $15}' "/proc/$pid/stat"; }
+  sleep "$from"; a=$(ticks); sleep $((to - from)); b=$(ticks)
+  kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null || true
+  echo "$a $b $(getconf CLK_TCK) $((to - from))" | awk '{printf "%.1f", ($2 - $1) / $3 / $4 * 100}'
+}
+
 peak_of() {  # peak resident MiB of a command
   /usr/bin/time -f "%M" -o "$STORE/time" $PIN "$@" >/dev/null 2>"$STORE/err" || true
   tail -n 1 "$STORE/time" | awk '{printf "%.1f", $1 / 1024}'
@@ -59,17 +69,15 @@ fi
 game() { "$GAME" --store "$STORE/progress.db" "$@"; }
 
 if [ "${ONLY:-}" != board ]; then
-long=$(cpu_of 14 "$FLOOR"); short=$(cpu_of 6 "$FLOOR")
-echo "idle  floor: $(echo "$long $short" | awk '{printf "%.1f", ($1 - $2) / 8 * 100}') % of a core"
-long=$(cpu_of 14 "$GAME" --store "$STORE/progress.db"); short=$(cpu_of 6 "$GAME" --store "$STORE/progress.db")
-echo "idle  game main menu: $(echo "$long $short" | awk '{printf "%.1f", ($1 - $2) / 8 * 100}') % of a core"
-# The board is up some 8 s after the start; the paused screen is the back key pressed then.
+# Each from one run, between two readings of its CPU time: the floor and the main menu from 6 s
+# (the intro is over) to 14 s, the board from 10 s (it is up some 8 s after the start) to 30 s;
+# the paused screen is the back key pressed at 9 s.
+echo "idle  floor: $(share_of 6 14 "$FLOOR") % of a core"
+echo "idle  game main menu: $(share_of 6 14 "$GAME" --store "$STORE/progress.db") % of a core"
 board="exec '$GAME' --store '$STORE/progress.db' --screen 1080x2520 --level 9 8 1"
-long=$(cpu_of 30 sh -c "$board"); short=$(cpu_of 10 sh -c "$board")
-echo "idle  game board 21x39 at 1080x2520: $(echo "$long $short" | awk '{printf "%.1f", ($1 - $2) / 20 * 100}') % of a core"
+echo "idle  game board 21x39 at 1080x2520: $(share_of 10 30 sh -c "$board") % of a core"
 pause="(sleep 9; for w in \$(xdotool search --name '^Quorila\$'); do xdotool key --window \$w Escape; done) >/dev/null 2>&1 &"
-long=$(cpu_of 30 sh -c "$pause $board"); short=$(cpu_of 10 sh -c "$pause $board")
-echo "idle  game paused board 21x39 at 1080x2520: $(echo "$long $short" | awk '{printf "%.1f", ($1 - $2) / 20 * 100}') % of a core"
+echo "idle  game paused board 21x39 at 1080x2520: $(share_of 10 30 sh -c "$pause $board") % of a core"
 [ "${ONLY:-}" = idle ] && exit 0
 fi
 
