@@ -10,12 +10,6 @@ namespace engine {
 
 namespace {
 
-struct WorldSprite {
-  float z;
-  size_t order;
-  DrawQuad quad;
-};
-
 void FitAspect(const Pictures& pictures, const Image& img, Rect& r) {
   const std::string& name = img.picture;
   const Bitmap* b = pictures.Get(name);
@@ -73,24 +67,25 @@ void SlicedQuads(const Pictures& pictures, const std::string& picture, const Sli
 
 // Far first, in tree order among equals. A scene has a few depths (the cells, their symbols,
 // their markers), so the sprites are gathered depth by depth; a scene of many depths is sorted.
-void SortFarFirst(std::vector<WorldSprite>& sprites) {
+template <class Sprite>
+void SortFarFirst(std::vector<Sprite>& sprites) {
   constexpr size_t kFewDepths = 16;
   std::vector<float> depths;
-  for (const WorldSprite& s : sprites) {
+  for (const Sprite& s : sprites) {
     if (std::find(depths.begin(), depths.end(), s.z) != depths.end()) continue;
     if (depths.size() == kFewDepths || s.z != s.z) {
       std::stable_sort(sprites.begin(), sprites.end(),
-                       [](const WorldSprite& a, const WorldSprite& b) { return a.z > b.z; });
+                       [](const Sprite& a, const Sprite& b) { return a.z > b.z; });
       return;
     }
     depths.push_back(s.z);
   }
   if (depths.size() <= 1) return;
   std::sort(depths.begin(), depths.end(), std::greater<>());
-  std::vector<WorldSprite> sorted;
+  std::vector<Sprite> sorted;
   sorted.reserve(sprites.size());
   for (float z : depths)
-    for (WorldSprite& s : sprites)
+    for (Sprite& s : sprites)
       if (s.z == z) sorted.push_back(std::move(s));
   sprites = std::move(sorted);
 }
@@ -112,15 +107,17 @@ DrawText LabelText(const Font& font, const std::string& text, float size, Rect r
 
 }  // namespace
 
-DrawList Player::BuildDrawList() const {
-  DrawList list;
-  list.screenWidth = width_;
-  list.screenHeight = height_;
-  Camera* cam = mainCamera();
-  if (cam) list.clear = cam->background;
+struct Player::Sprite {
+  float z;
+  size_t order;
+  DrawQuad quad;
+};
 
-  std::vector<WorldSprite> sprites;
-  std::vector<DrawCommand> ui;
+// One walk of the tree for either part of the list: the world's sprites (with a camera), or the
+// UI's images and labels into `ui`.
+void Player::Walk(bool world, std::vector<Sprite>& sprites, std::vector<DrawCommand>& ui) const {
+  Camera* cam = world ? mainCamera() : nullptr;
+  if (world && !cam) return;
   // The look of the pressed or hovered button whose subtree is being drawn.
   float shade = 1, sink = 0;
   // Transforms and rectangles are passed down the tree, each worked out once, in the same
@@ -140,7 +137,7 @@ DrawList Player::BuildDrawList() const {
       sink = 0;
     }
     Rect rect = parentRect;
-    if (o.hasRect()) {
+    if (o.hasRect() && !world) {
       rect = o.RectWithin(parentRect);
       // What stands on a pressed button's face sinks with it; the face itself stays put.
       auto sunk = [&](Rect r) {
@@ -170,7 +167,7 @@ DrawList Player::BuildDrawList() const {
                                label->hAlign, label->vAlign, label->wrap,
                                Shaded(label->color, shade)));
       }
-    } else if (cam) {
+    } else if (!o.hasRect() && world) {
       if (auto* s = o.Get<SpriteRenderer>();
           s && s->enabled && s->color->a > 0 && s->scale > 0 && !pictures_.Deferred(s->picture)) {
         float hx = s->size->x * s->scale / 2, hy = s->size->y * s->scale / 2;
@@ -190,19 +187,36 @@ DrawList Player::BuildDrawList() const {
   };
   const Rect screen{0, 0, static_cast<float>(width_), static_cast<float>(height_)};
   for (auto& r : roots_) visit(visit, *r, r->localPosition(), r->localRotation(), screen);
+}
 
+void Player::BuildWorld(std::vector<DrawCommand>& out) const {
+  std::vector<Sprite> sprites;
+  std::vector<DrawCommand> none;
+  Walk(true, sprites, none);
   SortFarFirst(sprites);
-  list.commands.reserve(sprites.size() + ui.size() + gui_.items_.size());
-  for (auto& s : sprites) list.commands.emplace_back(std::move(s.quad));
-  for (auto& c : ui) list.commands.push_back(std::move(c));
+  out.reserve(out.size() + sprites.size());
+  for (auto& s : sprites) out.emplace_back(std::move(s.quad));
+}
 
+void Player::BuildUi(std::vector<DrawCommand>& out) const {
+  std::vector<Sprite> none;
+  Walk(false, none, out);
   for (auto& item : gui_.items_) {
     Rect r{item.rect.x, static_cast<float>(height_) - item.rect.y - item.rect.height,
            item.rect.width, item.rect.height};
-    list.commands.emplace_back(
-        LabelText(fonts().Face(item.style.bold), item.text, static_cast<float>(item.style.fontSize),
-                  r, item.style.hAlign, item.style.vAlign, false, item.style.color));
+    out.emplace_back(LabelText(fonts().Face(item.style.bold), item.text,
+                               static_cast<float>(item.style.fontSize), r, item.style.hAlign,
+                               item.style.vAlign, false, item.style.color));
   }
+}
+
+DrawList Player::BuildDrawList() const {
+  DrawList list;
+  list.screenWidth = width_;
+  list.screenHeight = height_;
+  if (Camera* cam = mainCamera()) list.clear = cam->background;
+  BuildWorld(list.commands);
+  BuildUi(list.commands);
   return list;
 }
 

@@ -14,7 +14,9 @@ Object::~Object() = default;
 
 void Object::SetName(std::string name) {
   name_ = std::move(name);
-  player_->NoteSceneChange();  // the main camera is found by its name
+  // The main camera is found by its name.
+  player_->NoteWorldChange();
+  player_->NoteUiChange();
 }
 
 std::string Object::Path() const {
@@ -55,12 +57,12 @@ void Object::SetActive(bool active) {
 void Object::SetLocalPosition(Vec3 local) {
   if (localPosition_ == local) return;
   localPosition_ = local;
-  player_->NoteSceneChange();
+  player_->NoteWorldChange();
 }
 
 void Object::SetRectTransform(const RectTransform& rt) {
   rect_ = rt;
-  player_->NoteSceneChange();
+  player_->NoteUiChange();
 }
 
 bool Object::activeInHierarchy() const {
@@ -96,13 +98,13 @@ void Object::SetRotation(Quat world) {
   }
   if (localRotation_ == local) return;
   localRotation_ = local;
-  player_->NoteSceneChange();
+  player_->NoteWorldChange();
 }
 
 // What the caller does with the placement is unknown, so it counts as a change.
 RectTransform& Object::rectTransform() {
   if (!rect_) rect_ = RectTransform{};
-  player_->NoteSceneChange();
+  player_->NoteUiChange();
   return *rect_;
 }
 

@@ -290,7 +290,9 @@ void Player::Frame(float dt) {
 }
 
 Player::Seen Player::Now() const {
-  return {watchedChanges.load(std::memory_order_relaxed), sceneChanges_, pictures_.changes()};
+  return {watchedChanges[kWorldPart].load(std::memory_order_relaxed) + worldChanges_,
+          watchedChanges[kUiPart].load(std::memory_order_relaxed) + uiChanges_, structureChanges_,
+          pictures_.changes()};
 }
 
 // After the frame, so that the looks match the screens the frame has left shown. Hit-tested only
@@ -320,19 +322,55 @@ void Player::UpdateButtonLooks() {
   }
 }
 
+// Each part of the list is built again only when something it shows changed, and the list
+// counts as new only when a part came out different.
 const DrawList& Player::drawList() {
-  if (Now() == drawn_ && !guiChanged_ && drawnPressed_ == pressedLook_ && drawnHovered_ == hovered_)
-    return drawList_;
-  DrawList list = BuildDrawList();
+  const Seen now = Now();
+  const bool shared = now.structure != drawn_.structure || now.pictures != drawn_.pictures;
+  const bool world = shared || now.world != drawn_.world;
+  const bool ui = shared || now.ui != drawn_.ui || guiChanged_ || drawnPressed_ != pressedLook_ ||
+                  drawnHovered_ != hovered_;
+  if (!world && !ui) return drawList_;
+  std::vector<DrawCommand>& commands = drawList_.commands;
+  bool changed = false;
+  if (ui) {
+    std::vector<DrawCommand> fresh;
+    BuildUi(fresh);
+    const auto shown = commands.begin() + static_cast<std::ptrdiff_t>(worldCommands_);
+    if (!std::equal(fresh.begin(), fresh.end(), shown, commands.end())) {
+      commands.erase(shown, commands.end());
+      commands.insert(commands.end(), std::make_move_iterator(fresh.begin()),
+                      std::make_move_iterator(fresh.end()));
+      changed = true;
+    }
+  }
+  if (world) {
+    std::vector<DrawCommand> fresh;
+    BuildWorld(fresh);
+    const auto shown = commands.begin() + static_cast<std::ptrdiff_t>(worldCommands_);
+    if (!std::equal(fresh.begin(), fresh.end(), commands.begin(), shown)) {
+      const size_t count = fresh.size();
+      fresh.insert(fresh.end(), std::make_move_iterator(shown),
+                   std::make_move_iterator(commands.end()));
+      commands = std::move(fresh);
+      worldCommands_ = count;
+      changed = true;
+    }
+    Color clear{0, 0, 0, 1};
+    if (Camera* cam = mainCamera()) clear = cam->background;
+    if (!(clear == drawList_.clear)) {
+      drawList_.clear = clear;
+      changed = true;
+    }
+  }
+  drawList_.screenWidth = width_;
+  drawList_.screenHeight = height_;
   // Read after building, which may paint a picture to fit its shape.
   drawn_ = Now();
   guiChanged_ = false;
   drawnPressed_ = pressedLook_;
   drawnHovered_ = hovered_;
-  if (list != drawList_) {
-    drawList_ = std::move(list);
-    ++drawListVersion_;
-  }
+  if (changed) ++drawListVersion_;
   return drawList_;
 }
 

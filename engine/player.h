@@ -147,13 +147,11 @@ class Player {
   uint64_t drawListVersion();
 
   // --- what changed (called by objects, components and the animators) ---
-  // Something shown or placed changed: a transform, a placement.
-  void NoteSceneChange() { ++sceneChanges_; }
+  // Something shown moved in the world (a transform), or in the UI (a placement).
+  void NoteWorldChange() { ++worldChanges_; }
+  void NoteUiChange() { ++uiChanges_; }
   // Objects or components came or went, or were shown or hidden.
-  void NoteStructureChange() {
-    ++sceneChanges_;
-    ++structureChanges_;
-  }
+  void NoteStructureChange() { ++structureChanges_; }
   void AnimatorStarted(Animator& animator);
 
  private:
@@ -170,10 +168,17 @@ class Player {
   };
   // What a draw list or the buttons' looks were worked out from.
   struct Seen {
-    uint64_t watched = ~uint64_t{0}, scene = ~uint64_t{0}, pictures = ~uint64_t{0};
+    uint64_t world = ~uint64_t{0}, ui = ~uint64_t{0};  // watched fields and placements
+    uint64_t structure = ~uint64_t{0}, pictures = ~uint64_t{0};
     friend bool operator==(const Seen&, const Seen&) = default;
   };
   Seen Now() const;
+  // The draw list's two parts: world sprites through the camera, far first; then the UI in
+  // tree order and the immediate-mode overlay.
+  void BuildWorld(std::vector<DrawCommand>& out) const;
+  void BuildUi(std::vector<DrawCommand>& out) const;
+  struct Sprite;
+  void Walk(bool world, std::vector<Sprite>& sprites, std::vector<DrawCommand>& ui) const;
   void CollectFrameLists();
   void AdvanceAnimators(float dt);
   void OnComponentAdded(Component& c);
@@ -203,10 +208,11 @@ class Player {
   bool started_ = false;
   float dt_ = 0;
   long frames_ = 0;
-  uint64_t sceneChanges_ = 0, structureChanges_ = 0;
+  uint64_t worldChanges_ = 0, uiChanges_ = 0, structureChanges_ = 0;
   FrameLists lists_;
   // The last draw list built, and what it was built from (with the looks and the overlay).
   DrawList drawList_;
+  size_t worldCommands_ = 0;  // the world's part of drawList_, before the UI's
   Seen drawn_;
   const Object* drawnPressed_ = nullptr;
   const Object* drawnHovered_ = nullptr;

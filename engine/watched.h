@@ -12,16 +12,20 @@
 
 namespace engine {
 
-// The count of changes made to watched fields, in this process. Players compare it with the
-// count they last drew at. It is shared by every player in the process, which can only make a
-// player draw again for another's change, never miss one of its own.
-inline std::atomic<uint64_t> watchedChanges{0};
+// What a watched field is part of: the world's sprites and camera, or the UI. A change of the UI
+// alone (a label's text) leaves the world's part of the draw list as it was.
+enum WatchedPart { kWorldPart = 0, kUiPart = 1 };
 
-inline void NoteWatchedChange() {
-  watchedChanges.fetch_add(1, std::memory_order_relaxed);
+// The count of changes made to watched fields of each part, in this process. Players compare
+// them with the counts they last drew at. They are shared by every player in the process, which
+// can only make a player draw again for another's change, never miss one of its own.
+inline std::atomic<uint64_t> watchedChanges[2];
+
+inline void NoteWatchedChange(int part) {
+  watchedChanges[part].fetch_add(1, std::memory_order_relaxed);
 }
 
-template <class T>
+template <class T, int Part = kUiPart>
 class Watched {
  public:
   Watched() = default;
@@ -32,7 +36,7 @@ class Watched {
   Watched& operator=(const T& value) {
     if (!(value_ == value)) {
       value_ = value;
-      NoteWatchedChange();
+      NoteWatchedChange(Part);
     }
     return *this;
   }
@@ -55,7 +59,7 @@ class Watched {
   const T* operator->() const { return &value_; }
   // For changing a part of the value in place (a colour's alpha); always counts as a change.
   T& edit() {
-    NoteWatchedChange();
+    NoteWatchedChange(Part);
     return value_;
   }
 

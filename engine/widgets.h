@@ -18,11 +18,11 @@ namespace engine {
 // disabled. `scale` and `color` are what animation clips change.
 class SpriteRenderer : public ComponentOf<SpriteRenderer> {
  public:
-  Watched<std::string> picture;
-  Watched<Vec2> size{Vec2{1, 1}};
-  Watched<Color> color;
-  Watched<float> scale{1.0f};
-  Watched<bool> enabled{true};
+  Watched<std::string, kWorldPart> picture;
+  Watched<Vec2, kWorldPart> size{Vec2{1, 1}};
+  Watched<Color, kWorldPart> color;
+  Watched<float, kWorldPart> scale{1.0f};
+  Watched<bool, kWorldPart> enabled{true};
 };
 
 // A border of a picture, in the picture's own pixels.
@@ -141,8 +141,8 @@ class Animator : public ComponentOf<Animator> {
 // An orthographic camera looking along +z with y up, centred on its object.
 class Camera : public ComponentOf<Camera> {
  public:
-  Watched<float> orthographicSize{5.0f};  // half the view's height in world units
-  Watched<Color> background{Color{0, 0, 0, 1}};
+  Watched<float, kWorldPart> orthographicSize{5.0f};  // half the view's height in world units
+  Watched<Color, kWorldPart> background{Color{0, 0, 0, 1}};
 
   // A screen point (pixels, origin bottom-left) to the world, at the camera's plane z.
   Vec3 ScreenToWorldPoint(Vec3 screen) const;
