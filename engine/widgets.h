@@ -36,12 +36,14 @@ struct SliceInsets {
 // With `slice` set it is drawn as nine pieces: the border keeps its shape, scaled as the whole
 // picture would be to the rectangle's height (less where the rectangle is too small for it),
 // and only the edges and the middle stretch, so that rectangles of one height and any width
-// get the same corners.
+// get the same corners. With `sliceScale` above 0 the border is drawn at that many screen
+// pixels per picture pixel instead, whatever the rectangle's height.
 class Image : public ComponentOf<Image> {
  public:
   Watched<std::string> picture;
   Watched<Color> color;
   Watched<SliceInsets> slice;
+  Watched<float> sliceScale{0.0f};
   Watched<bool> keepAspect{false};
   Watched<float> alignX{0.5f};  // with keepAspect: where the fitted picture sits, 0 left to 1 right
   Watched<float> alignY{0.5f};  // ... and 0 bottom to 1 top
@@ -79,7 +81,8 @@ class Label : public ComponentOf<Label> {
 // (or the mouse) that went down on it is still over it, and hovered while the window's mouse
 // rests on it with nothing held. Then its background image draws the picture of the same name
 // with "@pressed" or "@hover" after it where one is registered, and the colour of everything
-// else drawn on it (and of a background without that picture) is scaled by the shade. What
+// else drawn on it (and of a background without that picture) is scaled by the shade; a
+// background that is clear at rest shows only that picture, in its own colours. What
 // stands on it (its labels and icons, not its background) is drawn lower by the sink, a
 // fraction of its height, while it is pressed.
 class Button : public ComponentOf<Button> {
@@ -119,6 +122,8 @@ class Animator : public ComponentOf<Animator> {
   void Play(std::string_view name, float t) { Play(StateIndex(name), t); }
   void Play(int index, float t);
   const std::string& stateName() const;
+  // The index of the state playing or last played, or -1.
+  int playingState() const { return playing_; }
   float normalizedTime() const { return time_; }
   // Whether a state is playing and has not reached its end.
   bool running() const { return !ended_ && playing_ >= 0; }
