@@ -86,6 +86,8 @@ EMSCRIPTEN_KEEPALIVE const char* quorila_start(int width, int height, const char
   config.screenWidth = width;
   config.screenHeight = height;
   config.seed = ParseSeed(seed);
+  // A phone has neither keys nor a gamepad: the how-to names them once one is used.
+  config.scene.keys = false;
   config.fonts = std::make_shared<const engine::FontSet>(std::move(fonts));
   config.urls = std::make_unique<quorila::web::WebUrlOpener>();
   config.store =

@@ -1,14 +1,18 @@
 # The web build: the same engine, game and scene, the browser backend (platform/web) and the
 # page's entry point, linked by Emscripten into plain static files in QUORILA_WEB_DIST.
 # Configured by `./make.sh web` through emcmake; the native tools that paint the icons and make
-# the sounds are built first on the machine itself and named by QUORILA_HOST_TOOLS.
+# the sounds, and the headless runner that paints the manifest's screenshots, are built first on
+# the machine itself and named by QUORILA_HOST_TOOLS.
 
-set(QUORILA_HOST_TOOLS "" CACHE PATH "Folder with the native make_sounds and make_icons")
+set(QUORILA_HOST_TOOLS "" CACHE PATH
+    "Folder with the native make_sounds, make_icons and quorila (for the screenshots)")
 set(QUORILA_WEB_DIST ${CMAKE_BINARY_DIR}/dist CACHE PATH "Where the bundle is written")
-if(NOT EXISTS ${QUORILA_HOST_TOOLS}/make_sounds OR NOT EXISTS ${QUORILA_HOST_TOOLS}/make_icons)
-  message(FATAL_ERROR "QUORILA_HOST_TOOLS must name a native build with make_sounds and "
-                      "make_icons (./make.sh web builds them)")
-endif()
+foreach(tool make_sounds make_icons quorila)
+  if(NOT EXISTS ${QUORILA_HOST_TOOLS}/${tool})
+    message(FATAL_ERROR "QUORILA_HOST_TOOLS must name a native build with make_sounds, "
+                        "make_icons and quorila (./make.sh web builds them)")
+  endif()
+endforeach()
 
 quorila_sources(WEB_SOURCES platform/web)
 add_library(quorila_web STATIC ${WEB_SOURCES})
