@@ -78,6 +78,9 @@ EMSCRIPTEN_KEEPALIVE const char* quorila_start(int width, int height, const char
   attributes.depth = false;
   attributes.stencil = false;
   attributes.premultipliedAlpha = false;
+  // WebGL 2 itself is all the renderer draws with; asking for every extension as well costs the
+  // first frame tens of milliseconds.
+  attributes.enableExtensionsByDefault = 0;
   EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = emscripten_webgl_create_context("#game", &attributes);
   if (context <= 0) return (failure = "This browser cannot run Quorila: it has no WebGL 2").c_str();
   emscripten_webgl_make_context_current(context);

@@ -261,6 +261,15 @@ test("a browser without WebGL 2 is told so instead of a blank page", async () =>
   await page.browserContext().close();
 });
 
+test("?dpr caps the canvas's device pixels; without it the canvas has the screen's own", async () => {
+  const page = await freshPage(browser);
+  for (const [query, width] of [["", 1082], ["?dpr=2", 824], ["?dpr=1", 412], ["?dpr=9", 1082]]) {
+    await open(page, base + query);
+    assert.equal(await page.$eval("#game", (c) => c.width), width, query);
+  }
+  await page.browserContext().close();
+});
+
 test("a localStorage that cannot be written: the game goes on and says so once", async () => {
   const page = await freshPage(browser);
   await page.evaluateOnNewDocument(() => {

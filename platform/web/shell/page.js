@@ -292,6 +292,13 @@
     readyResolve();
   }
 
+  // Making the WebGL context takes a while; made now, it is ready, while the module still
+  // downloads and compiles, for the module's own call (app/web_main.cpp asks for these same
+  // attributes, and a canvas gives a second call the context it has).
+  fit();
+  canvas.getContext("webgl2", {alpha: false, antialias: false, depth: false, stencil: false,
+                               premultipliedAlpha: false});
+
   window.Module = {
     canvas,
     host,
