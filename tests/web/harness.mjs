@@ -30,8 +30,14 @@ const types = {".html": "text/html", ".js": "text/javascript", ".css": "text/css
                ".png": "image/png", ".txt": "text/plain", ".data": "application/octet-stream"};
 
 // Put in front of boot.js as served: the page's warnings, errors and uncaught failures kept in
-// sessionStorage, over reloads, for every engine alike (WebKit's driver cannot read the console).
+// sessionStorage, over reloads, for every engine alike (WebKit's driver cannot read the console);
+// and what the page showed in its first animation frame, as window.firstPaint.
 const logger = `(function () {
+  requestAnimationFrame(() => {
+    const loading = document.getElementById("loading"), r = loading.getBoundingClientRect();
+    window.firstPaint = {loading: getComputedStyle(loading).display !== "none" && r.width > 0,
+                         gameDrawn: !!(window.quorila && window.quorila.firstFrameAt)};
+  });
   const keep = (line) => {
     try {
       const log = JSON.parse(sessionStorage.getItem("quorila-test-log") || "[]");

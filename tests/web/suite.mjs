@@ -1,5 +1,5 @@
-// What every engine a phone may use must do with the real page: show the loading picture, then
-// the first frame; start the sound with the first touch; play a level to its end by touches;
+// What every engine a phone may use must do with the real page: paint its loading picture first,
+// then the game's first frame; start the sound with the first touch; play a level to its end by touches;
 // keep the result over a reload; draw the headless runner's board for the same seed; play with
 // the server gone after a first visit; and say so, with a retry, when the module cannot start.
 // Each engine's file runs this once (chromium, firefox and webkit.test.mjs).
@@ -28,6 +28,8 @@ export function engineSuite(name) {
        async () => {
     const page = await browser.tab(phone);
     await open(page, served.base + "?seed=3");
+    assert.deepEqual(await page.evaluate(() => window.firstPaint),
+                     {loading: true, gameDrawn: false}, "the page's first paint is its own");
     assert.equal(await page.evaluate(() => document.getElementById("loading").hidden), true,
                  "the loading picture gave way to the first frame");
     const menu = await mainMenu(page);
@@ -87,8 +89,10 @@ export function engineSuite(name) {
     const desk = JSON.parse(headless(["--seed", "7", "--screen", "1080x1920"], script + "dump -\n"));
     assert.equal(snap.game.state, 2);
     assert.deepEqual(snap.game.cellsCols, desk.game.cellsCols, "the same board");
-    assert.deepEqual(snap.random, desk.random, "the same draws");
-    assert.deepEqual(snap.cells.map((c) => c.position), desk.cells.map((c) => c.position));
+    // The whole snapshot, but for the how-to's key lines, which a desktop shows from the start
+    // and a page only once a key is pressed.
+    const keyLines = (s) => ({...s, objects: s.objects.filter((o) => !o.path.endsWith("/Keys"))});
+    assert.deepEqual(keyLines(snap), keyLines(desk));
     await page.close();
   });
 

@@ -89,11 +89,14 @@
   // first moment nothing is lost by it (the intro or the main menu, never a level in play).
   if (!("serviceWorker" in navigator) || !location.protocol.startsWith("http")) return;
   const container = navigator.serviceWorker;
-  const hadWorker = !!container.controller;
-  let waiting = null;
+  let controlled = !!container.controller, waiting = null;
   container.addEventListener("controllerchange", () => {
-    // The first visit's worker taking this page is no update.
-    if (!hadWorker || waiting) return;
+    // The first visit's worker taking this page is no update; any later one is.
+    if (!controlled) {
+      controlled = true;
+      return;
+    }
+    if (waiting) return;
     waiting = setInterval(() => {
       if (!failed && !canRestart()) return;
       clearInterval(waiting);
