@@ -21,7 +21,8 @@
   let screen = [0, 0], frameTimes = [];
   let started = false, firstFrameAt = 0, lastTime = 0, touchId = null, mouseDown = false;
   let audio = null, nextSound = 1, noticed = false, played = 0;
-  const buffers = new Map(), playing = new Set();
+  const buffers = new Map(), playing = new Set(), wanted = new Set();
+  let pending = [];  // what waits for the first frame
   let readyResolve, readyReject;
   const ready = new Promise((resolve, reject) => { readyResolve = resolve; readyReject = reject; });
   // The page shows the failure itself; whoever awaits `ready` still hears of it.
@@ -59,6 +60,11 @@
     return [(clientX - r.left) * canvas.width / r.width, (clientY - r.top) * canvas.height / r.height];
   }
 
+  function afterFirstFrame(job) {
+    if (pending) pending.push(job);
+    else job();
+  }
+
   // --- sound: the plugin's calls, on Web Audio ---
   function context() {
     if (!audio) {
@@ -77,19 +83,26 @@
   const host = {
     loadSound(path) {
       const id = nextSound++;
-      const ctx = context();
-      if (!ctx) return id;
-      try {
-        const bytes = FS.readFile(path);
-        ctx.decodeAudioData(bytes.buffer.slice(bytes.byteOffset, bytes.byteOffset + bytes.length))
-          .then((buffer) => buffers.set(id, buffer))
-          .catch((e) => console.warn("Quorila cannot decode " + path + ": " + e));
-      } catch (e) {
-        console.warn("Quorila cannot read " + path + ": " + e);
-      }
+      wanted.add(id);
+      // Nothing can be heard before the first frame: the audio context and the decoding wait.
+      afterFirstFrame(() => {
+        const ctx = context();
+        if (!ctx || !wanted.has(id)) return;
+        try {
+          const bytes = FS.readFile(path);
+          ctx.decodeAudioData(bytes.buffer.slice(bytes.byteOffset, bytes.byteOffset + bytes.length))
+            .then((buffer) => { if (wanted.has(id)) buffers.set(id, buffer); })
+            .catch((e) => console.warn("Quorila cannot decode " + path + ": " + e));
+        } catch (e) {
+          console.warn("Quorila cannot read " + path + ": " + e);
+        }
+      });
       return id;
     },
-    unloadSound(id) { buffers.delete(id); },
+    unloadSound(id) {
+      wanted.delete(id);
+      buffers.delete(id);
+    },
     playSound(id, volume) {
       const buffer = buffers.get(id);
       if (!buffer || !audio || audio.state !== "running") return;
@@ -270,6 +283,9 @@
       firstFrameAt = performance.now();
       performance.mark("quorila-first-frame");
       boot.shown();
+      const jobs = pending;
+      pending = null;
+      setTimeout(() => jobs.forEach((job) => job()));
     }
     requestAnimationFrame(frame);
   }
