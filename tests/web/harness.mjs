@@ -200,7 +200,8 @@ export function difference(a, b) {
 // An X display of our own for the engines that will not run headless: Xvfb picks a free number
 // and writes it to the descriptor it is given.
 async function display() {
-  const xvfb = spawn("Xvfb", ["-displayfd", "3", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
+  const xvfb = spawn("Xvfb",
+                     ["-displayfd", "3", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
                      {stdio: ["ignore", "ignore", "ignore", "pipe"]});
   const number = await new Promise((resolve, reject) => {
     let text = "";
@@ -232,7 +233,8 @@ async function firefox() {
     headless: false, env: {...process.env, DISPLAY: x.name},
     // Touch events as a phone has them; the sound to a stand-in device, since a test machine has
     // none and without one an audio context never runs.
-    extraPrefsFirefox: {"dom.w3c_touch_events.enabled": 1, "media.cubeb.force_mock_context": true}});
+    extraPrefsFirefox: {"dom.w3c_touch_events.enabled": 1,
+                        "media.cubeb.force_mock_context": true}});
   return {
     async tab(viewport) {
       const context = await browser.createBrowserContext();
@@ -302,7 +304,8 @@ async function webkit() {
           const answer = await call("POST", s("/execute/async"), {
             script: `const done = arguments[arguments.length - 1];
                      Promise.resolve().then(() => (${fn})(...Array.from(arguments).slice(0, -1)))
-                       .then((value) => done({value}), (e) => done({error: String(e && e.message || e)}));`,
+                       .then((value) => done({value}),
+                             (e) => done({error: String((e && e.message) || e)}));`,
             args});
           if (answer && "error" in answer) throw new Error(answer.error);
           return answer ? answer.value : undefined;

@@ -1,5 +1,6 @@
 // What every engine a phone may use must do with the real page: paint its loading picture first,
-// then the game's first frame; start the sound with the first touch; play a level to its end by touches;
+// then the game's first frame; start the sound with the first touch; play a level to its end by
+// touches;
 // keep the result over a reload; draw the headless runner's board for the same seed; play with
 // the server gone after a first visit; and say so, with a retry, when the module cannot start.
 // Each engine's file runs this once (chromium, firefox and webkit.test.mjs).
@@ -86,7 +87,8 @@ export function engineSuite(name) {
     const script = "frames 330\nlevel 1 4 2\nframes 1\nclick Menu/mHowTo/Continue\nframes 1\n" +
                    "click Menu/mHowTo2/Continue\nframes 60\n";
     const snap = await run(page, script);
-    const desk = JSON.parse(headless(["--seed", "7", "--screen", "1080x1920"], script + "dump -\n"));
+    const desk = JSON.parse(headless(["--seed", "7", "--screen", "1080x1920"],
+                                     script + "dump -\n"));
     assert.equal(snap.game.state, 2);
     assert.deepEqual(snap.game.cellsCols, desk.game.cellsCols, "the same board");
     // The whole snapshot, but for the how-to's key lines, which a desktop shows from the start

@@ -96,7 +96,8 @@ function nextBuild(name) {
   const index = path.join(next, "index.html"), worker = path.join(next, "sw.js");
   writeFileSync(index, readFileSync(index, "utf8").replace("<title>Quorila</title>",
                                                            `<title>Quorila ${name}</title>`));
-  writeFileSync(worker, readFileSync(worker, "utf8").replace(/quorila-[0-9a-f]+/, `quorila-${name}`));
+  writeFileSync(worker,
+                readFileSync(worker, "utf8").replace(/quorila-[0-9a-f]+/, `quorila-${name}`));
   return next;
 }
 
@@ -115,8 +116,8 @@ test("a new build is taken on the first reload, and never in the middle of a lev
     await page.waitForFunction(() => document.title === "Quorila next" && window.quorila &&
                                      window.quorila.firstFrameAt > 0, {timeout: 30000});
     assert.deepEqual(await page.evaluate(() => caches.keys()), ["quorila-next"]);
-    assert.deepEqual(await page.$eval("#notice", (n) => [n.textContent, getComputedStyle(n).display]),
-                     ["Quorila has been updated.", "block"]);
+    const notice = await page.$eval("#notice", (n) => [n.textContent, getComputedStyle(n).display]);
+    assert.deepEqual(notice, ["Quorila has been updated.", "block"]);
 
     // Another build while a level is played: the level goes on, the main menu takes the build.
     await startLevelByTouch(page);
@@ -145,8 +146,10 @@ test("the how-to names the keys only once a key is pressed", async () => {
   await tap(page, "Menu/mMain/Play");
   await tap(page, "Menu/mPlayPacks/PackName1");
   await tap(page, "Menu/mPlayLevels/LevelsItems/Level3_1");
-  const keys = async () => objectAt(await until(page, (s) => s.game.activeMenu === "mHowTo",
-                                                "the how-to"), "Menu/mHowTo/Keys").activeInHierarchy;
+  const keys = async () => {
+    const snap = await until(page, (s) => s.game.activeMenu === "mHowTo", "the how-to");
+    return objectAt(snap, "Menu/mHowTo/Keys").activeInHierarchy;
+  };
   assert.equal(await keys(), false, "a phone: no key lines");
   await page.keyboard.press("ArrowDown");
   await frames(page, 2);
@@ -184,7 +187,8 @@ test("installing: the manifest's icons and screenshots; the safe area keeps the 
   // between them.
   const cdp = await page.createCDPSession();
   await cdp.send("Emulation.setSafeAreaInsetsOverride", {insets: {top: 48, bottom: 34}});
-  await page.waitForFunction(() => document.getElementById("game").getBoundingClientRect().top === 48);
+  await page.waitForFunction(() => document.getElementById("game").getBoundingClientRect().top ===
+                                   48);
   const r = await page.$eval("#game", (c) => [c.getBoundingClientRect().bottom, innerHeight]);
   assert.equal(r[0], r[1] - 34);
   await page.browserContext().close();
@@ -261,7 +265,7 @@ test("a browser without WebGL 2 is told so instead of a blank page", async () =>
   await page.browserContext().close();
 });
 
-test("?dpr caps the canvas's device pixels; without it the canvas has the screen's own", async () => {
+test("?dpr caps the canvas's device pixels; without it the canvas has the screen's", async () => {
   const page = await freshPage(browser);
   for (const [query, width] of [["", 1082], ["?dpr=2", 824], ["?dpr=1", 412], ["?dpr=9", 1082]]) {
     await open(page, base + query);

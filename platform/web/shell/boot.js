@@ -27,9 +27,9 @@
   // A copy that cannot start is no copy worth keeping: the retry fetches the game afresh.
   document.getElementById("retry").addEventListener("click", () => {
     const container = navigator.serviceWorker;
+    const unregister = (all) => Promise.all(all.map((r) => r.unregister()));
     const forget = Promise.all([
-      container ? container.getRegistrations().then((all) => Promise.all(all.map((r) => r.unregister())))
-                : null,
+      container ? container.getRegistrations().then(unregister) : null,
       window.caches ? caches.keys().then((keys) => Promise.all(
         keys.filter((k) => k.startsWith("quorila-")).map((k) => caches.delete(k)))) : null,
     ]);

@@ -15,7 +15,8 @@
   const live = params.get("live") !== "0";
   // The canvas's device pixels a CSS pixel at most, unless ?dpr says otherwise (0: no cap).
   const DEFAULT_DPR_CAP = 0;
-  const dprCap = /^\d+(\.\d+)?$/.test(params.get("dpr") || "") ? +params.get("dpr") : DEFAULT_DPR_CAP;
+  const dprCap = /^\d+(\.\d+)?$/.test(params.get("dpr") || "") ? +params.get("dpr")
+                                                                : DEFAULT_DPR_CAP;
   const PHASE = {touchstart: 0, touchmove: 1, touchend: 3, touchcancel: 4};
 
   let screen = [0, 0], frameTimes = [];
