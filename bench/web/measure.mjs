@@ -93,6 +93,24 @@ try {
                   `blank WebGL 2 page ${ms(empty[kind])}, ratio ` +
                   `${(game[kind] / empty[kind]).toFixed(2)}`);
   }
+  // A browser's first launch: its first page, with nothing of it compiled or cached yet.
+  const launched = async (url) => {
+    const times = [];
+    for (let i = 0; i < 3; ++i) {
+      const fresh = await launch();
+      const page = (await fresh.pages())[0] || await fresh.newPage();
+      await page.setViewport(phone);
+      await page.goto(url);
+      await page.waitForFunction(() => window.quorila && window.quorila.firstFrameAt > 0,
+                                 {timeout: 60000});
+      times.push(await page.evaluate(() => window.quorila.firstFrameAt));
+      await fresh.close();
+    }
+    return median(times);
+  };
+  const [gameFirst, blankFirst] = [await launched(base), await launched(blank.base)];
+  console.log(`navigation to first frame, first launch, CPU 1x: game ${ms(gameFirst)}, blank ` +
+              `WebGL 2 page ${ms(blankFirst)}, ratio ${(gameFirst / blankFirst).toFixed(2)}`);
   blank.server.close();
 
   // The largest board at the phone's device pixels, a ring dragged round and round.
