@@ -16,12 +16,12 @@
     notice.style.display = "block";
   }
 
-  // A line of our own, for a few seconds, unless something more lasting is said meanwhile.
+  // A line of our own that stays for a few seconds of the game, unless something more lasting is
+  // said meanwhile.
+  let brief = null;
   function sayBriefly(text) {
     say(text);
-    setTimeout(() => {
-      if (notice.textContent === text) notice.style.display = "none";
-    }, 4000);
+    brief = text;
   }
 
   // A copy that cannot start is no copy worth keeping: the retry fetches the game afresh.
@@ -68,6 +68,10 @@
     // The game drew its first frame: the page's own picture gives way.
     shown() {
       loading.hidden = true;
+      const text = brief;
+      if (text) setTimeout(() => {
+        if (notice.textContent === text) notice.style.display = "none";
+      }, 5000);
     },
     // The game cannot start: one line to the player, the whole story in the console.
     fail(line, detail) {
