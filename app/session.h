@@ -30,6 +30,8 @@ struct SessionConfig {
   // Opens URLs for real (the window, the web page); default: a recorder, read back through
   // Session::urls(), as is an opener of the config's own that records as well.
   std::unique_ptr<engine::UrlOpener> urls;
+  // Where the default recorder finds the pages the game ships with (engine::ResolvePage).
+  std::string pages;
   std::string version = QUORILA_VERSION;
   SceneOptions scene;
 };

@@ -12,6 +12,7 @@
 #include "app/fonts.h"
 #include "app/session.h"
 #include "app/user_folder.h"
+#include "engine/url.h"
 #include "game/choose_level.h"
 #include "platform/sdl/data_folder.h"
 #include "platform/sdl/desktop_java.h"
@@ -217,7 +218,7 @@ int RunWindow(const Options& options) {
     return failure.noDisplay ? 2 : 1;
   }
 
-  config->urls = sdl::MakeUrlOpener();
+  config->urls = sdl::MakeUrlOpener(engine::FileUrl(dataFolder));
   Session session(std::move(*config));
   sdl::Window& win = *window;
   sdl::RegisterDesktopJava(session.player().java(), dataFolder, [&win] { win.Minimise(); });

@@ -1,11 +1,12 @@
 # Assembles the web bundle (run by cmake/Web.cmake after the link): the linked files, the page,
-# the icons and the manifest's screenshots painted by the game's own code, the font's licence,
-# and the service worker that caches exactly these files under the hash of their content.
-# The same sources give the same bytes, so a rebuild with no change gives a returning player
-# nothing to download.
+# the icons painted by the game's own art code, the licences, the pages the game ships with (their
+# pictures, taken by the game's own screenshot command, are the manifest's screenshots too), and
+# the service worker that caches exactly these files under the hash of their content. The same
+# sources give the same bytes, so a rebuild with no change gives a returning player nothing to
+# download.
 set(SHELL ${SOURCE}/platform/web/shell)
 file(REMOVE_RECURSE ${DIST})
-file(MAKE_DIRECTORY ${DIST}/icons ${DIST}/licenses ${DIST}/screenshots)
+file(MAKE_DIRECTORY ${DIST}/icons ${DIST}/licenses)
 foreach(f quorila.wasm quorila.data)
   file(COPY ${BUILD}/${f} DESTINATION ${DIST})
 endforeach()
@@ -23,6 +24,12 @@ foreach(f index.html page.css boot.js page.js manifest.webmanifest)
   file(COPY ${SHELL}/${f} DESTINATION ${DIST})
 endforeach()
 file(COPY_FILE /usr/share/doc/fonts-inter/copyright ${DIST}/licenses/Inter.txt)
+file(COPY_FILE ${SOURCE}/LICENSE ${DIST}/licenses/Quorila.txt)
+# The pages the game's links open where the build names no address, with the About page's
+# pictures: beside the page, so that the service worker keeps them for offline play too.
+file(COPY ${PAGES}/about.html ${PAGES}/privacy-policy.html ${PAGES}/docs DESTINATION ${DIST})
+file(COPY ${HOST_TOOLS}/docs/main-menu.png ${HOST_TOOLS}/docs/board.png
+     DESTINATION ${DIST}/docs)
 
 function(run_tool)
   execute_process(COMMAND ${ARGV} RESULT_VARIABLE status)
@@ -41,17 +48,7 @@ endforeach()
 file(COPY_FILE ${BUILD}/icons/512x512/apps/quorila-opaque.png ${DIST}/icons/maskable-512.png)
 file(COPY_FILE ${BUILD}/icons/180x180/apps/quorila-opaque.png ${DIST}/icons/apple-touch-icon.png)
 
-# What an install dialog shows: the main menu and a board, as the headless runner draws them.
-set(shots ${BUILD}/screenshots.txt)
-file(WRITE ${shots} "frames 330\nscreenshot ${DIST}/screenshots/menu.png\n"
-                    "level 1 4 2\nframes 1\nclick Menu/mHowTo/Continue\nframes 1\n"
-                    "click Menu/mHowTo2/Continue\nframes 60\n"
-                    "screenshot ${DIST}/screenshots/board.png\n")
-run_tool(${HOST_TOOLS}/quorila --headless --seed 1 --screen 720x1280 --script ${shots})
-
-# Offline play needs no screenshots.
 file(GLOB_RECURSE files RELATIVE ${DIST} ${DIST}/*)
-list(FILTER files EXCLUDE REGEX "^screenshots/")
 list(SORT files)
 set(hashes "")
 set(listed "\"./\"")

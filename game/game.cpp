@@ -9,8 +9,7 @@
 namespace quorila {
 
 Game::Game()
-    : privacyUrl(std::string("https://") + kWebHost + "/quorila/privacy-policy.html"),
-      contactEmail(kContactEmail) {}
+    : privacyUrl(*kPrivacyPolicy ? kPrivacyPolicy : kPrivacyPage), contactEmail(kContactEmail) {}
 
 void Game::Start() {
   state = StateIntro;

@@ -56,10 +56,15 @@ bool DrawsIntoNothing(const char* driver) {
 
 class SdlUrlOpener : public engine::UrlOpener {
  public:
+  explicit SdlUrlOpener(std::string pages) : pages_(std::move(pages)) {}
   void Open(const std::string& url) override {
-    if (SDL_OpenURL(url.c_str()) != 0)
-      std::cerr << "quorila: cannot open " << url << ": " << SDL_GetError() << '\n';
+    const std::string address = engine::ResolvePage(pages_, url);
+    if (SDL_OpenURL(address.c_str()) != 0)
+      std::cerr << "quorila: cannot open " << address << ": " << SDL_GetError() << '\n';
   }
+
+ private:
+  std::string pages_;
 };
 
 }  // namespace
@@ -520,8 +525,8 @@ std::string Window::rendererName() const {
   return info.name;
 }
 
-std::unique_ptr<engine::UrlOpener> MakeUrlOpener() {
-  return std::make_unique<SdlUrlOpener>();
+std::unique_ptr<engine::UrlOpener> MakeUrlOpener(std::string pages) {
+  return std::make_unique<SdlUrlOpener>(std::move(pages));
 }
 
 }  // namespace quorila::sdl

@@ -72,7 +72,8 @@ class Window {
   std::unique_ptr<Impl> impl_;
 };
 
-// Opens URLs in the system's browser or mail program, with no shell in between.
-std::unique_ptr<engine::UrlOpener> MakeUrlOpener();
+// Opens URLs in the system's browser or mail program, with no shell in between; the game's own
+// pages from `pages` (engine::ResolvePage).
+std::unique_ptr<engine::UrlOpener> MakeUrlOpener(std::string pages);
 
 }  // namespace quorila::sdl
