@@ -63,7 +63,10 @@ void Game::MenuBack() {
   const std::string menu = activeMenu.value_or("");
   const bool hasMenu = activeMenu.has_value();
   if (hasMenu && menu == "mMain") {
-    MenuQuit();
+    if (quitAsks)
+      MenuSelect("mQuit");
+    else
+      MenuQuit();
   } else if (hasMenu && menu == "mPlayPacks") {
     MenuSelect("mMain");
   } else if (hasMenu && menu == "mPlayLevels") {
@@ -71,7 +74,7 @@ void Game::MenuBack() {
   } else if (hasMenu && (menu == "mScores" || menu == "mSettings" || menu == "mAbout")) {
     MenuSelect("mMain");
   } else if (hasMenu && menu == "mReset") {
-    MenuSettings();  // as its No
+    MenuResetNo();
   } else if (hasMenu && menu == "mPause") {
     MenuResume();
   } else if (hasMenu && (menu == "mLevelComplete" || menu == "mQuit")) {

@@ -144,6 +144,9 @@ class Game : public engine::ComponentOf<Game> {
   int keySector = 0;         // sixths clockwise the keys have turned it so far
   // The touches a key turn makes, one taken each frame, as a finger would make them.
   std::deque<engine::Touch> keyTouches;
+  // Where leaving means ending the program (a desktop window): the back key on the main menu
+  // asks "mQuit" first rather than quitting at once.
+  bool quitAsks = false;
 
   // ---- engine moments (game/game.cpp) ----
   void Start() override;
@@ -210,6 +213,8 @@ class Game : public engine::ComponentOf<Game> {
   void MenuReset();
   // Asks "Reset all progress?" first; only its Yes calls MenuReset.
   void MenuResetAsk();
+  // The question's No: back on the settings, the keys' focus on the reset button again.
+  void MenuResetNo();
   int SavesGet(const std::string& name);
   void SavesSet(const std::string& name, int val);
 

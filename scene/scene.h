@@ -11,6 +11,8 @@ struct SceneOptions {
   // Name the keys on the how-to screens from the start (a desktop has a keyboard); without,
   // the lines wait for the first key or gamepad button (a phone has neither).
   bool keys = true;
+  // Leaving ends the program (a desktop window): the back key on the main menu asks first.
+  bool quitAsks = false;
 };
 
 void BuildScene(engine::Player& player, const SceneOptions& options);

@@ -12,7 +12,7 @@
 namespace quorila::sdl {
 
 struct WindowEvents {
-  bool quit = false;        // the window was closed
+  bool quit = false;        // the window was closed, Ctrl+Q pressed or Quit called
   bool screenshot = false;  // the player asked for a screenshot (F12)
 };
 
@@ -37,7 +37,8 @@ class Window {
   // Hands every waiting event to the player, to apply in its next frame: the left mouse button
   // and the pointer, touches, the game's keys, Escape and the back key, the gamepads' buttons
   // (and the steps of a held d-pad), and minimising (the application going to the background)
-  // and restoring.
+  // and restoring. The window's own keys act here: Ctrl+Q quits, F11 goes full screen and back
+  // (remembered for the next run), F12 asks for a screenshot.
   WindowEvents Poll(engine::Player& player);
   // Seconds since the previous call, from the high-resolution counter; a very long gap (a
   // breakpoint, a suspended laptop) counts as a tenth of a second.
@@ -58,7 +59,8 @@ class Window {
   // Frames drawn and shown, and frames left as they were, since the window opened.
   long framesDrawn() const;
   long framesSkipped() const;
-  void Minimise();
+  // Ends the run: the next Poll reports quit.
+  void Quit();
   bool minimised() const;
   // Seconds the last Present slept to keep to the display's rate when vsync does not.
   double lastWait() const;
