@@ -32,6 +32,7 @@ struct GameOptions {
   std::unique_ptr<engine::Random> random = nullptr;        // replaces the seeded generator
   std::unique_ptr<engine::KeyValueStore> store = nullptr;  // default: empty, in memory
   bool fps = false;
+  bool keys = true;       // the how-to names the keys from the start, as on a desktop
   bool quitAsks = false;  // as in the desktop window
 };
 
@@ -54,6 +55,7 @@ class GameTest : public ::testing::Test {
     config.clock = std::move(clock);
     config.fonts = fonts;
     config.scene.fps = options.fps;
+    config.scene.keys = options.keys;
     config.scene.quitAsks = options.quitAsks;
     session_ = std::make_unique<Session>(std::move(config));
     session_->UseRecordingJava();
