@@ -47,7 +47,7 @@ struct WebGame {
   EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = 0;
   engine::Letterbox box;
   int canvasWidth = 0, canvasHeight = 0;
-  engine::DrawList shown;
+  uint64_t shown = 0;  // the version of the draw list on show
   bool redraw = true;
   std::string result;  // the last answer of quorila_run, kept alive for the page to read
 };
@@ -86,6 +86,9 @@ EMSCRIPTEN_KEEPALIVE const char* quorila_start(int width, int height, const char
   attributes.depth = false;
   attributes.stencil = false;
   attributes.premultipliedAlpha = false;
+  // WebGL 2 itself is all the renderer draws with; asking for every extension as well costs the
+  // first frame tens of milliseconds.
+  attributes.enableExtensionsByDefault = 0;
   EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = emscripten_webgl_create_context("#game", &attributes);
   if (context <= 0) return (failure = "This browser cannot run Quorila: it has no WebGL 2").c_str();
   emscripten_webgl_make_context_current(context);
@@ -94,6 +97,11 @@ EMSCRIPTEN_KEEPALIVE const char* quorila_start(int width, int height, const char
   config.screenWidth = width;
   config.screenHeight = height;
   config.seed = ParseSeed(seed);
+  // A seeded page is a reproducible run (a test's, or automation's) whose snapshot lists the
+  // draws as the headless runner's does; a game played from entropy keeps none.
+  if (config.seed) config.drawLog = quorila::kRunDrawLog;
+  // A phone has neither keys nor a gamepad: the how-to names them once one is used.
+  config.scene.keys = false;
   config.fonts = std::make_shared<const engine::FontSet>(std::move(fonts));
   config.urls = std::make_unique<quorila::web::WebUrlOpener>();
   config.texts = quorila::GameTexts(kDataFolder);
@@ -140,11 +148,11 @@ EMSCRIPTEN_KEEPALIVE int quorila_frame(float dt, int advance) {
   if (!game) return 0;
   engine::Player& player = game->session->player();
   if (advance) player.Frame(std::clamp(dt, 0.0f, kLongestFrame));
-  engine::DrawList list = player.BuildDrawList();
   // Present only when something changed: a still menu costs the page nothing.
-  if (!game->redraw && list == game->shown) return 0;
-  game->renderer->Draw(list, game->box, game->canvasWidth, game->canvasHeight);
-  game->shown = std::move(list);
+  uint64_t version = player.drawListVersion();
+  if (!game->redraw && version == game->shown) return 0;
+  game->renderer->Draw(player.drawList(), game->box, game->canvasWidth, game->canvasHeight);
+  game->shown = version;
   game->redraw = false;
   return 1;
 }

@@ -22,7 +22,7 @@ class LanguageTest : public GameTest {
  protected:
   std::string Caption(const std::string& path) {
     engine::Label* label = LabelAt(path);
-    return label ? label->text : "(no label " + path + ")";
+    return label ? label->text.get() : "(no label " + path + ")";
   }
 };
 
@@ -190,7 +190,7 @@ const engine::GlyphBitmap& Ink(const engine::Font& font, char32_t cp, float size
 
 void Collect(const engine::Object& o, std::vector<TextBox>& out) {
   if (!o.activeSelf()) return;
-  if (const engine::Label* label = o.Get<engine::Label>(); label && !label->text.empty()) {
+  if (const engine::Label* label = o.Get<engine::Label>(); label && !label->text->empty()) {
     const engine::Rect r = o.ScreenRect();
     const float size = label->DrawSize();
     const engine::Font& font = label->font();
@@ -213,7 +213,7 @@ void Collect(const engine::Object& o, std::vector<TextBox>& out) {
       if (p->Get<engine::Button>()) {
         box.owner = p->ScreenRect();
         const engine::Image* face = p->Get<engine::Image>();
-        box.onButton = face && face->color.a > 0;
+        box.onButton = face && face->color->a > 0;
         break;
       }
     if (right > left) out.push_back(box);
