@@ -12,11 +12,14 @@
 #include "app/fonts.h"
 #include "app/session.h"
 #include "app/user_folder.h"
+#include "engine/frame_loop.h"
 #include "game/choose_level.h"
+#include "game/host_player.h"
 #include "platform/sdl/data_folder.h"
 #include "platform/sdl/desktop_java.h"
 #include "platform/sdl/window.h"
 #include "scene/art_kit.h"
+#include "sound/peltavox.h"
 
 namespace quorila {
 
@@ -100,7 +103,11 @@ std::string OpenMessage(const sdl::OpenFailure& failure) {
 class WindowLoop {
  public:
   WindowLoop(const Options& options, sdl::Window& win, Session& session)
-      : options_(options), win_(win), player_(session.player()), game_(session.game()) {}
+      : options_(options),
+        win_(win),
+        player_(session.player()),
+        game_(session.game()),
+        loop_(session.player()) {}
 
   // Returns the process's exit status.
   int Run() {
@@ -108,9 +115,11 @@ class WindowLoop {
     for (;;) {
       sdl::WindowEvents events = win_.Poll(player_);
       if (events.quit) break;
+      if (events.redraw) loop_.Invalidate();
       float dt = win_.NextFrameTime();
       Clock::time_point start = Clock::now();
-      player_.Frame(dt);
+      loop_.Frame(dt, engine::FrameTime::Measured);
+      dt = player_.deltaTime();
       ChooseLevelOnce();
       if (settledFor_ >= 0)
         settledFor_ += dt;
@@ -118,7 +127,8 @@ class WindowLoop {
         settledFor_ = 0;
       // A minimised window shows nothing; the game still runs its frames (paused, as told).
       if (!win_.minimised()) {
-        win_.Present(player_.BuildDrawList(), player_.pictures());
+        std::optional<engine::DrawList> changed = loop_.ToPresent();
+        win_.Present(changed ? &*changed : nullptr, player_.pictures());
         if (++shown_ == 1) AfterTheFirstFrame();
         // What the frame asked for is painted once it is shown, for the next one.
         player_.pictures().PaintWanted();
@@ -181,6 +191,7 @@ class WindowLoop {
   sdl::Window& win_;
   engine::Player& player_;
   Game& game_;
+  engine::FrameLoop loop_;
   bool levelChosen_ = false;
   float settledFor_ = -1;  // seconds since the first settled frame, -1 before it
   long shown_ = 0;         // frames shown so far
@@ -220,7 +231,10 @@ int RunWindow(const Options& options) {
   config->urls = sdl::MakeUrlOpener();
   Session session(std::move(*config));
   sdl::Window& win = *window;
-  sdl::RegisterDesktopJava(session.player().java(), dataFolder, [&win] { win.Minimise(); });
+  sdl::RegisterDesktopJava(session.player().java(),
+                           {std::string(kSoundPluginClass), std::string(kHostPlayerClass),
+                            std::string(kHostActivityField)},
+                           dataFolder, [&win] { win.Minimise(); });
   session.Start();
   session.player().pictures().DeferPainting();
   if (options.level) {

@@ -204,7 +204,7 @@ void Player::DeliverClicks() {
 
 void Player::Frame(float dt) {
   dt_ = dt;
-  input_.BeginFrame();
+  input_.BeginFrame(dt);
   StartPending();
   DeliverClicks();
 

@@ -8,7 +8,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <typeindex>
 #include <vector>
 
 #include "engine/clock.h"
@@ -119,15 +118,6 @@ class Player {
   const Pictures& pictures() const { return pictures_; }
   Gui& gui() { return gui_; }
 
-  // State shared by every instance of a component type within this player: what would be a
-  // class's static fields lives here, so that two players (two tests) never share it.
-  template <class T>
-  T& Shared() {
-    auto& slot = shared_[std::type_index(typeid(T))];
-    if (!slot) slot = std::shared_ptr<void>(new T(), [](void* p) { delete static_cast<T*>(p); });
-    return *static_cast<T*>(slot.get());
-  }
-
   // The buttons that look pressed and hovered after the last frame (see Button), or null.
   const Object* pressedButton() const { return pressedLook_; }
   const Object* hoveredButton() const { return hovered_; }
@@ -165,7 +155,6 @@ class Player {
   bool started_ = false;
   float dt_ = 0;
   long frames_ = 0;
-  std::map<std::type_index, std::shared_ptr<void>> shared_;
 };
 
 }  // namespace engine

@@ -17,6 +17,7 @@
 namespace quorila {
 
 class Cell;
+class Peltavox;
 
 // Game states.
 inline constexpr int StateCreate = 0;
@@ -73,6 +74,7 @@ class Game : public engine::ComponentOf<Game> {
   std::string levelButtonSprite;
   // Sound.
   std::array<int, 2> soundsIds{0, 0};
+  Peltavox* peltavox = nullptr;  // the sound plugin's bridge the scene gives the game
   // Scene roots.
   engine::Object* goIntro = nullptr;
   engine::Object* goMenu = nullptr;
@@ -186,7 +188,6 @@ class Game : public engine::ComponentOf<Game> {
 
   // ---- rotation gesture (board/gesture.cpp) ----
   void GamePlay_Touch();
-  void GamePlay_Mouse();
 
   // ---- keyboard play (board/keyboard.cpp) ----
   // This frame's key in play: moves the cursor or makes the touches of a turn. Returns the

@@ -334,8 +334,9 @@ void BuildScene(engine::Player& player, const SceneOptions& options) {
   camera.SetPosition({0, 0, -10});
   camera.Add<engine::Camera>().background = kBackground;
 
-  player.CreateObject("Sound").Add<Peltavox>();
+  Peltavox& sound = player.CreateObject("Sound").Add<Peltavox>();
   Game& game = player.CreateObject("Game").Add<Game>();
+  game.peltavox = &sound;
   if (options.fps) player.CreateObject("FrameRate").Add<cam>();
   BuildTemplates(player, game);
 
