@@ -149,8 +149,11 @@ case "$cmd" in
     ./build/quorila_bench "$@"
     ;;
   check)
-    install_missing "${CHECK_PACKAGES[@]}"
-    tools/check_layers.py
+    # The layers are read from CMake, from a configuration that has every target in it.
+    install_missing "${GAME_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${CHECK_PACKAGES[@]}"
+    cmake -S . -B build-check -G Ninja -DQUORILA_TESTS=ON -DQUORILA_BENCH=ON >/dev/null
+    tools/check_layers.py --build build-check
+    python3 tests/tools/check_layers_test.py
     tools/check_format.sh
     ;;
   core)

@@ -3,9 +3,6 @@
 // frames, the events and the canvas size; this owns the game, its drawing and the test
 // interface. The page holds the game it started and hands it to every call, so nothing here
 // outlives it or is shared between two games.
-#include <emscripten.h>
-#include <emscripten/html5.h>
-
 #include <charconv>
 #include <memory>
 #include <optional>
@@ -22,6 +19,7 @@
 #include "platform/web/gl_renderer.h"
 #include "platform/web/local_store.h"
 #include "platform/web/web_java.h"
+#include "platform/web/web_page.h"
 #include "platform/web/web_urls.h"
 
 namespace {
@@ -30,10 +28,6 @@ namespace {
 constexpr const char* kFontPath = "/fonts/Inter-Regular.otf";
 // Every key of the game's store under this prefix, so other pages of the same site keep theirs.
 constexpr const char* kStorePrefix = "quorila.";
-
-// One short line on the page, and the whole story in the console.
-EM_JS(void, web_notice, (const char* line, const char* detail),
-      { Module.host.notice(UTF8ToString(line), UTF8ToString(detail)); });
 
 }  // namespace
 
@@ -45,7 +39,7 @@ struct WebGame {
   std::unique_ptr<quorila::ScriptRunner> script;
   std::unique_ptr<engine::DrawAssets> assets;
   std::unique_ptr<quorila::web::GlRenderer> renderer;
-  EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = 0;
+  quorila::web::GlContext context = 0;
   engine::Letterbox box;
   int canvasWidth = 0, canvasHeight = 0;
   std::string result;  // the last answer of quorila_run, kept alive for the page to read
@@ -69,7 +63,7 @@ extern "C" {
 // Starts a game on a logical screen of `width` x `height` pixels with the seed in `seed`
 // (decimal; empty for entropy). The game is the page's to pass to every call below and to end
 // with quorila_end, also when it could not start (quorila_failure says why).
-EMSCRIPTEN_KEEPALIVE WebGame* quorila_start(int width, int height, const char* seed) {
+WebGame* quorila_start(int width, int height, const char* seed) {
   auto game = std::make_unique<WebGame>();
   engine::FontError why;
   engine::FontSet fonts = engine::LoadFonts(kFontPath, &why);
@@ -78,21 +72,11 @@ EMSCRIPTEN_KEEPALIVE WebGame* quorila_start(int width, int height, const char* s
     return game.release();
   }
 
-  EmscriptenWebGLContextAttributes attributes;
-  emscripten_webgl_init_context_attributes(&attributes);
-  attributes.majorVersion = 2;
-  attributes.minorVersion = 0;
-  attributes.alpha = false;
-  attributes.antialias = false;
-  attributes.depth = false;
-  attributes.stencil = false;
-  attributes.premultipliedAlpha = false;
-  EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = emscripten_webgl_create_context("#game", &attributes);
-  if (context <= 0) {
+  quorila::web::GlContext context = quorila::web::CreateGlContext("#game");
+  if (!context) {
     game->failure = "This browser cannot run Quorila: it has no WebGL 2";
     return game.release();
   }
-  emscripten_webgl_make_context_current(context);
 
   quorila::SessionConfig config;
   config.screenWidth = width;
@@ -103,9 +87,10 @@ EMSCRIPTEN_KEEPALIVE WebGame* quorila_start(int width, int height, const char* s
   config.store =
       std::make_unique<quorila::web::LocalStore>(kStorePrefix, [](const std::string& reason) {
         const std::string line = "Progress cannot be saved in this browser.";
-        web_notice(line.c_str(), ("Quorila: progress cannot be saved in this browser's storage (" +
-                                  reason + "); it is kept until the page closes.")
-                                     .c_str());
+        quorila::web::ShowNotice(line,
+                                 "Quorila: progress cannot be saved in this browser's "
+                                 "storage (" +
+                                     reason + "); it is kept until the page closes.");
       });
 
   game->context = context;
@@ -120,17 +105,18 @@ EMSCRIPTEN_KEEPALIVE WebGame* quorila_start(int width, int height, const char* s
 }
 
 // "" for a game that started, else the one-line reason it could not.
-EMSCRIPTEN_KEEPALIVE const char* quorila_failure(const WebGame* game) {
+const char* quorila_failure(const WebGame* game) {
   return game->failure.c_str();
 }
 
-EMSCRIPTEN_KEEPALIVE void quorila_end(WebGame* game) {
-  if (game && game->context > 0) emscripten_webgl_make_context_current(game->context);
+void quorila_end(WebGame* game) {
+  // The renderer lets go of its GL objects in the game's own context.
+  if (game) quorila::web::MakeCurrent(game->context);
   delete game;
 }
 
 // The canvas now has this many pixels: the game screen is fitted into it again, unchanged.
-EMSCRIPTEN_KEEPALIVE void quorila_resize(WebGame* game, int canvasWidth, int canvasHeight) {
+void quorila_resize(WebGame* game, int canvasWidth, int canvasHeight) {
   if (!game->running()) return;
   game->canvasWidth = canvasWidth;
   game->canvasHeight = canvasHeight;
@@ -143,7 +129,7 @@ EMSCRIPTEN_KEEPALIVE void quorila_resize(WebGame* game, int canvasWidth, int can
 // One frame of `dt` seconds as the page measured it; with `advance` 0 the game stands still and
 // the canvas is only brought up to date (the page under a test script's control). Returns 1
 // when it drew.
-EMSCRIPTEN_KEEPALIVE int quorila_frame(WebGame* game, float dt, int advance) {
+int quorila_frame(WebGame* game, float dt, int advance) {
   if (!game->running()) return 0;
   if (advance) game->loop->Frame(dt, engine::FrameTime::Measured);
   std::optional<engine::DrawList> list = game->loop->ToPresent();
@@ -154,7 +140,7 @@ EMSCRIPTEN_KEEPALIVE int quorila_frame(WebGame* game, float dt, int advance) {
 
 // The browser gave the canvas a new WebGL context after taking the old one away (a phone short
 // of memory, a GPU reset): everything uploaded is gone, so drawing starts afresh.
-EMSCRIPTEN_KEEPALIVE void quorila_context_restored(WebGame* game) {
+void quorila_context_restored(WebGame* game) {
   if (!game->running()) return;
   game->renderer.reset();
   game->renderer = std::make_unique<quorila::web::GlRenderer>(*game->assets);
@@ -163,7 +149,7 @@ EMSCRIPTEN_KEEPALIVE void quorila_context_restored(WebGame* game) {
 
 // A finger (the touch's identifier) at a canvas pixel (origin top-left): 0 down, 1 moved, 2
 // lifted, 3 cancelled.
-EMSCRIPTEN_KEEPALIVE void quorila_finger(WebGame* game, int id, int phase, float x, float y) {
+void quorila_finger(WebGame* game, int id, int phase, float x, float y) {
   static constexpr engine::TouchPhase kPhases[] = {
       engine::TouchPhase::Began, engine::TouchPhase::Moved, engine::TouchPhase::Ended,
       engine::TouchPhase::Canceled};
@@ -172,7 +158,7 @@ EMSCRIPTEN_KEEPALIVE void quorila_finger(WebGame* game, int id, int phase, float
 }
 
 // The primary mouse button: 0 up, 1 down, 2 a move, at a canvas pixel.
-EMSCRIPTEN_KEEPALIVE void quorila_mouse(WebGame* game, int kind, float x, float y) {
+void quorila_mouse(WebGame* game, int kind, float x, float y) {
   if (!game->running()) return;
   engine::Input& input = game->session->player().input();
   engine::Vec2 at = game->box.ToGame(x, y);
@@ -185,7 +171,7 @@ EMSCRIPTEN_KEEPALIVE void quorila_mouse(WebGame* game, int kind, float x, float 
 // A key went down, by the browser's name for it (KeyboardEvent.key), with Shift and the
 // browser's repeat flag. Returns 1 when the game plays by that key, so the page keeps it from
 // the browser.
-EMSCRIPTEN_KEEPALIVE int quorila_key(WebGame* game, const char* name, int shift, int repeat) {
+int quorila_key(WebGame* game, const char* name, int shift, int repeat) {
   if (!game->running()) return 0;
   quorila::web::DomKey key = quorila::web::FromDomKey(name, shift != 0);
   engine::Input& input = game->session->player().input();
@@ -198,7 +184,7 @@ EMSCRIPTEN_KEEPALIVE int quorila_key(WebGame* game, const char* name, int shift,
 
 // How the buttons of pad `index` stand (bit n for button n of the standard mapping), as the
 // page reads them once a frame; -1 when the pad is gone.
-EMSCRIPTEN_KEEPALIVE void quorila_pad(WebGame* game, int index, int held) {
+void quorila_pad(WebGame* game, int index, int held) {
   if (!game->running()) return;
   engine::Input& input = game->session->player().input();
   if (held < 0)
@@ -208,17 +194,17 @@ EMSCRIPTEN_KEEPALIVE void quorila_pad(WebGame* game, int index, int held) {
 }
 
 // The back key, as the phone's back button through the page's history.
-EMSCRIPTEN_KEEPALIVE void quorila_back(WebGame* game) {
+void quorila_back(WebGame* game) {
   if (game->running()) game->session->player().input().FeedBack();
 }
 
-EMSCRIPTEN_KEEPALIVE void quorila_pause(WebGame* game, int paused) {
+void quorila_pause(WebGame* game, int paused) {
   if (game->running()) game->session->player().SetApplicationPaused(paused != 0);
 }
 
 // Runs script lines as the headless runner does and answers with JSON: {"status": 0, "error":
 // "", "snapshot": {...}}, the snapshot being the runner's `dump` after the last line run.
-EMSCRIPTEN_KEEPALIVE const char* quorila_run(WebGame* game, const char* script) {
+const char* quorila_run(WebGame* game, const char* script) {
   if (!game->running()) return "{\"status\":1,\"error\":\"the game has not started\"}";
   quorila::ScriptLines lines{std::string(script)};
   std::string error;
@@ -234,7 +220,8 @@ EMSCRIPTEN_KEEPALIVE const char* quorila_run(WebGame* game, const char* script) 
 }  // extern "C"
 
 int main() {
-  // The page starts the game once the canvas is measured (page.js); main only keeps the runtime
-  // alive for it.
-  emscripten_exit_with_live_runtime();
+  // The page starts the game once the canvas is measured (page.js). The runtime stays alive
+  // after main returns, as the web build never exits it, for the page's calls (the functions
+  // above, which the link exports by name).
+  return 0;
 }

@@ -10,10 +10,6 @@ if(NOT EXISTS ${QUORILA_HOST_TOOLS}/make_sounds OR NOT EXISTS ${QUORILA_HOST_TOO
                       "make_icons (./make.sh web builds them)")
 endif()
 
-quorila_sources(WEB_SOURCES platform/web)
-add_library(quorila_web STATIC ${WEB_SOURCES})
-target_link_libraries(quorila_web PUBLIC quorila_engine)
-
 # What the game reads from its file system: the fonts and the sounds, packed into quorila.data.
 set(FONT_DIR /usr/share/fonts/opentype/inter)
 set(STAGE ${CMAKE_BINARY_DIR}/bundle)

@@ -211,8 +211,6 @@ class Game : public engine::ComponentOf<Game> {
   void MenuReset();
   // Asks "Reset all progress?" first; only its Yes calls MenuReset.
   void MenuResetAsk();
-  int SavesGet(const std::string& name);
-  void SavesSet(const std::string& name, int val);
 
   // ---- screen switching and widget layout (menus/layout.cpp) ----
   void MenuSelect(const std::string& menu);
