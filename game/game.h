@@ -231,6 +231,10 @@ class Game : public engine::ComponentOf<Game> {
 
   // ---- menu tree and intro (menus/menu_create.cpp) ----
   void MenuCreate();
+  // Places an item of a fixed screen where the scene's FixedPlace on it says (or on `placeOf`),
+  // with `text` as its text ("" keeps the scene's).
+  void MenuCreatePlaced(engine::Object& o, const std::string& text = "",
+                        const engine::Object* placeOf = nullptr);
   void GameIntro();
   void GameIntroOk();
 

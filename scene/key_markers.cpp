@@ -6,6 +6,7 @@
 #include "engine/raster.h"
 #include "engine/widgets.h"
 #include "game/palette.h"
+#include "menus/fixed_place.h"
 #include "scene/art_kit.h"
 #include "scene/scene.h"
 
@@ -30,7 +31,8 @@ engine::Bitmap PaintHexCursor() {
   return canvas.ToBitmap();
 }
 
-void KeysLine(engine::Object& screen, const std::string& text) {
+// A small paragraph at the foot of a how-to, from `y` to `y2` of the menu rectangle.
+void KeysLine(engine::Object& screen, const std::string& text, float y, float y2) {
   engine::Object& o = screen.AddChild("Keys");
   engine::RectTransform rt;
   rt.pivot = {0, 0};
@@ -39,6 +41,16 @@ void KeysLine(engine::Object& screen, const std::string& text) {
   label.text = text;
   label.wrap = true;
   label.color = kMuted;
+  auto& place = o.Add<FixedPlace>();
+  place.builder = FixedPlace::Builder::Text;
+  place.x = 0.5f;
+  place.y = y;
+  place.font = 0.024f;
+  place.hasRect = true;
+  place.rx = 0.03f;
+  place.ry = y;
+  place.rx2 = 0.97f;
+  place.ry2 = y2;
 }
 
 }  // namespace
@@ -72,9 +84,11 @@ void BuildKeyMarkers(engine::Player& player, const SceneOptions& options) {
   if (!options.keys) return;
   engine::Object* menu = player.FindPath("Canvas/Menu");
   if (!menu) return;
-  KeysLine(*menu->FindChild("mHowTo"), "Arrows move, Q and E turn, Enter lets go.");
+  // The first how-to keeps one line below its picture; the second has room above its foot.
+  KeysLine(*menu->FindChild("mHowTo"), "Arrows move, Q and E turn, Enter lets go.", 0.008f, 0.06f);
   KeysLine(*menu->FindChild("mHowTo2"),
-           "Gamepad: d-pad, shoulder buttons and A. Enter, Space or A starts; Escape or B pauses.");
+           "Gamepad: d-pad, shoulder buttons and A. Enter, Space or A starts; Escape or B pauses.",
+           0.07f, 0.15f);
 }
 
 }  // namespace quorila
