@@ -41,7 +41,7 @@ class KeyLog : public engine::ComponentOf<KeyLog> {
 // SDL unloads them, so that what they hold at exit is still reachable and not reported as a leak
 // of an unknown module (the other tests do the same with LD_PRELOAD, see SanitizerEnv).
 void KeepGlLoaded() {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(QUORILA_SANITIZE)
   for (const char* lib : {"libEGL_mesa.so.0", "libEGL.so.1", "dri/swrast_dri.so"})
     for (const char* dir : {"", "/usr/lib/x86_64-linux-gnu/", "/usr/lib/aarch64-linux-gnu/"})
       if (dlopen((std::string(dir) + lib).c_str(), RTLD_NOW | RTLD_NODELETE)) break;
