@@ -116,10 +116,14 @@ class WindowLoop {
       sdl::WindowEvents events = win_.Poll(player_);
       if (events.quit) break;
       if (events.redraw) loop_.Invalidate();
-      float dt = win_.NextFrameTime();
+      const float measured = win_.NextFrameTime();
       Clock::time_point start = Clock::now();
-      loop_.Frame(dt, engine::FrameTime::Measured);
-      dt = player_.deltaTime();
+      // --dt: every frame takes that game time, so that a test runs the game at its own pace.
+      if (options_.dtGiven)
+        loop_.Frame(options_.dt, engine::FrameTime::Given);
+      else
+        loop_.Frame(measured, engine::FrameTime::Measured);
+      const float dt = player_.deltaTime();
       ChooseLevelOnce();
       if (settledFor_ >= 0)
         settledFor_ += dt;
@@ -134,7 +138,8 @@ class WindowLoop {
         player_.pictures().PaintWanted();
         if (options_.frames > 0 && shown_ >= options_.frames) break;
       }
-      log_.Add(dt, std::chrono::duration<double>(Clock::now() - start).count() - win_.lastWait());
+      log_.Add(measured,
+               std::chrono::duration<double>(Clock::now() - start).count() - win_.lastWait());
 
       if (events.screenshot) SaveNamedScreenshot();
       if (!options_.screenshotPath.empty() && settledFor_ >= kSettleSeconds) {
