@@ -1,7 +1,7 @@
-// The desktop's gamepad, through the real window: a virtual game controller attached to SDL, its
-// buttons set as a player's thumbs would, and the events SDL makes of them pumped through
-// Window::Poll into the running game. The window draws into nothing (SDL's offscreen driver), so
-// no display is needed.
+// The desktop's gamepad and keys, through the real window: a virtual game controller attached
+// to SDL, its buttons set as a player's thumbs would, and the events SDL makes of them (and of
+// keys) pumped through Window::Poll into the running game. The window draws into nothing (SDL's
+// offscreen driver), so no display is needed.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -249,6 +249,29 @@ TEST_F(GamepadTest, AHeldDpadWalksOnUntilLetGo) {
   Unplug();
   hold(60);
   EXPECT_EQ(*keys, std::vector<Key>{Key::Left}) << "pulled out, it stops";
+}
+
+// The keyboard through the same window: SDL's repeat flag reaches the game with each key, so a
+// held Q or E acts once while a held arrow walks on.
+TEST_F(GamepadTest, KeysReachTheGameWithSdlsRepeatFlag) {
+  Start();
+  auto keys = LogKeys();
+  auto key = [this](SDL_Keycode code, bool repeat) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.state = SDL_PRESSED;
+    e.key.repeat = repeat ? 1 : 0;
+    e.key.keysym.sym = code;
+    ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+    Step();
+  };
+  for (SDL_Keycode code : {SDLK_q, SDLK_e, SDLK_RETURN, SDLK_DOWN}) {
+    key(code, false);
+    key(code, true);
+    key(code, true);
+  }
+  EXPECT_EQ(*keys,
+            (std::vector<Key>{Key::Q, Key::E, Key::Return, Key::Down, Key::Down, Key::Down}));
 }
 
 }  // namespace
