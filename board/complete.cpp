@@ -64,17 +64,18 @@ void Game::LevelOk() {
   MenuCreatePlaced(replay, "", hasNext ? &replay : &next);
   MenuCreatePlaced(menu, "", hasNext ? &menu : &replay);
 
-  IntList& saved = saved_levels[pack][colorIndex][levelIndex];
-  if (game_scoresTotal > saved[0]) {
+  // The store decides, not this game's view of it: another game on the same store (a second
+  // window, a second tab) may have set a better best since this one read it, and then that stays
+  // and is what this game shows from now on.
+  if (game_scoresTotal > 0) {
     const int32_t now = TimeStamp(player().clock().UtcNow());
-    saved[0] = game_scoresTotal;
-    saved[1] = now;
     const std::string key = LevelKey(static_cast<int>(pack), static_cast<int>(colorIndex),
                                      static_cast<int>(levelIndex));
     // One write for both: a kill between two would leave a best dated 1970.
     const std::string scoreKey = key + "s", timeKey = key + "t";
     const engine::KeyValueStore::Entry best[] = {{scoreKey, game_scoresTotal}, {timeKey, now}};
-    player().store().SetInts(best);
+    player().store().SetIntsIfAbove(best);
+    SavesLevels();
   }
 
   MenuSelect("mLevelComplete");

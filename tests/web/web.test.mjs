@@ -442,6 +442,14 @@ test("a gamepad plays as on the desktop: the d-pad walks, A presses, B is the ba
     snap = await until(page, (s) => s.game.sel.length === 0, "the ring let go");
     assert.equal(snap.game.game_stepsTotal, steps + 1);
   }
+  // A held E repeats in the browser as on the desktop; the game takes its first press only.
+  for (let i = 0; i < 3; ++i) await page.keyboard.down("e");
+  await page.keyboard.up("e");
+  await until(page, (s) => s.game.sel.length === 7, "the ring held by E");
+  await frames(page, 5);
+  assert.equal((await run(page, "")).game.rotSector, 1, "a held E turns once");
+  await page.keyboard.press("Enter");
+  await until(page, (s) => s.game.sel.length === 0, "the ring let go by Enter");
   await pad.press(B);
   snap = await until(page, (s) => s.game.activeMenu === "mPause", "the pause screen by B");
   assert.equal(snap.game.state, 10);
