@@ -135,7 +135,7 @@ void quorila_resize(WebGame* game, int canvasWidth, int canvasHeight) {
 int quorila_frame(WebGame* game, float dt, int advance) {
   if (!game->running()) return 0;
   if (advance) game->loop->Frame(dt, engine::FrameTime::Measured);
-  std::optional<engine::DrawList> list = game->loop->ToPresent();
+  const engine::DrawList* list = game->loop->ToPresent();
   if (!list) return 0;
   game->renderer->Draw(*list, game->box, game->canvasWidth, game->canvasHeight);
   return 1;

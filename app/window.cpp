@@ -131,8 +131,7 @@ class WindowLoop {
         settledFor_ = 0;
       // A minimised window shows nothing; the game still runs its frames (paused, as told).
       if (!win_.minimised()) {
-        std::optional<engine::DrawList> changed = loop_.ToPresent();
-        win_.Present(changed ? &*changed : nullptr, player_.pictures());
+        win_.Present(loop_.ToPresent(), player_.pictures());
         if (++shown_ == 1) AfterTheFirstFrame();
         // What the frame asked for is painted once it is shown, for the next one.
         player_.pictures().PaintWanted();

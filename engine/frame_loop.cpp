@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace engine {
 
@@ -10,12 +11,12 @@ void FrameLoop::Frame(float dt, FrameTime kind) {
   player_.Frame(dt);
 }
 
-std::optional<DrawList> FrameLoop::ToPresent() {
+const DrawList* FrameLoop::ToPresent() {
   DrawList list = player_.BuildDrawList();
-  if (!stale_ && list == shown_) return std::nullopt;
+  if (!stale_ && list == shown_) return nullptr;
   stale_ = false;
-  shown_ = list;
-  return list;
+  shown_ = std::move(list);
+  return &shown_;
 }
 
 }  // namespace engine

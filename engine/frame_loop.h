@@ -3,8 +3,6 @@
 // screen must be drawn again.
 #pragma once
 
-#include <optional>
-
 #include "engine/drawlist.h"
 #include "engine/player.h"
 
@@ -26,9 +24,9 @@ class FrameLoop {
   // One frame of the game: input, updates, animations, the GUI pass.
   void Frame(float dt, FrameTime kind);
   // The draw list to present when it differs from the last one presented, or when the screen
-  // must be drawn whatever it shows (see Invalidate); empty when what is on show stays right,
-  // so that a still screen costs a backend next to nothing.
-  std::optional<DrawList> ToPresent();
+  // must be drawn whatever it shows (see Invalidate), kept until the next call; null when what
+  // is on show stays right, so that a still screen costs a backend next to nothing.
+  const DrawList* ToPresent();
   // What is on show is gone or wrong (the window exposed or resized, the canvas refitted, the
   // GL context lost): the next ToPresent gives the list whatever it holds.
   void Invalidate() { stale_ = true; }
