@@ -18,16 +18,18 @@ cd "$(dirname "$0")"
 
 # What the game needs to build and run; the other sets are only for tests and checks.
 GAME_PACKAGES=(g++ cmake ninja-build pkg-config libsdl2-dev libsdl2-mixer-dev libsqlite3-dev
-               libstb-dev nlohmann-json3-dev zlib1g-dev fonts-inter)
+               libstb-dev nlohmann-json3-dev zlib1g-dev fonts-inter cmark-gfm)
 # The tests check the installation, the window's icon and the Debian package too
 # (tools/test_install.sh, tests/e2e/window_test.cpp).
 TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool xauth x11-utils
-               desktop-file-utils appstream man-db dpkg-dev imagemagick)
+               desktop-file-utils appstream man-db dpkg-dev imagemagick lintian)
 BENCH_PACKAGES=(libbenchmark-dev)
-# The web build (Emscripten, its JavaScript optimiser's parser) and its browser tests (Chromium
-# driven by puppeteer-core, which npm installs from tests/web/package-lock.json).
+# The web build (Emscripten, its JavaScript optimiser's parser) and its browser tests in three
+# engines: Chromium and Firefox driven by puppeteer-core (which npm installs from
+# tests/web/package-lock.json), WebKitGTK's MiniBrowser by its WebDriver; the last two need a
+# display, Xvfb's.
 WEB_PACKAGES=(emscripten node-acorn nodejs)
-WEB_TEST_PACKAGES=(chromium)
+WEB_TEST_PACKAGES=(chromium firefox-esr webkit2gtk-driver xvfb)
 CHECK_PACKAGES=(clang-format python3 git)
 CLANG_PACKAGES=(clang)
 JOBS=${JOBS:-$(nproc)}
@@ -52,16 +54,16 @@ build() {  # build DIR TARGET [cmake options...]
   cmake --build "$dir" -j "$JOBS" --target "$target"
 }
 
-# The web bundle: the native tools that paint the icons and make the sounds first (in the
-# native build folder given, else in build-web/host), then the Emscripten build, which writes
-# build-web/dist.
+# The web bundle: the native tools that paint the icons and the screenshots and make the sounds
+# first (in the native build folder given, else in build-web/host), then the Emscripten build,
+# which writes build-web/dist.
 build_web() {  # build_web [HOST_BUILD_DIR]
   local host=${1:-build-web/host}
   install_missing "${GAME_PACKAGES[@]}" "${WEB_PACKAGES[@]}"
   if [ $# -eq 0 ]; then
     build "$host" make_sounds -DCMAKE_BUILD_TYPE=Release -DQUORILA_TESTS=OFF -DQUORILA_BENCH=OFF
   fi
-  cmake --build "$host" -j "$JOBS" --target make_sounds make_icons
+  cmake --build "$host" -j "$JOBS" --target make_sounds make_icons readme_screenshots
   # Debian's emcc runs its JavaScript optimiser on the system's node modules.
   export NODE_PATH=/usr/share/nodejs
   emcmake cmake -S . -B build-web/wasm -G Ninja -DCMAKE_BUILD_TYPE=Release \
@@ -174,7 +176,15 @@ case "$cmd" in
     ;;
   package)
     install_missing "${GAME_PACKAGES[@]}" dpkg-dev
-    build build-package all -DCMAKE_BUILD_TYPE=Release -DQUORILA_TESTS=OFF -DQUORILA_BENCH=OFF
+    # As Debian builds a package: the distribution's hardening flags (CMake reads no
+    # CPPFLAGS, so fortify goes with the compiler's flags) and the binary in /usr/games.
+    # Further -D settings (the addresses, QUORILA_HOMEPAGE and the rest) are passed on.
+    export DEB_BUILD_MAINT_OPTIONS=hardening=+all
+    build build-package all -DCMAKE_BUILD_TYPE=None \
+      -DCMAKE_CXX_FLAGS="$(dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS)" \
+      -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)" \
+      -DCMAKE_INSTALL_PREFIX=/usr -DCMAKE_INSTALL_BINDIR=games -DQUORILA_TESTS=OFF \
+      -DQUORILA_BENCH=OFF "$@"
     (cd build-package && cpack -G DEB)
     ;;
   *)

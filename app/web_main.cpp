@@ -85,6 +85,11 @@ WebGame* quorila_start(int width, int height, const char* seed) {
   config.screenWidth = width;
   config.screenHeight = height;
   config.seed = ParseSeed(seed);
+  // A seeded page is a reproducible run (a test's, or automation's) whose snapshot lists the
+  // draws as the headless runner's does; a game played from entropy keeps none.
+  if (config.seed) config.drawLog = quorila::kRunDrawLog;
+  // A phone has neither keys nor a gamepad: the how-to names them once one is used.
+  config.scene.keys = false;
   config.fonts = std::make_shared<const engine::FontSet>(std::move(fonts));
   config.urls = std::make_unique<quorila::web::WebUrlOpener>();
   config.store =

@@ -13,6 +13,7 @@
 #include "app/session.h"
 #include "app/user_folder.h"
 #include "engine/frame_loop.h"
+#include "engine/url.h"
 #include "game/choose_level.h"
 #include "game/host_player.h"
 #include "platform/sdl/data_folder.h"
@@ -29,12 +30,25 @@ namespace {
 // menu's own entrance has finished.
 constexpr float kSettleSeconds = 0.5f;
 
-// A new file name in the current folder for an F12 screenshot.
-std::string ScreenshotName() {
+// A new file for an F12 screenshot in the game's folder of the user's pictures, made where it
+// is missing; "" with the reason in `error` when there is none to be had.
+std::string ScreenshotName(std::string* error) {
+  const std::string pictures = UserPicturesFolder();
+  if (pictures.empty()) {
+    *error = "quorila: cannot save a screenshot: no home folder to find the pictures folder in";
+    return "";
+  }
+  const std::filesystem::path folder = std::filesystem::path(pictures) / "Quorila";
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  if (ec) {
+    *error = "quorila: cannot save a screenshot in " + folder.string() + ": " + ec.message();
+    return "";
+  }
   std::time_t now = std::time(nullptr);
   char stamp[32];
   std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::localtime(&now));
-  std::string base = std::string("quorila-") + stamp;
+  std::string base = (folder / (std::string("quorila-") + stamp)).string();
   std::string name = base + ".png";
   for (int n = 2; std::filesystem::exists(name); ++n)
     name = base + "-" + std::to_string(n) + ".png";
@@ -143,8 +157,8 @@ class WindowLoop {
       if (events.screenshot) SaveNamedScreenshot();
       if (!options_.screenshotPath.empty() && settledFor_ >= kSettleSeconds) {
         std::string error;
-        if (!win_.SaveScreenshot(player_.BuildDrawList(), player_.pictures(),
-                                 options_.screenshotPath, &error)) {
+        if (!win_.SaveScreenshot(player_.drawList(), player_.pictures(), options_.screenshotPath,
+                                 &error)) {
           std::cerr << error << '\n';
           return 1;
         }
@@ -182,10 +196,10 @@ class WindowLoop {
     win_.EnableGamepads();
   }
 
-  // F12: a screenshot under a new name in the current folder.
+  // F12: a screenshot under a new name in the user's pictures.
   void SaveNamedScreenshot() {
-    std::string name = ScreenshotName(), error;
-    if (win_.SaveScreenshot(player_.BuildDrawList(), player_.pictures(), name, &error))
+    std::string error, name = ScreenshotName(&error);
+    if (!name.empty() && win_.SaveScreenshot(player_.drawList(), player_.pictures(), name, &error))
       std::cout << "quorila: saved " << name << std::endl;
     else
       std::cerr << error << '\n';
@@ -232,13 +246,15 @@ int RunWindow(const Options& options) {
     return failure.noDisplay ? 2 : 1;
   }
 
-  config->urls = sdl::MakeUrlOpener();
+  config->urls = sdl::MakeUrlOpener(engine::FileUrl(dataFolder));
+  config->scene.quitAsks = true;
   Session session(std::move(*config));
   sdl::Window& win = *window;
+  // On a desktop, leaving the game (the quit question's Yes) ends it; there is no background.
   sdl::RegisterDesktopJava(session.player().java(),
                            {std::string(kSoundPluginClass), std::string(kHostPlayerClass),
                             std::string(kHostActivityField)},
-                           dataFolder, [&win] { win.Minimise(); });
+                           dataFolder, [&win] { win.Quit(); });
   session.Start();
   session.player().pictures().DeferPainting();
   if (options.level) {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <utility>
 
 namespace engine {
 
@@ -12,11 +11,11 @@ void FrameLoop::Frame(float dt, FrameTime kind) {
 }
 
 const DrawList* FrameLoop::ToPresent() {
-  DrawList list = player_.BuildDrawList();
-  if (!stale_ && list == shown_) return nullptr;
+  const uint64_t version = player_.drawListVersion();
+  if (!stale_ && version == shown_) return nullptr;
   stale_ = false;
-  shown_ = std::move(list);
-  return &shown_;
+  shown_ = version;
+  return &player_.drawList();
 }
 
 }  // namespace engine

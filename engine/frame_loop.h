@@ -3,6 +3,8 @@
 // screen must be drawn again.
 #pragma once
 
+#include <cstdint>
+
 #include "engine/drawlist.h"
 #include "engine/player.h"
 
@@ -23,9 +25,10 @@ class FrameLoop {
 
   // One frame of the game: input, updates, animations, the GUI pass.
   void Frame(float dt, FrameTime kind);
-  // The draw list to present when it differs from the last one presented, or when the screen
-  // must be drawn whatever it shows (see Invalidate), kept until the next call; null when what
-  // is on show stays right, so that a still screen costs a backend next to nothing.
+  // The draw list to present when it differs from the last one presented (the player counts
+  // its versions, so nothing is compared), or when the screen must be drawn whatever it shows
+  // (see Invalidate); null when what is on show stays right, so that a still screen costs a
+  // backend next to nothing. The list is the player's, valid until its next frame.
   const DrawList* ToPresent();
   // What is on show is gone or wrong (the window exposed or resized, the canvas refitted, the
   // GL context lost): the next ToPresent gives the list whatever it holds.
@@ -33,7 +36,7 @@ class FrameLoop {
 
  private:
   Player& player_;
-  DrawList shown_;
+  uint64_t shown_ = 0;  // the version presented last
   bool stale_ = true;
 };
 

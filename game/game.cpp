@@ -9,8 +9,7 @@
 namespace quorila {
 
 Game::Game()
-    : privacyUrl(std::string("https://") + kWebHost + "/quorila/privacy-policy.html"),
-      contactEmail(kContactEmail) {}
+    : privacyUrl(*kPrivacyPolicy ? kPrivacyPolicy : kPrivacyPage), contactEmail(kContactEmail) {}
 
 void Game::Start() {
   state = StateIntro;
@@ -34,6 +33,7 @@ void Game::Update() {
   // A touch or a click puts the keys' markers away until the next key.
   if (input.touchCount() > 0 && input.GetTouch(0).phase == engine::TouchPhase::Began)
     keysInUse = false;
+  if (input.keyPressed()) KeysSeen();
   // A key that settles the last turn must not also press a button of the screen that turn opens.
   const bool playing = state == StatePlay;
   switch (state) {
@@ -63,7 +63,10 @@ void Game::MenuBack() {
   const std::string menu = activeMenu.value_or("");
   const bool hasMenu = activeMenu.has_value();
   if (hasMenu && menu == "mMain") {
-    MenuQuit();
+    if (quitAsks)
+      MenuSelect("mQuit");
+    else
+      MenuQuit();
   } else if (hasMenu && menu == "mPlayPacks") {
     MenuSelect("mMain");
   } else if (hasMenu && menu == "mPlayLevels") {
@@ -71,7 +74,7 @@ void Game::MenuBack() {
   } else if (hasMenu && (menu == "mScores" || menu == "mSettings" || menu == "mAbout")) {
     MenuSelect("mMain");
   } else if (hasMenu && menu == "mReset") {
-    MenuSettings();  // as its No
+    MenuResetNo();
   } else if (hasMenu && menu == "mPause") {
     MenuResume();
   } else if (hasMenu && (menu == "mLevelComplete" || menu == "mQuit")) {

@@ -146,6 +146,9 @@ class Game : public engine::ComponentOf<Game> {
   int keySector = 0;         // sixths clockwise the keys have turned it so far
   // The touches a key turn makes, one taken each frame, as a finger would make them.
   std::deque<engine::Touch> keyTouches;
+  // Where leaving means ending the program (a desktop window): the back key on the main menu
+  // asks "mQuit" first rather than quitting at once.
+  bool quitAsks = false;
 
   // ---- engine moments (game/game.cpp) ----
   void Start() override;
@@ -211,6 +214,8 @@ class Game : public engine::ComponentOf<Game> {
   void MenuReset();
   // Asks "Reset all progress?" first; only its Yes calls MenuReset.
   void MenuResetAsk();
+  // The question's No: back on the settings, the keys' focus on the reset button again.
+  void MenuResetNo();
 
   // ---- screen switching and widget layout (menus/layout.cpp) ----
   void MenuSelect(const std::string& menu);
@@ -245,6 +250,8 @@ class Game : public engine::ComponentOf<Game> {
   std::vector<engine::Object*> KeyButtons() const;
   // Places the focus and the cursor markers, or hides them.
   void KeyMarkers();
+  // A key or a gamepad button was pressed: the how-to screens name them from now on.
+  void KeysSeen();
 
   // ---- pack and level selection (menus/play_menu.cpp) ----
   // MenuPlayPacks shows the packs screen; a pack number from 1 shows that pack's levels.

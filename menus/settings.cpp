@@ -2,6 +2,7 @@
 // reset of all results, which can only be pressed while there is something to reset and asks
 // before it wipes them.
 #include <string>
+#include <vector>
 
 #include "cells/cell.h"
 #include "engine/player.h"
@@ -61,11 +62,23 @@ void Game::SymbolsShow() {
   for (Cell* cell : cells) cell->RefreshSymbol();
   // The how-to's pictures carry the symbols as a layer of their own.
   for (const char* path : {"mHowTo/Img1/Symbols", "mHowTo/Img2/Symbols", "mHowTo2/Img1/Symbols"})
-    if (engine::Object* layer = MenuItem(path)) layer->Get<engine::Image>()->color.a = on ? 1 : 0;
+    if (engine::Object* layer = MenuItem(path))
+      layer->Get<engine::Image>()->color.edit().a = on ? 1 : 0;
 }
 
 void Game::MenuResetAsk() {
   MenuSelect("mReset");
+}
+
+void Game::MenuResetNo() {
+  MenuSettings();
+  const engine::Object* reset = MenuItem("mSettings/Reset");
+  const std::vector<engine::Object*> buttons = KeyButtons();
+  for (size_t i = 0; i < buttons.size(); ++i)
+    if (buttons[i] == reset) {
+      keyFocusMenu = "mSettings";
+      keyFocus = static_cast<int>(i);
+    }
 }
 
 }  // namespace quorila

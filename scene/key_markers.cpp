@@ -1,10 +1,15 @@
 // What play by keys adds to the scene: an outline round the focused button, a cursor over the
-// board's cells, and on a desktop the how-to lines that name the keys. The game places the
-// markers (menus/focus.cpp); until a key is pressed they stay hidden and nothing here shows.
+// board's cells, and the how-to lines that name the keys. The game places the markers
+// (menus/focus.cpp); until a key is pressed they stay hidden, and so do the lines but on a
+// desktop.
 #include <string>
+
+#include <cmath>
+#include <vector>
 
 #include "engine/raster.h"
 #include "engine/widgets.h"
+#include "game/focus_ring.h"
 #include "game/palette.h"
 #include "menus/fixed_place.h"
 #include "scene/art_kit.h"
@@ -26,14 +31,49 @@ engine::Bitmap PaintHexCursor() {
                                         engine::Contour(hole.rbegin(), hole.rend())};
   };
   engine::Canvas canvas(kWidth, kHeight);
-  canvas.FillContours(band(radius, radius * 0.76f), engine::Color{0, 0, 0, 0.75f});
-  canvas.FillContours(band(radius * 0.96f, radius * 0.81f), engine::Color{1, 1, 1, 1});
+  canvas.FillContours(band(radius, radius * 0.7f), kFocusDark);
+  canvas.FillContours(band(radius * 0.93f, radius * 0.8f), kFocusLight);
+  return canvas.ToBitmap();
+}
+
+// A rounded rectangle's outline, inset by `inset` from a w x h picture's edges, whose corners
+// are arcs round the same centres as the outermost one's (radius `radius`).
+engine::Contour RoundedRect(float w, float h, float radius, float inset) {
+  const float r = radius - inset;
+  const engine::Vec2 centres[4] = {
+      {radius, radius}, {w - radius, radius}, {w - radius, h - radius}, {radius, h - radius}};
+  engine::Contour points;
+  for (int i = 0; i < 4; ++i)
+    for (int k = 0; k <= 12; ++k) {
+      const float a = art::kPi + (static_cast<float>(i) + k / 12.0f) * art::kPi / 2;
+      points.push_back({centres[i].x + r * std::cos(a), centres[i].y + r * std::sin(a)});
+    }
+  return points;
+}
+
+// The focus ring, concentric with a faced button's rim: a dark edge, the light band, a dark
+// edge, then a hairline gap to the button. See game/focus_ring.h for how it stands round one.
+constexpr float kRingWidth = 160 + 2 * kFocusRingPad, kRingHeight = 128 + 2 * kFocusRingPad;
+// The button's face is inset 2 pixels in its picture, with corners of radius 36.
+constexpr float kRingRadius = 36 + 2 + kFocusRingPad;
+constexpr int kRingSlice = static_cast<int>(kRingRadius) + 6;
+
+engine::Bitmap PaintFocusRing() {
+  auto band = [](float outer, float inner) {
+    engine::Contour hole = RoundedRect(kRingWidth, kRingHeight, kRingRadius, inner);
+    return std::vector<engine::Contour>{RoundedRect(kRingWidth, kRingHeight, kRingRadius, outer),
+                                        engine::Contour(hole.rbegin(), hole.rend())};
+  };
+  engine::Canvas canvas(static_cast<int>(kRingWidth), static_cast<int>(kRingHeight));
+  canvas.FillContours(band(0, 14), kFocusDark);
+  canvas.FillContours(band(4, 10), kFocusLight);
   return canvas.ToBitmap();
 }
 
 // A small paragraph at the foot of a how-to, from `y` to `y2` of the menu rectangle.
-void KeysLine(engine::Object& screen, const std::string& text, float y, float y2) {
+void KeysLine(engine::Object& screen, const std::string& text, bool shown, float y, float y2) {
   engine::Object& o = screen.AddChild("Keys");
+  o.SetActive(shown);
   engine::RectTransform rt;
   rt.pivot = {0, 0};
   o.SetRectTransform(rt);
@@ -63,32 +103,30 @@ void BuildKeyMarkers(engine::Player& player, const SceneOptions& options) {
   auto& sprite = cursor.Add<engine::SpriteRenderer>();
   sprite.picture = "hex_cursor";
   sprite.size = {2.0f / 0.866f, 2.0f};
-  sprite.color = kAccent;
   cursor.SetActive(false);
 
   // Drawn after the whole canvas, so over every screen; it never catches a press.
+  player.pictures().Register("focus_ring", PaintFocusRing);
   engine::Object& focus = player.CreateObject("KeyFocus");
   focus.SetRectTransform(engine::RectTransform::Stretch());
   focus.SetActive(false);
-  for (const char* side : {"Bottom", "Top", "Left", "Right"}) {
-    engine::Object& bar = focus.AddChild(side);
-    engine::RectTransform rt;
-    rt.pivot = {0, 0};
-    bar.SetRectTransform(rt);
-    auto& img = bar.Add<engine::Image>();
-    img.picture = "pixel";
-    img.color = kAccent;
-    img.raycastTarget = false;
-  }
+  engine::Object& ring = focus.AddChild("Ring");
+  engine::RectTransform rt;
+  rt.pivot = {0, 0};
+  ring.SetRectTransform(rt);
+  auto& img = ring.Add<engine::Image>();
+  img.picture = "focus_ring";
+  img.slice = {kRingSlice, kRingSlice, kRingSlice, kRingSlice};
+  img.raycastTarget = false;
 
-  if (!options.keys) return;
   engine::Object* menu = player.FindPath("Canvas/Menu");
   if (!menu) return;
   // The first how-to keeps one line below its picture; the second has room above its foot.
-  KeysLine(*menu->FindChild("mHowTo"), "Arrows move, Q and E turn, Enter lets go.", 0.008f, 0.06f);
+  KeysLine(*menu->FindChild("mHowTo"), "Arrows move, Q and E turn, Enter lets go.", options.keys,
+           0.002f, 0.03f);
   KeysLine(*menu->FindChild("mHowTo2"),
            "Gamepad: d-pad, shoulder buttons and A. Enter, Space or A starts; Escape or B pauses.",
-           0.07f, 0.15f);
+           options.keys, 0.07f, 0.15f);
 }
 
 }  // namespace quorila

@@ -143,11 +143,19 @@ Object& Picture(Object& parent, const std::string& name, const std::string& pict
 
 // How a button shows the pointer: one with a face of its own lightens it under the mouse and
 // sinks it when pressed (its pictures' "@hover" and "@pressed" looks), its caption dimmed a
-// little with it; a bare caption or icon dims.
+// little with it; a bare caption or icon gets a faint plate behind it instead. Under the mouse
+// a caption never dims: a greyed caption is how a button that cannot be pressed looks.
 void ShowPointer(engine::Button& button, bool face) {
-  button.hoverShade = face ? 1 : 0.8f;
-  button.pressedShade = face ? 0.8f : 0.6f;
+  button.hoverShade = 1;
+  button.pressedShade = face ? 0.8f : 0.7f;
   button.pressedSink = face ? 0.03f : 0;
+}
+
+// The plate that a bare caption or icon shows under the pointer: clear at rest.
+void Plate(engine::Image& img) {
+  img.picture = "plate";
+  img.color.edit().a = 0;
+  img.slice = kButtonSlice;
 }
 
 // A button: its object is the pressable area and carries the background; its label stretches
@@ -158,7 +166,9 @@ Object& MakeButton(Object& parent, const std::string& name, const std::string& c
   Object& o = Widget(parent, name, pivot);
   auto& img = o.Add<engine::Image>();
   img.picture = background;
-  if (background.empty()) img.color.a = 0;  // pressable, but only its caption shows
+  if (background.empty()) img.color.edit().a = 0;  // pressable, but only its caption shows
+  // A whole-screen tap has no caption, and nothing to show under the pointer.
+  if (background.empty() && !caption.empty()) Plate(img);
   if (background == "button") img.slice = kButtonSlice;
   auto& button = o.Add<engine::Button>();
   ShowPointer(button, !background.empty());
@@ -170,7 +180,7 @@ Object& MakeButton(Object& parent, const std::string& name, const std::string& c
 // A back button: an arrow on the left, the caption right-aligned after it.
 Object& BackButton(Object& screen, std::function<void()> onClick) {
   Object& o = Widget(screen, "Back", kLeftMiddle);
-  o.Add<engine::Image>().color.a = 0;
+  Plate(o.Add<engine::Image>());
   auto& button = o.Add<engine::Button>();
   ShowPointer(button, false);
   button.AddListener(std::move(onClick));
@@ -191,7 +201,7 @@ Object& Screen(Object& menu, const std::string& name, float backdropAlpha = 1) {
   auto& backdrop = Stretched(screen, "Backdrop").Add<engine::Image>();
   backdrop.picture = "pixel";
   backdrop.color = kBackground;
-  backdrop.color.a = backdropAlpha;
+  backdrop.color.edit().a = backdropAlpha;
   return screen;
 }
 
@@ -203,7 +213,7 @@ void BuildTemplates(engine::Player& player, Game& game) {
   Object& menuButton = player.CreateTemplate("MenuButton");
   menuButton.SetRectTransform(RectTransform{});
   menuButton.rectTransform().pivot = kCentre;
-  menuButton.Add<engine::Image>().color.a = 0;
+  Plate(menuButton.Add<engine::Image>());
   ShowPointer(menuButton.Add<engine::Button>(), false);
   AddLabel(Stretched(menuButton, "Label"), "", HAlign::Center, VAlign::Middle, true);
   game.menuButtonPrefab = &menuButton;
@@ -241,7 +251,7 @@ void BuildStatusBar(Object& state, Game& g) {
   // The points icon stands just left of the total it belongs to.
   Picture(state, "iScores", "icon_points", kBottomRight);
   Object& pause = Widget(state, "Pause", kBottomLeft);
-  pause.Add<engine::Image>().picture = "icon_pause";
+  pause.Add<engine::Image>().picture = "icon_pause";  // with its plate under the pointer
   auto& pauseButton = pause.Add<engine::Button>();
   ShowPointer(pauseButton, false);
   pauseButton.AddListener([&g] { g.MenuPause(); });
@@ -270,7 +280,7 @@ void BuildMenus(Object& menu, Game& g) {
     // The logo: the emblem over the game's name, both scaled to the rectangle the layout gives.
     Object& logo = Place(Widget(main, "Logo", kBottomCentre), In{0.5f, 0.77f, 1.55f, 1});
     auto& none = logo.Add<engine::Image>();
-    none.color.a = 0;
+    none.color.edit().a = 0;
     none.raycastTarget = false;
     Object& emblem = Stretched(logo, "Emblem");
     emblem.rectTransform().anchorMin = {0.3f, 0.40f};
@@ -306,7 +316,7 @@ void BuildMenus(Object& menu, Game& g) {
     img.keepAspect = true;
     img.alignY = picture.Get<engine::Image>()->alignY;
     img.raycastTarget = false;
-    img.color.a = 0;
+    img.color.edit().a = 0;
   };
 
   Object& howTo = Screen(menu, "mHowTo");
@@ -324,17 +334,19 @@ void BuildMenus(Object& menu, Game& g) {
   symbolsLayer(
       Place(Picture(howTo, "Img2", "howto_ring", kBottomCentre, 0), In{0.5f, 0.07f, 0.99f, 0.37f}),
       "howto_ring_symbols");
+  // The line to go on, where the second how-to has its line to start.
+  Place(Text(howTo, "Text3", "Tap to go on"), At{T, 0.5f, 0.05f, 0.026f});
   Place(MakeButton(howTo, "Continue", "", "", kBottomLeft, select("mHowTo2")), In{0, 0, 1, 1});
 
   Object& howTo2 = Screen(menu, "mHowTo2");
   Place(Text(howTo2, "HowTo", "How to win", kCentre, true), kTitle).Get<engine::Label>()->vAlign =
       VAlign::Top;
-  Place(Paragraph(howTo2, "Text1", "Gather a colour into one group.", VAlign::Bottom),
+  Place(Paragraph(howTo2, "Text1", "Gather a color into one group.", VAlign::Bottom),
         At{T, 0.5f, 0.69f, 0.042f}, In{0.1f, 0.66f, 0.9f, 0.86f});
   symbolsLayer(
       Place(Picture(howTo2, "Img1", "howto2", kBottomCentre, 0), In{0.5f, 0.44f, 1.1f, 0.75f}),
       "howto2_symbols");
-  Place(Paragraph(howTo2, "Text2", "It leaves. The last colour wins.", VAlign::Bottom),
+  Place(Paragraph(howTo2, "Text2", "It leaves. The last color wins.", VAlign::Bottom),
         At{T, 0.5f, 0.69f, 0.042f}, In{0.1f, 0.29f, 0.9f, 0.49f});
   Place(Text(howTo2, "Text3", "Tap to start"), At{T, 0.5f, 0.19f, 0.042f});
   Place(MakeButton(howTo2, "Continue", "", "", kBottomLeft, [&g] { g.MenuPlayStart(); }),
@@ -421,7 +433,8 @@ void BuildMenus(Object& menu, Game& g) {
   constexpr At kYes{B, 0.27f, 0.45f, 0.047f}, kNo{B, 0.73f, 0.45f, 0.047f};
   constexpr In kYesIn{0.27f, 0.42f, 0.57f, 0.52f}, kNoIn{0.73f, 0.42f, 1.03f, 0.52f};
 
-  Object& quit = Screen(menu, "mQuit", 0.9f);
+  // The questions stand on a backdrop of their own, with no board showing through.
+  Object& quit = Screen(menu, "mQuit");
   Place(Paragraph(quit, "Confirmation", "Leave Quorila? Your progress is saved.", VAlign::Middle),
         kQuestion, kQuestionIn);
   Place(MakeButton(quit, "Yes", "Yes", "button", kBottomCentre, [&g] { g.MenuQuit(); }), kYes,
@@ -429,13 +442,18 @@ void BuildMenus(Object& menu, Game& g) {
   Place(MakeButton(quit, "No", "No", "button", kBottomCentre, select("mMain")), kNo, kNoIn);
 
   // Between the settings' reset button and the reset: one stray tap must not cost every result.
-  // Laid out as the quit question.
-  Object& reset = Screen(menu, "mReset", 0.9f);
+  // Laid out as the quit question, its question a little higher over a line of warning.
+  Object& reset = Screen(menu, "mReset");
   Place(Paragraph(reset, "Confirmation", "Reset all progress?", VAlign::Middle), kQuestion,
-        kQuestionIn);
+        In{0.05f, 0.62f, 0.95f, 0.8f});
+  Place(Paragraph(reset, "Warning", "Every best result is deleted and cannot be brought back.",
+                  VAlign::Top),
+        At{T, 0.5f, 0.6f, 0.03f}, In{0.08f, 0.53f, 0.92f, 0.615f})
+      .Get<engine::Label>()
+      ->color = kMuted;
   Place(MakeButton(reset, "Yes", "Yes", "button", kBottomCentre, [&g] { g.MenuReset(); }), kYes,
         kYesIn);
-  Place(MakeButton(reset, "No", "No", "button", kBottomCentre, [&g] { g.MenuSettings(); }), kNo,
+  Place(MakeButton(reset, "No", "No", "button", kBottomCentre, [&g] { g.MenuResetNo(); }), kNo,
         kNoIn);
 }
 
@@ -452,6 +470,7 @@ void BuildScene(engine::Player& player, const SceneOptions& options) {
   Peltavox& sound = player.CreateObject("Sound").Add<Peltavox>();
   Game& game = player.CreateObject("Game").Add<Game>();
   game.peltavox = &sound;
+  game.quitAsks = options.quitAsks;
   if (options.fps) player.CreateObject("FrameRate").Add<cam>();
   BuildTemplates(player, game);
 
@@ -469,7 +488,7 @@ void BuildScene(engine::Player& player, const SceneOptions& options) {
   auto& logo = Widget(intro, "Logo", kCentre).Add<engine::Image>();
   logo.picture = "logo";
   logo.keepAspect = true;
-  logo.color.a = 0;
+  logo.color.edit().a = 0;
   BuildKeyMarkers(player, options);
 }
 

@@ -32,6 +32,8 @@ struct GameOptions {
   std::unique_ptr<engine::Random> random = nullptr;        // replaces the seeded generator
   std::unique_ptr<engine::KeyValueStore> store = nullptr;  // default: empty, in memory
   bool fps = false;
+  bool keys = true;       // the how-to names the keys from the start, as on a desktop
+  bool quitAsks = false;  // as in the desktop window
 };
 
 class GameTest : public ::testing::Test {
@@ -46,12 +48,15 @@ class GameTest : public ::testing::Test {
     config.screenHeight = options.height;
     config.seed = options.seed;
     config.random = std::move(options.random);
+    config.drawLog = size_t{1} << 20;
     config.store = options.store ? std::move(options.store) : engine::MakeMemoryStore();
     auto clock = std::make_unique<engine::FixedClock>(kTestNow, kTestOffset);
     clock_ = clock.get();
     config.clock = std::move(clock);
     config.fonts = fonts;
     config.scene.fps = options.fps;
+    config.scene.keys = options.keys;
+    config.scene.quitAsks = options.quitAsks;
     session_ = std::make_unique<Session>(std::move(config));
     session_->UseRecordingJava();
     session_->Start();

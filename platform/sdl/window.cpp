@@ -14,6 +14,7 @@
 #include "platform/sdl/letterbox.h"
 #include "platform/sdl/offscreen.h"
 #include "platform/sdl/renderer.h"
+#include "platform/sdl/window_fullscreen.h"
 #include "platform/sdl/window_geometry.h"
 
 namespace quorila::sdl {
@@ -49,10 +50,15 @@ bool DrawsIntoNothing(const char* driver) {
 
 class SdlUrlOpener : public engine::UrlOpener {
  public:
+  explicit SdlUrlOpener(std::string pages) : pages_(std::move(pages)) {}
   void Open(const std::string& url) override {
-    if (SDL_OpenURL(url.c_str()) != 0)
-      std::cerr << "quorila: cannot open " << url << ": " << SDL_GetError() << '\n';
+    const std::string address = engine::ResolvePage(pages_, url);
+    if (SDL_OpenURL(address.c_str()) != 0)
+      std::cerr << "quorila: cannot open " << address << ": " << SDL_GetError() << '\n';
   }
+
+ private:
+  std::string pages_;
 };
 
 }  // namespace
@@ -67,7 +73,8 @@ struct Window::Impl {
   long drawn = 0, skipped = 0;
   int gameWidth = 0, gameHeight = 0;
   bool minimised = false;
-  bool paused = false;  // what the game was last told
+  bool quitAsked = false;  // the game has asked to end
+  bool paused = false;     // what the game was last told
   std::vector<SDL_GameController*> controllers;
   bool gamepads = false;  // the controller subsystem is ours to quit
   Uint64 lastFrame = 0;
@@ -218,13 +225,31 @@ struct Window::Impl {
   }
 
   void OnKey(const SDL_KeyboardEvent& key, engine::Input& input, WindowEvents& out) {
-    if (std::optional<engine::Key> k = GameKey(key.keysym)) {
+    // The desktop's own keys come before the game's: Ctrl+Q is no turn of the ring.
+    if (key.keysym.sym == SDLK_q && (key.keysym.mod & KMOD_CTRL)) {
+      out.quit = true;
+    } else if (std::optional<engine::Key> k = GameKey(key.keysym)) {
       input.FeedKeyDown(*k, key.repeat != 0);
     } else if (key.keysym.sym == SDLK_ESCAPE || key.keysym.sym == SDLK_AC_BACK) {
       input.FeedBack(key.repeat != 0);
-    } else if (key.keysym.sym == SDLK_F12 && !key.repeat) {
+    } else if (key.repeat) {
+      return;
+    } else if (key.keysym.sym == SDLK_F12) {
       out.screenshot = true;
+    } else if (key.keysym.sym == SDLK_F11) {
+      ToggleFullScreen(out);
     }
+  }
+
+  void ToggleFullScreen(WindowEvents& out) {
+    const bool on = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) == 0;
+    if (SDL_SetWindowFullscreen(window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+      std::cerr << "quorila: cannot " << (on ? "go" : "leave") << " full screen: " << SDL_GetError()
+                << '\n';
+      return;
+    }
+    out.redraw = true;
+    RememberFullScreen(on);
   }
 
   static std::optional<engine::Key> GameKey(const SDL_Keysym& key) {
@@ -334,8 +359,10 @@ std::unique_ptr<Window> Window::Open(const std::string& title, int gameWidth, in
   impl.gameWidth = gameWidth;
   impl.gameHeight = gameHeight;
   Place place = InitialPlace(gameWidth, gameHeight);
+  // Full screen as the player left it; the place is then where leaving it goes back to.
+  const Uint32 fullScreen = RememberedFullScreen() ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0;
   impl.window = SDL_CreateWindow(title.c_str(), place.x, place.y, place.width, place.height,
-                                 SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+                                 SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | fullScreen);
   if (!impl.window) {
     *failure = {false, SDL_GetError()};
     return nullptr;
@@ -362,6 +389,7 @@ WindowEvents Window::Poll(engine::Player& player) {
   // A minimised window has nothing to draw: wait for the next event instead of spinning.
   bool have = impl.minimised ? SDL_WaitEventTimeout(&e, 100) != 0 : SDL_PollEvent(&e) != 0;
   for (; have; have = SDL_PollEvent(&e) != 0) impl.Handle(e, player, box, out);
+  out.quit = out.quit || impl.quitAsked;
   return out;
 }
 
@@ -403,9 +431,10 @@ void Window::Draw(const engine::DrawList& list, const engine::Pictures& pictures
     bool software =
         SDL_GetRendererInfo(impl.renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     impl.assets = std::make_unique<engine::DrawAssets>(pictures);
+    // A GPU renderer keeps its frame and draws again only what changed in it.
     impl.drawing = std::make_unique<Renderer>(
         impl.renderer, *impl.assets,
-        software ? Renderer::Strategy::kBlits : Renderer::Strategy::kBatches);
+        software ? Renderer::Strategy::kBlits : Renderer::Strategy::kBatches, !software);
   }
   impl.drawing->Draw(list, impl.Box());
   SDL_RenderPresent(impl.renderer);
@@ -463,8 +492,8 @@ void Window::SetIcon(const engine::Bitmap& icon) {
   SetWindowIcon(impl_->window, icon);
 }
 
-void Window::Minimise() {
-  SDL_MinimizeWindow(impl_->window);
+void Window::Quit() {
+  impl_->quitAsked = true;
 }
 
 bool Window::minimised() const {
@@ -481,8 +510,8 @@ std::string Window::rendererName() const {
   return info.name;
 }
 
-std::unique_ptr<engine::UrlOpener> MakeUrlOpener() {
-  return std::make_unique<SdlUrlOpener>();
+std::unique_ptr<engine::UrlOpener> MakeUrlOpener(std::string pages) {
+  return std::make_unique<SdlUrlOpener>(std::move(pages));
 }
 
 }  // namespace quorila::sdl

@@ -2,6 +2,7 @@
 // window's events into the engine's input and lifecycle calls, and paces the frames.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -12,7 +13,7 @@
 namespace quorila::sdl {
 
 struct WindowEvents {
-  bool quit = false;        // the window was closed
+  bool quit = false;        // the window was closed, Ctrl+Q pressed or Quit called
   bool screenshot = false;  // the player asked for a screenshot (F12)
   // Exposed, resized or restored: what the window showed is gone, so the next frame is drawn
   // whatever it holds.
@@ -40,7 +41,8 @@ class Window {
   // Hands every waiting event to the player's input as the facts it was, to apply in its next
   // frame: the left mouse button and the pointer, fingers, the game's keys with SDL's repeat
   // flag, Escape and the back key, the gamepads' buttons, and minimising (the application going
-  // to the background) and restoring.
+  // to the background) and restoring. The window's own keys act here: Ctrl+Q quits, F11 goes
+  // full screen and back (remembered for the next run), F12 asks for a screenshot.
   WindowEvents Poll(engine::Player& player);
   // Seconds since the previous call, from the high-resolution counter.
   float NextFrameTime();
@@ -60,7 +62,8 @@ class Window {
   // Frames drawn and shown, and frames left as they were, since the window opened.
   long framesDrawn() const;
   long framesSkipped() const;
-  void Minimise();
+  // Ends the run: the next Poll reports quit.
+  void Quit();
   bool minimised() const;
   // Seconds the last Present slept to keep to the display's rate when vsync does not.
   double lastWait() const;
@@ -74,7 +77,8 @@ class Window {
   std::unique_ptr<Impl> impl_;
 };
 
-// Opens URLs in the system's browser or mail program, with no shell in between.
-std::unique_ptr<engine::UrlOpener> MakeUrlOpener();
+// Opens URLs in the system's browser or mail program, with no shell in between; the game's own
+// pages from `pages` (engine::ResolvePage).
+std::unique_ptr<engine::UrlOpener> MakeUrlOpener(std::string pages);
 
 }  // namespace quorila::sdl

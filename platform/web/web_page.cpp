@@ -20,6 +20,9 @@ GlContext CreateGlContext(const char* canvasSelector) {
   attributes.depth = false;
   attributes.stencil = false;
   attributes.premultipliedAlpha = false;
+  // WebGL 2 itself is all the renderer draws with; asking for every extension as well costs the
+  // first frame tens of milliseconds.
+  attributes.enableExtensionsByDefault = 0;
   EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context =
       emscripten_webgl_create_context(canvasSelector, &attributes);
   if (context <= 0) return 0;

@@ -107,7 +107,7 @@ class ScreensLayoutTest : public GameTest {
       engine::Rect r = o.ScreenRect();
       if (b && b->interactable && r.width > 0 && r.height > 0) buttons.push_back(&o);
       auto* l = o.Get<engine::Label>();
-      if (l && !l->text.empty()) labels.push_back(&o);
+      if (l && !l->text->empty()) labels.push_back(&o);
     }
     for (size_t i = 0; i < o.childCount(); ++i) Collect(o.child(i), buttons, labels);
   }
@@ -137,7 +137,7 @@ class ScreensLayoutTest : public GameTest {
                       << (top ? top->Path() : std::string("nothing"));
       }
       if (engine::Label* caption = o->GetInChildren<engine::Label>();
-          caption && !caption->text.empty() && !caption->wrap) {
+          caption && !caption->text->empty() && !caption->wrap) {
         const engine::Rect c = caption->object().ScreenRect();
         EXPECT_LE(caption->preferredWidth(), c.width + 0.5f)
             << o->Path() << ": \"" << caption->text << "\" is wider than its button";

@@ -1,36 +1,45 @@
 // The page around the game: the canvas in device pixels, touch, mouse, keys, gamepads and the
 // back key, the page's visibility as the application pause, Web Audio for the sound plugin,
 // links, and the headless runner's script interface as window.quorila. The game itself is
-// quorila.js/.wasm (app/web_main.cpp), which calls back into Module.host. The page hands the
-// game the events as they come (a key's name and repeat flag, a finger, how a pad's buttons
-// stand); what they do in play is the game engine's to decide, as on the desktop.
+// quorila.js/.wasm (app/web_main.cpp), which calls back into Module.host; what the page shows
+// around it (loading, failure, updates) is boot.js's. The page hands the game the events as
+// they come (a key's name and repeat flag, a finger, how a pad's buttons stand); what they do
+// in play is the game engine's to decide, as on the desktop.
 "use strict";
 (function () {
   const params = new URLSearchParams(location.search);
   const canvas = document.getElementById("game");
-  const notice = document.getElementById("notice");
+  const boot = window.quorilaBoot;
   // ?screen=WxH fixes the logical screen; ?seed=N the random source; ?live=0 leaves the game's
   // frames to window.quorila.run, so a browser session replays a headless one draw for draw.
   const fixedScreen = /^(\d+)x(\d+)$/.exec(params.get("screen") || "");
   const seed = /^\d+$/.test(params.get("seed") || "") ? params.get("seed") : "";
   const live = params.get("live") !== "0";
+  // The canvas's device pixels a CSS pixel at most, unless ?dpr says otherwise (0: no cap).
+  const DEFAULT_DPR_CAP = 0;
+  const dprCap = /^\d+(\.\d+)?$/.test(params.get("dpr") || "") ? +params.get("dpr")
+                                                                : DEFAULT_DPR_CAP;
   const PHASE = {touchstart: 0, touchmove: 1, touchend: 2, touchcancel: 3};
 
   let screen = [0, 0], frameTimes = [];
   let game = 0;  // the game quorila_start made, handed to every call
   let started = false, firstFrameAt = 0, lastTime = 0, mouseDown = false;
   let audio = null, nextSound = 1, noticed = false, played = 0;
-  const buffers = new Map(), playing = new Set();
+  const buffers = new Map(), playing = new Set(), wanted = new Set();
+  let pending = [];  // what waits for the first frame
   let readyResolve, readyReject;
   const ready = new Promise((resolve, reject) => { readyResolve = resolve; readyReject = reject; });
+  // The page shows the failure itself; whoever awaits `ready` still hears of it.
+  ready.catch(() => {});
 
-  function say(text) {
-    notice.textContent = text;
-    notice.style.display = "block";
+  function fail(line, detail) {
+    boot.fail(line, detail);
+    readyReject(new Error(line));
   }
 
   function canvasPixels() {
-    const dpr = window.devicePixelRatio || 1;
+    const screenDpr = window.devicePixelRatio || 1;
+    const dpr = dprCap > 0 ? Math.min(screenDpr, dprCap) : screenDpr;
     return [Math.max(1, Math.round(canvas.clientWidth * dpr)),
             Math.max(1, Math.round(canvas.clientHeight * dpr))];
   }
@@ -41,13 +50,23 @@
       canvas.width = w;
       canvas.height = h;
     }
-    if (started) Module._quorila_resize(game, w, h);
+    if (started) {
+      Module._quorila_resize(game, w, h);
+      // The board's share of the canvas, as the game letterboxes it.
+      const scale = Math.min(w / screen[0], h / screen[1]);
+      boot.letterbox((w - screen[0] * scale) / 2 * canvas.clientWidth / w);
+    }
   }
 
   // Canvas pixels (origin top-left) of a point given in CSS pixels of the viewport.
   function at(clientX, clientY) {
     const r = canvas.getBoundingClientRect();
     return [(clientX - r.left) * canvas.width / r.width, (clientY - r.top) * canvas.height / r.height];
+  }
+
+  function afterFirstFrame(job) {
+    if (pending) pending.push(job);
+    else job();
   }
 
   // --- sound: the plugin's calls, on Web Audio ---
@@ -68,19 +87,26 @@
   const host = {
     loadSound(path) {
       const id = nextSound++;
-      const ctx = context();
-      if (!ctx) return id;
-      try {
-        const bytes = FS.readFile(path);
-        ctx.decodeAudioData(bytes.buffer.slice(bytes.byteOffset, bytes.byteOffset + bytes.length))
-          .then((buffer) => buffers.set(id, buffer))
-          .catch((e) => console.warn("Quorila cannot decode " + path + ": " + e));
-      } catch (e) {
-        console.warn("Quorila cannot read " + path + ": " + e);
-      }
+      wanted.add(id);
+      // Nothing can be heard before the first frame: the audio context and the decoding wait.
+      afterFirstFrame(() => {
+        const ctx = context();
+        if (!ctx || !wanted.has(id)) return;
+        try {
+          const bytes = FS.readFile(path);
+          ctx.decodeAudioData(bytes.buffer.slice(bytes.byteOffset, bytes.byteOffset + bytes.length))
+            .then((buffer) => { if (wanted.has(id)) buffers.set(id, buffer); })
+            .catch((e) => console.warn("Quorila cannot decode " + path + ": " + e));
+        } catch (e) {
+          console.warn("Quorila cannot read " + path + ": " + e);
+        }
+      });
       return id;
     },
-    unloadSound(id) { buffers.delete(id); },
+    unloadSound(id) {
+      wanted.delete(id);
+      buffers.delete(id);
+    },
     playSound(id, volume) {
       const buffer = buffers.get(id);
       if (!buffer || !audio || audio.state !== "running") return;
@@ -113,7 +139,7 @@
       if (noticed) return;
       noticed = true;
       console.warn(detail || line);
-      say(line);
+      boot.say(line);
     },
   };
 
@@ -203,6 +229,10 @@
   window.addEventListener("pagehide", () => visibility(true));
   window.addEventListener("pageshow", (event) => { if (event.persisted) visibility(false); });
   window.addEventListener("resize", fit);
+  // Browsers start sound only in a gesture, and some count a finger's lifting as one but not its
+  // landing, so the end of every press tries again.
+  for (const type of ["touchend", "mouseup", "keyup"])
+    window.addEventListener(type, unlockAudio, {capture: true, passive: true});
   // A lost WebGL context comes back only when the loss is taken as expected.
   canvas.addEventListener("webglcontextlost", (event) => event.preventDefault());
   canvas.addEventListener("webglcontextrestored", () => {
@@ -221,6 +251,10 @@
     if (drew && !firstFrameAt) {
       firstFrameAt = performance.now();
       performance.mark("quorila-first-frame");
+      boot.shown();
+      const jobs = pending;
+      pending = null;
+      setTimeout(() => jobs.forEach((job) => job()));
     }
     requestAnimationFrame(frame);
   }
@@ -235,8 +269,7 @@
     if (failure) {
       Module._quorila_end(game);
       game = 0;
-      say(failure);
-      readyReject(new Error(failure));
+      fail(failure);
       return;
     }
     started = true;
@@ -246,10 +279,20 @@
     readyResolve();
   }
 
+  // Making the WebGL context takes a while; made now, it is ready, while the module still
+  // downloads and compiles, for the module's own call (app/web_main.cpp asks for these same
+  // attributes, and a canvas gives a second call the context it has).
+  fit();
+  canvas.getContext("webgl2", {alpha: false, antialias: false, depth: false, stencil: false,
+                               premultipliedAlpha: false});
+
   window.Module = {
     canvas,
     host,
     onRuntimeInitialized: start,
+    // A module that cannot be fetched or compiled (an engine without WebAssembly's exceptions,
+    // a truncated download) ends here, not in a page left blank.
+    onAbort: (what) => fail("Quorila cannot start in this browser.", "Quorila: " + what),
     print: (text) => console.log(text),
     printErr: (text) => console.warn(text),
   };
@@ -282,6 +325,9 @@
       return answer.snapshot;
     },
     get firstFrameAt() { return firstFrameAt; },
+    // The game the page started, which every call into the module takes (for measuring tools
+    // that drive the module's frames themselves).
+    get game() { return game; },
     // The game's logical screen in pixels: the page's size in device pixels at start, or ?screen.
     get screen() { return screen.slice(); },
     // The CPU time of the last frames in milliseconds (the game's frame, its draw list and its
@@ -291,7 +337,10 @@
     get audio() { return {state: audio ? audio.state : "none", loaded: buffers.size, played}; },
   };
 
-  if ("serviceWorker" in navigator && location.protocol.startsWith("http"))
-    window.addEventListener("load", () => navigator.serviceWorker.register("sw.js")
-                                             .catch((e) => console.warn("Quorila offline: " + e)));
+  // An update waits for the intro or the main menu.
+  boot.canRestart = () => {
+    if (!started) return true;
+    const game = window.quorila.run("").game;
+    return game.state === 9 || game.activeMenu === "mMain";
+  };
 })();
