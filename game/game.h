@@ -17,6 +17,7 @@
 namespace quorila {
 
 class Cell;
+class Peltavox;
 
 // Game states.
 inline constexpr int StateCreate = 0;
@@ -75,6 +76,7 @@ class Game : public engine::ComponentOf<Game> {
   std::string levelButtonSprite;
   // Sound.
   std::array<int, 2> soundsIds{0, 0};
+  Peltavox* peltavox = nullptr;  // the sound plugin's bridge the scene gives the game
   // Scene roots.
   engine::Object* goIntro = nullptr;
   engine::Object* goMenu = nullptr;
@@ -194,7 +196,6 @@ class Game : public engine::ComponentOf<Game> {
 
   // ---- rotation gesture (board/gesture.cpp) ----
   void GamePlay_Touch();
-  void GamePlay_Mouse();
 
   // ---- keyboard play (board/keyboard.cpp) ----
   // This frame's key in play: moves the cursor or makes the touches of a turn. Returns the
@@ -220,15 +221,13 @@ class Game : public engine::ComponentOf<Game> {
   void MenuResetAsk();
   // The question's No: back on the settings, the keys' focus on the reset button again.
   void MenuResetNo();
-  int SavesGet(const std::string& name);
-  void SavesSet(const std::string& name, int val);
 
   // ---- screen switching and widget layout (menus/layout.cpp) ----
   void MenuSelect(const std::string& menu);
   engine::Rect MenuPos(float x, float y, float x2, float y2) const;
   // align: an Align code; text "" keeps the scene's text and color kKeep its colour.
   // The font size a fixed item of the menus is laid out at before any fitting, 0 for another.
-  int MenuFontSize(std::string_view path) const;
+  int MenuFontSize(const std::string& path) const;
   // The font size, at most fs, at which a label `pad` font sizes wider than its text, placed by
   // its pivot at x, stays on the screen (menus/fit.h).
   int FitToScreen(const engine::Label& label, int fs, float pad, float x,
@@ -248,6 +247,10 @@ class Game : public engine::ComponentOf<Game> {
 
   // ---- menu tree and intro (menus/menu_create.cpp) ----
   void MenuCreate();
+  // Places an item of a fixed screen where the scene's FixedPlace on it says (or on `placeOf`),
+  // with `text` as its text ("" keeps the scene's).
+  void MenuCreatePlaced(engine::Object& o, const std::string& text = "",
+                        const engine::Object* placeOf = nullptr);
   void GameIntro();
   void GameIntroOk();
 

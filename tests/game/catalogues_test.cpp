@@ -48,6 +48,21 @@ std::string Translations(const std::string& po) {
   return out;
 }
 
+// The code points of a UTF-8 text the catalogues hold (msgfmt --check has seen it is valid).
+std::u32string CodePoints(const std::string& text) {
+  std::u32string out;
+  for (size_t i = 0; i < text.size();) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    const int length = lead < 0x80 ? 1 : lead < 0xe0 ? 2 : lead < 0xf0 ? 3 : 4;
+    char32_t cp = length == 1 ? lead : lead & (0x3f >> (length - 1));
+    for (int k = 1; k < length && i + k < text.size(); ++k)
+      cp = (cp << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3f);
+    out.push_back(cp);
+    i += static_cast<size_t>(length);
+  }
+  return out;
+}
+
 TEST(CataloguesTest, EveryOfferedLanguageHasACatalogueNamedAsItsCode) {
   std::set<std::string> listed;
   std::istringstream linguas(ReadFile(QUORILA_SOURCE_DIR "/po/LINGUAS"));
@@ -81,7 +96,7 @@ TEST(CataloguesTest, TheFontsDrawEveryLetterOfEveryCatalogue) {
     if (std::string(l.code) != "en")
       text += Translations(ReadFile(std::string(QUORILA_SOURCE_DIR "/po/") + l.code + ".po"));
     std::set<char32_t> missing;
-    for (char32_t cp : engine::DecodeUtf8(text)) {
+    for (char32_t cp : CodePoints(text)) {
       if (cp == U'\n') continue;
       for (bool bold : {false, true})
         if (!fonts->Face(bold).HasGlyph(cp)) missing.insert(cp);
