@@ -30,11 +30,13 @@ class Framed {
       stride_ = 1 << shift_;
       cells_.assign(static_cast<size_t>((h + 2) * stride_), 0);
       reached_.resize(static_cast<size_t>(w * h));
+      frames_.resize(static_cast<size_t>(w * h));
+      cellOf_.assign(cells_.size(), -1);
+      for (int ci = 0; ci < w * h; ++ci) cellOf_[static_cast<size_t>(At(ci))] = ci;
     }
     for (int r = 0; r < h; ++r) std::copy_n(colors.begin() + r * w, w, cells_.begin() + At(r * w));
   }
   int At(int ci) const { return ((ci / w_ + 1) << shift_) + ci % w_ + 1; }
-  int Cell(int p) const { return ((p >> shift_) - 1) * w_ + (p & (stride_ - 1)) - 1; }
   int operator[](int p) const { return cells_[static_cast<size_t>(p)]; }
   // Puts the framed copy's state back into the plain one.
   void CopyTo(IntList& colors) const {
@@ -55,7 +57,7 @@ class Framed {
           (cells[p - stride_] == c) | (cells[p + stride_] == c));
     if (alone) {
       cells_[static_cast<size_t>(p)] = 0;
-      group.assign(1, Cell(p));
+      group.assign(1, cellOf_[static_cast<size_t>(p)]);
       return;
     }
     c_ = c;
@@ -69,28 +71,85 @@ class Framed {
   // diagonal neighbours are in the row above.
   int Diagonal(int p) const { return p & 1 ? -stride_ : stride_; }
 
-  // The fill proper: left, lower left, right, lower right, below, above, each taken as deep as
-  // it goes before the next is looked at. Only the place is passed, the rest is kept here.
+  // The fill proper: from each cell, left, lower left, right, lower right, below and above,
+  // each taken as deep as it goes before the next is looked at. It is a depth-first walk run on
+  // a stack of its own rather than by calls, with what stays the same in locals: a frame holds
+  // a place and the neighbour to look at next when the walk comes back to it. Going up needs no
+  // frame, as nothing is left to look at, so a tall column of one colour adds no depth.
   void Visit(int p) {
     int* cells = cells_.data();
+    const int* cellOf = cellOf_.data();
+    Frame* frames = frames_.data();
+    int* next = next_;
+    const int c = c_, stride = stride_;
+    int depth = 0, step = 0;
+    // An odd column sits half a cell higher, so its diagonal neighbours are in the row above.
+    auto diagonal = [stride](int q) { return q + (q & 1 ? -stride : stride); };
+    auto into = [&](int q, int after) {
+      frames[depth++] = {p, after};
+      p = q;
+      step = 0;
+    };
     for (;;) {
-      *next_++ = Cell(p);
-      cells[p] = 0;
-      if (cells[p - 1] == c_) Visit(p - 1);
-      if (cells[p + Diagonal(p) - 1] == c_) Visit(p + Diagonal(p) - 1);
-      if (cells[p + 1] == c_) Visit(p + 1);
-      if (cells[p + Diagonal(p) + 1] == c_) Visit(p + Diagonal(p) + 1);
-      if (cells[p - stride_] == c_) Visit(p - stride_);
-      // Going up is a loop, not a call, so a tall column of one colour adds no depth.
-      p += stride_;
-      if (cells[p] != c_) return;
+      switch (step) {
+        case 0:
+          *next++ = cellOf[p];
+          cells[p] = 0;
+          if (cells[p - 1] == c) {
+            into(p - 1, 1);
+            continue;
+          }
+          [[fallthrough]];
+        case 1:
+          if (cells[diagonal(p) - 1] == c) {
+            into(diagonal(p) - 1, 2);
+            continue;
+          }
+          [[fallthrough]];
+        case 2:
+          if (cells[p + 1] == c) {
+            into(p + 1, 3);
+            continue;
+          }
+          [[fallthrough]];
+        case 3:
+          if (cells[diagonal(p) + 1] == c) {
+            into(diagonal(p) + 1, 4);
+            continue;
+          }
+          [[fallthrough]];
+        case 4:
+          if (cells[p - stride] == c) {
+            into(p - stride, 5);
+            continue;
+          }
+          [[fallthrough]];
+        default:
+          if (cells[p + stride] == c) {
+            p += stride;
+            step = 0;
+            continue;
+          }
+      }
+      if (depth == 0) break;
+      --depth;
+      p = frames[depth].place;
+      step = frames[depth].step;
     }
+    next_ = next;
   }
+
+  struct Frame {
+    int place, step;
+  };
 
   int w_ = 0, h_ = 0, shift_ = 0, stride_ = 0;
   IntList cells_;
   // The cells of the group being filled, in the order reached.
   IntList reached_;
+  // The cell at each place of the frame, -1 on the frame's zeros.
+  IntList cellOf_;
+  std::vector<Frame> frames_;
   int* next_ = nullptr;
   int c_ = 0;
 };
