@@ -162,6 +162,7 @@ enum class Colour { Empty, Search, Keep };
 struct Scratch {
   Framed framed;
   std::vector<Colour> work;
+  std::vector<char> starts;
   std::vector<size_t> used;
   // Group lists a search had no use for, kept with their memory for the next one that has.
   IntList2 spare;
@@ -175,7 +176,8 @@ Scratch& TheScratch() {
 // Finds the groups of every colour whose work (in the scratch) is Search, cell ci's group alone
 // where ci > 0; a Keep colour's groups stay as the last search left them, an Empty colour's are
 // none. With `outside`, cells of colours the level cannot have are searched too, to be refused.
-void FindGroups(Game& g, int ci, bool outside) {
+// With `copy`, cellsCols4ch is left as the search left the board.
+void FindGroups(Game& g, int ci, bool outside, bool copy) {
   Scratch& s = TheScratch();
   const std::vector<Colour>& work = s.work;
   Framed& framed = s.framed;
@@ -204,13 +206,15 @@ void FindGroups(Game& g, int ci, bool outside) {
   if (ci > 0) {
     start(framed.At(ci), g.cellsCols[static_cast<size_t>(ci)]);
   } else {
-    for (int r = 0, i = 0; r < g.h; ++r) {
-      for (int k = 0, p = framed.At(i); k < g.w; ++k, ++i, ++p) {
+    // Whether a cell of each colour starts a group, the last entry standing for every colour
+    // outside the level: one look-up a cell, as most cells are not looked at further.
+    s.starts.assign(colours + 1, 0);
+    for (size_t c = 1; c < colours; ++c) s.starts[c] = work[c] == Colour::Search;
+    s.starts[colours] = outside;
+    for (int r = 0; r < g.h; ++r) {
+      for (int p = framed.At(r * g.w), end = p + g.w; p < end; ++p) {
         const int v = framed[p];
-        if (v == 0) continue;
-        if (v < 0 || v >= static_cast<int>(colours)
-                ? outside
-                : work[static_cast<size_t>(v)] == Colour::Search)
+        if (s.starts[std::min(static_cast<size_t>(static_cast<unsigned>(v)), colours)] && v != 0)
           start(p, v);
       }
     }
@@ -223,7 +227,7 @@ void FindGroups(Game& g, int ci, bool outside) {
       groups.pop_back();
     }
   }
-  framed.CopyTo(g.cellsCols4ch);
+  if (copy) framed.CopyTo(g.cellsCols4ch);
 }
 
 // Whether the board is finished (one colour left) and which colours are, from the groups.
@@ -250,7 +254,7 @@ void Game::GetGroups(int col, int ci) {
   if (ci <= 0)
     for (size_t c = 1; c < work.size(); ++c)
       if (col == 0 || static_cast<int>(c) == col) work[c] = Colour::Search;
-  FindGroups(*this, ci, col == 0);
+  FindGroups(*this, ci, col == 0, true);
 }
 
 int Game::CheckGroups() {
@@ -264,11 +268,13 @@ int Game::CheckGroups(const std::vector<bool>& changed) {
   work[0] = Colour::Empty;
   for (size_t c = 1; c < work.size(); ++c)
     if (c >= changed.size() || changed[c] || c >= cellsGroups.size()) work[c] = Colour::Search;
-  FindGroups(*this, 0, true);
+  FindGroups(*this, 0, true, false);
   // Every cell of the level's colours was reached, now or in the search whose groups were
   // kept; a whole search leaves nothing else behind.
-  for (int& v : cellsCols4ch)
-    if (v >= 1 && v <= game_colorsTotal) v = 0;
+  cellsCols4ch.resize(cellsCols.size());
+  const auto inLevel = static_cast<unsigned>(game_colorsTotal);
+  for (size_t i = 0; i < cellsCols.size(); ++i)
+    cellsCols4ch[i] = static_cast<unsigned>(cellsCols[i]) - 1 < inLevel ? 0 : cellsCols[i];
   return Classify(*this);
 }
 
