@@ -37,7 +37,7 @@ class Framed {
     for (int r = 0; r < h; ++r) std::copy_n(colors.begin() + r * w, w, cells_.begin() + At(r * w));
   }
   int At(int ci) const { return ((ci / w_ + 1) << shift_) + ci % w_ + 1; }
-  int operator[](int p) const { return cells_[static_cast<size_t>(p)]; }
+  const int* Places() const { return cells_.data(); }
   // Puts the framed copy's state back into the plain one.
   void CopyTo(IntList& colors) const {
     colors.resize(static_cast<size_t>(w_ * h_));
@@ -211,10 +211,13 @@ void FindGroups(Game& g, int ci, bool outside, bool copy) {
     s.starts.assign(colours + 1, 0);
     for (size_t c = 1; c < colours; ++c) s.starts[c] = work[c] == Colour::Search;
     s.starts[colours] = outside;
+    // Read through locals: the fill writes only the board's places, never these.
+    const char* starts = s.starts.data();
+    const int* cells = framed.Places();
     for (int r = 0; r < g.h; ++r) {
       for (int p = framed.At(r * g.w), end = p + g.w; p < end; ++p) {
-        const int v = framed[p];
-        if (s.starts[std::min(static_cast<size_t>(static_cast<unsigned>(v)), colours)] && v != 0)
+        const int v = cells[p];
+        if (starts[std::min(static_cast<size_t>(static_cast<unsigned>(v)), colours)] && v != 0)
           start(p, v);
       }
     }
