@@ -53,7 +53,6 @@ class RecordingRandom : public Random {
 class ScriptedRandom : public Random {
  public:
   explicit ScriptedRandom(std::vector<int> results = {}) : results_(std::move(results)) {}
-  void Push(int result) { results_.push_back(result); }
   int Range(int a, int b) override;
   size_t used() const { return next_; }
 

@@ -6,7 +6,7 @@ namespace quorila {
 
 void Game::SoundPlay(int id) {
   if (game_sound == 0) return;  // off sends nothing to the plugin at all
-  Peltavox::playSound(player(), soundsIds[id], static_cast<float>(game_sound) * 0.2f);
+  peltavox->playSound(soundsIds[id], static_cast<float>(game_sound) * 0.2f);
 }
 
 }  // namespace quorila
