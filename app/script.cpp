@@ -150,11 +150,21 @@ class Runner {
   // Keys by the names people call them; escape is the back key, as `back` is.
   static void PressKey(const std::string& name, engine::Input& input) {
     using engine::Key;
-    static const std::pair<const char*, Key> kKeys[] = {
-        {"left", Key::Left},     {"right", Key::Right},  {"up", Key::Up},
-        {"down", Key::Down},     {"tab", Key::Tab},      {"backtab", Key::BackTab},
-        {"return", Key::Return}, {"enter", Key::Return}, {"space", Key::Space},
-        {"q", Key::Q},           {"e", Key::E}};
+    static const std::pair<const char*, Key> kKeys[] = {{"left", Key::Left},
+                                                        {"right", Key::Right},
+                                                        {"up", Key::Up},
+                                                        {"down", Key::Down},
+                                                        {"tab", Key::Tab},
+                                                        {"backtab", Key::BackTab},
+                                                        {"return", Key::Return},
+                                                        {"enter", Key::Return},
+                                                        {"space", Key::Space},
+                                                        {"q", Key::Q},
+                                                        {"e", Key::E},
+                                                        {"u", Key::Undo},
+                                                        {"backspace", Key::Undo},
+                                                        {"ctrl+z", Key::Undo},
+                                                        {"h", Key::Hint}};
     if (name == "escape") {
       input.FeedBack();
       return;
@@ -165,8 +175,8 @@ class Runner {
         return;
       }
     throw ScriptError{
-        "key must be left, right, up, down, tab, backtab, return, enter, space, q, e or escape, "
-        "not " +
+        "key must be left, right, up, down, tab, backtab, return, enter, space, q, e, u, "
+        "backspace, ctrl+z, h or escape, not " +
         Quoted(name)};
   }
 

@@ -18,6 +18,7 @@
 #include "engine/prepared_pictures.h"
 #include "platform/web/gl_renderer.h"
 #include "platform/web/local_store.h"
+#include "platform/web/web_haptics.h"
 #include "platform/web/web_java.h"
 #include "platform/web/web_urls.h"
 
@@ -88,6 +89,7 @@ EMSCRIPTEN_KEEPALIVE const char* quorila_start(int width, int height, const char
   config.seed = ParseSeed(seed);
   config.fonts = std::make_shared<const engine::FontSet>(std::move(fonts));
   config.urls = std::make_unique<quorila::web::WebUrlOpener>();
+  config.haptics = std::make_unique<quorila::web::WebHaptics>();
   config.store =
       std::make_unique<quorila::web::LocalStore>(kStorePrefix, [](const std::string& reason) {
         const std::string line = "Progress cannot be saved in this browser.";
@@ -162,7 +164,7 @@ EMSCRIPTEN_KEEPALIVE void quorila_mouse(int kind, float x, float y) {
 
 // A key of play by keys, as engine::Key counts them (the page maps the browser's names).
 EMSCRIPTEN_KEEPALIVE void quorila_key(int key) {
-  if (game && key >= 0 && key <= static_cast<int>(engine::Key::E))
+  if (game && key >= 0 && key <= static_cast<int>(engine::Key::Hint))
     game->session->player().input().FeedKey(static_cast<engine::Key>(key));
 }
 

@@ -218,6 +218,7 @@ int RunWindow(const Options& options) {
   }
 
   config->urls = sdl::MakeUrlOpener();
+  config->haptics = window->MakeHaptics();
   Session session(std::move(*config));
   sdl::Window& win = *window;
   sdl::RegisterDesktopJava(session.player().java(), dataFolder, [&win] { win.Minimise(); });

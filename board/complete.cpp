@@ -65,6 +65,7 @@ void Game::LevelOk() {
                    kKeep);
 
   IntList& saved = saved_levels[pack][colorIndex][levelIndex];
+  BestLine(saved[0], game_scoresTotal > saved[0]);
   if (game_scoresTotal > saved[0]) {
     const int32_t now = TimeStamp(player().clock().UtcNow());
     saved[0] = game_scoresTotal;
@@ -80,6 +81,33 @@ void Game::LevelOk() {
   MenuSelect("mLevelComplete");
   // The state has changed already; only the screen's drawing comes in.
   if (auto* fade = MenuItem("mLevelComplete")->Get<ScreenFade>()) fade->Restart();
+  undoTurns.clear();
+  hintShown.reset();
+  FeedbackWin();
+}
+
+void Game::BestLine(int previous, bool newBest) {
+  engine::Object* best = MenuItem("mLevelComplete/Best");
+  engine::Object* before = MenuItem("mLevelComplete/BestBefore");
+  if (!best || !before) return;
+  // In the gap between the steps row and the first button, which none of the screen's own items
+  // use, so nothing else moves.
+  std::string line, second;
+  engine::Color color = kMuted;
+  if (newBest) {
+    line = "New best!";
+    color = kAccent;
+    second =
+        previous > 0 ? "Previous best: " + std::to_string(previous) : "First win of this level";
+  } else if (previous > 0) {
+    line = "Best: " + std::to_string(previous);
+  }
+  best->SetActive(!line.empty());
+  before->SetActive(!second.empty());
+  if (!line.empty())
+    MenuCreateText("mLevelComplete/Best", 0.5f, 0.478f, 0.042f, line, AlignKeep, color);
+  if (!second.empty())
+    MenuCreateText("mLevelComplete/BestBefore", 0.5f, 0.433f, 0.03f, second, AlignKeep, kMuted);
 }
 
 void ScreenFade::Restart() {

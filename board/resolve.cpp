@@ -53,6 +53,7 @@ void Game::CellsColors(int scores) {
   int result = CheckGroups();
   while (result == GroupsFinished) {
     if (cols.empty()) KeepLargestFinished(*this);
+    FeedbackLeaving(cids, scores == 0);
     for (int ci : cids) {
       int k = player().random().Range(0, static_cast<int>(cols.size()));
       cellsCols[static_cast<size_t>(ci)] = cols[static_cast<size_t>(k)];

@@ -43,7 +43,7 @@ add_custom_command(
 add_custom_target(manpage ALL DEPENDS ${CMAKE_BINARY_DIR}/quorila.6.gz)
 
 install(TARGETS quorila RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(FILES ${SOUND_DIR}/Rotate.wav ${SOUND_DIR}/Match.wav
+install(FILES ${SOUND_DIR}/Rotate.wav ${SOUND_DIR}/Match.wav ${SOUND_DIR}/Win.wav
         DESTINATION ${QUORILA_DATA_DIR}/Resources/Sounds)
 install(DIRECTORY ${ICON_DIR} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
 install(FILES ${CMAKE_BINARY_DIR}/${QUORILA_APP_ID}.desktop

@@ -14,8 +14,9 @@ namespace engine {
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
 
 // The keys the game reads. A backend maps its keyboard and its gamepads onto these, so the game
-// never learns which device a press came from. BackTab is Tab with Shift.
-enum class Key { Left, Right, Up, Down, Tab, BackTab, Return, Space, Q, E };
+// never learns which device a press came from. BackTab is Tab with Shift. Undo takes back the
+// last turn and Hint shows one; each backend says which keys and buttons mean them.
+enum class Key { Left, Right, Up, Down, Tab, BackTab, Return, Space, Q, E, Undo, Hint };
 
 struct Touch {
   Vec2 position;  // screen pixels, origin bottom-left

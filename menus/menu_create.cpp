@@ -86,6 +86,10 @@ constexpr FixedItem kFixedScreens[] = {
     WithRect("mReset/Confirmation", T, 0.5f, 0.78f, 0.047f, 0.05f, 0.55f, 0.95f, 0.8f),
     WithRect("mReset/Yes", B, 0.27f, 0.45f, 0.047f, 0.27f, 0.42f, 0.57f, 0.52f),
     WithRect("mReset/No", B, 0.73f, 0.45f, 0.047f, 0.73f, 0.42f, 1.03f, 0.52f),
+    // Then the rules again from About, and vibration under the symbols where it is offered.
+    Item("mAbout/HowTo", B, 0.5f, 0.42f, 0.047f),
+    Item("mSettings/Vibration", B, 0.5f, 0.45f, 0.047f),
+    Item("mSettings/VibrationVal", B, 0.5f, 0.45f, 0.047f),
 };
 
 }  // namespace

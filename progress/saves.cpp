@@ -1,5 +1,5 @@
-// Saved progress: the best result of every level, the sound setting and the symbols setting, in
-// the key-value store, mirrored in saved_levels, game_sound and game_symbols.
+// Saved progress: the best result of every level, the sound, symbols and vibration settings, in
+// the key-value store, mirrored in saved_levels, game_sound, game_symbols and game_vibration.
 #include "engine/player.h"
 #include "game/game.h"
 
@@ -40,6 +40,8 @@ void Game::SavesSettings() {
   // Off until chosen; nothing is written for a setting never touched.
   game_symbols = store.GetInt("sy", 0) > 0 ? 1 : 0;
   SymbolsShow();
+  // On until turned off, and likewise written only once chosen.
+  game_vibration = store.GetInt("vb", 1) > 0 ? 1 : 0;
 }
 
 void Game::SavesLevelsClear() {

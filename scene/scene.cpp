@@ -259,12 +259,14 @@ void BuildMenus(Object& menu, Game& g) {
   symbolsLayer(Picture(howTo2, "Img1", "howto2", kBottomCentre, 0), "howto2_symbols");
   Paragraph(howTo2, "Text2", "It leaves. The last colour wins.", VAlign::Bottom);
   Text(howTo2, "Text3", "Tap to start");
-  MakeButton(howTo2, "Continue", "", "", kBottomLeft, [&g] { g.MenuPlayStart(); });
+  // Starts the level chosen, or back to About when the rules were opened from there.
+  MakeButton(howTo2, "Continue", "", "", kBottomLeft, [&g] { g.MenuRulesContinue(); });
 
   Object& scores = Screen(menu, "mScores");
   Text(scores, "Scores", "Best results", kCentre, true);
   BackButton(scores, select("mMain"));
   Stretched(scores, "ScoresItems");
+  Text(scores, "Statistics", "").Get<engine::Label>()->color = kMuted;
 
   Object& settings = Screen(menu, "mSettings");
   Text(settings, "Settings", "Settings", kCentre, true);
@@ -281,6 +283,13 @@ void BuildMenus(Object& menu, Game& g) {
   MakeButton(
       settings, "SymbolsVal", "Off", "button", kLeftMiddle,
       [&g] { g.MenuSymbols(MenuSymbolsToggle); }, kText);
+  // Shown only where something can vibrate.
+  MakeButton(
+      settings, "Vibration", "Vibration", "", kRightMiddle,
+      [&g] { g.MenuVibration(MenuSymbolsToggle); }, kText, false);
+  MakeButton(
+      settings, "VibrationVal", "On", "button", kLeftMiddle,
+      [&g] { g.MenuVibration(MenuSymbolsToggle); }, kAccent);
   BackButton(settings, select("mMain"));
 
   Object& about = Screen(menu, "mAbout");
@@ -289,6 +298,7 @@ void BuildMenus(Object& menu, Game& g) {
   Text(about, "Company", "A puzzle by Tamberlyn Games").Get<engine::Label>()->color = kMuted;
   MakeButton(
       about, "Email", "Write to us", "", kCentre, [&g] { g.MenuSendEmail(); }, kAccent, false);
+  MakeButton(about, "HowTo", "How to play", "button", kCentre, [&g] { g.MenuRules(); });
   BackButton(about, select("mMain"));
 
   Object& pause = Screen(menu, "mPause", 0.78f);
@@ -308,6 +318,9 @@ void BuildMenus(Object& menu, Game& g) {
     Object& val = Widget(row, "Val", kLeftMiddle);
     AddLabel(val, "", HAlign::Left, VAlign::Middle, true);
   }
+  // A new best, the best to beat or a first win; the game words it.
+  Text(done, "Best", "", kCentre, true);
+  Text(done, "BestBefore", "").Get<engine::Label>()->color = kMuted;
   MakeButton(done, "Next", "Next level", "button", kCentre, [&g] { g.MenuPlayNext(); });
   MakeButton(done, "Replay", "Replay", "button", kCentre, [&g] { g.MenuReplay(); });
   MakeButton(done, "Menu", "Menu", "button", kCentre, select("mMain"));
@@ -355,6 +368,7 @@ void BuildScene(engine::Player& player, const SceneOptions& options) {
   logo.keepAspect = true;
   logo.color.a = 0;
   BuildKeyMarkers(player, options);
+  BuildPlayControls(player, game);
 }
 
 }  // namespace quorila

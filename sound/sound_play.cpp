@@ -9,4 +9,11 @@ void Game::SoundPlay(int id) {
   Peltavox::playSound(player(), soundsIds[id], static_cast<float>(game_sound) * 0.2f);
 }
 
+void Game::SoundWin() {
+  if (game_sound == 0) return;
+  // Not loaded with the two effects at start-up, which stay as they always were.
+  if (!soundWinId) soundWinId = Peltavox::loadSound(player(), "Win");
+  Peltavox::playSound(player(), *soundWinId, static_cast<float>(game_sound) * 0.2f);
+}
+
 }  // namespace quorila

@@ -22,7 +22,7 @@ DESTDIR=$root cmake --install "$build" --prefix /usr >/dev/null
 usr=$root/usr
 for f in bin/quorila share/applications/$id.desktop share/metainfo/$id.metainfo.xml \
   share/man/man6/quorila.6.gz share/quorila/Resources/Sounds/Rotate.wav \
-  share/quorila/Resources/Sounds/Match.wav; do
+  share/quorila/Resources/Sounds/Match.wav share/quorila/Resources/Sounds/Win.wav; do
   [ -f "$usr/$f" ] || fail "not installed: $f"
 done
 version=$(sed -n 's/^project(Quorila VERSION \([0-9.]*\).*/\1/p' "$src/CMakeLists.txt")

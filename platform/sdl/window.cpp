@@ -245,7 +245,8 @@ struct Window::Impl {
     // A held arrow or Tab walks on; every other key acts once a press.
     if (std::optional<engine::Key> k = GameKey(key.keysym); k) {
       const bool walks = *k != engine::Key::Q && *k != engine::Key::E &&
-                         *k != engine::Key::Return && *k != engine::Key::Space;
+                         *k != engine::Key::Return && *k != engine::Key::Space &&
+                         *k != engine::Key::Undo && *k != engine::Key::Hint;
       if (!key.repeat || walks) input.FeedKey(*k);
       return;
     }
@@ -277,13 +278,21 @@ struct Window::Impl {
         return engine::Key::Q;
       case SDLK_e:
         return engine::Key::E;
+      case SDLK_z:
+        if (key.mod & KMOD_CTRL) return engine::Key::Undo;
+        return std::nullopt;
+      case SDLK_BACKSPACE:
+      case SDLK_u:
+        return engine::Key::Undo;
+      case SDLK_h:
+        return engine::Key::Hint;
       default:
         return std::nullopt;
     }
   }
 
   // A gamepad plays as the keys do: the d-pad for the arrows, the shoulders for Q and E, A for
-  // Enter and B for the back key.
+  // Enter, B for the back key, Y to undo and X for a hint.
   void OnControllerButton(const SDL_ControllerButtonEvent& b, engine::Input& input) {
     if (b.button == SDL_CONTROLLER_BUTTON_B) {
       input.FeedBack();
@@ -313,6 +322,10 @@ struct Window::Impl {
         return engine::Key::E;
       case SDL_CONTROLLER_BUTTON_A:
         return engine::Key::Return;
+      case SDL_CONTROLLER_BUTTON_Y:
+        return engine::Key::Undo;
+      case SDL_CONTROLLER_BUTTON_X:
+        return engine::Key::Hint;
       default:
         return std::nullopt;
     }
@@ -522,6 +535,33 @@ std::string Window::rendererName() const {
 
 std::unique_ptr<engine::UrlOpener> MakeUrlOpener() {
   return std::make_unique<SdlUrlOpener>();
+}
+
+namespace {
+
+// A desktop has no motor of its own; its gamepads' rumble stands in.
+class PadRumble : public engine::Haptics {
+ public:
+  explicit PadRumble(const std::vector<SDL_GameController*>& pads) : pads_(pads) {}
+  bool CanVibrate() const override {
+    for (SDL_GameController* c : pads_)
+      if (SDL_GameControllerHasRumble(c)) return true;
+    return false;
+  }
+  void Vibrate(int ms, float strength) override {
+    const auto level = static_cast<Uint16>(std::clamp(strength, 0.0f, 1.0f) * 0xFFFF);
+    for (SDL_GameController* c : pads_)
+      SDL_GameControllerRumble(c, level, level, static_cast<Uint32>(std::max(ms, 0)));
+  }
+
+ private:
+  const std::vector<SDL_GameController*>& pads_;
+};
+
+}  // namespace
+
+std::unique_ptr<engine::Haptics> Window::MakeHaptics() {
+  return std::make_unique<PadRumble>(impl_->controllers);
 }
 
 }  // namespace quorila::sdl

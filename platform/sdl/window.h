@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/drawlist.h"
+#include "engine/haptics.h"
 #include "engine/player.h"
 #include "engine/url.h"
 
@@ -59,6 +60,9 @@ class Window {
   long framesDrawn() const;
   long framesSkipped() const;
   void Minimise();
+  // The rumble of the window's gamepads, as the game's vibration; it must not outlive the
+  // window.
+  std::unique_ptr<engine::Haptics> MakeHaptics();
   bool minimised() const;
   // Seconds the last Present slept to keep to the display's rate when vsync does not.
   double lastWait() const;

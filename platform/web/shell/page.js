@@ -106,6 +106,20 @@
       if (url.startsWith("mailto:")) location.href = url;
       else window.open(url, "_blank", "noopener");
     },
+    // --- vibration: a phone's motor, else a gamepad's rumble ---
+    canVibrate() {
+      const phone = typeof navigator.vibrate === "function" &&
+                    window.matchMedia && window.matchMedia("(pointer: coarse)").matches;
+      return phone || rumblePads().length > 0;
+    },
+    vibrate(ms, strength) {
+      if (typeof navigator.vibrate === "function" && window.matchMedia &&
+          window.matchMedia("(pointer: coarse)").matches)
+        navigator.vibrate(ms);
+      for (const actuator of rumblePads())
+        actuator.playEffect("dual-rumble", {duration: ms, strongMagnitude: strength,
+                                            weakMagnitude: strength}).catch(() => {});
+    },
     notice(line, detail) {
       if (noticed) return;
       noticed = true;
@@ -113,6 +127,13 @@
       say(line);
     },
   };
+
+  function rumblePads() {
+    const out = [];
+    for (const pad of (navigator.getGamepads ? navigator.getGamepads() : []))
+      if (pad && pad.connected && pad.vibrationActuator) out.push(pad.vibrationActuator);
+    return out;
+  }
 
   // --- input ---
   function touch(event) {
@@ -148,12 +169,19 @@
   for (const type of ["contextmenu", "selectstart", "dragstart", "gesturestart"])
     canvas.addEventListener(type, (event) => event.preventDefault());
 
-  // Play by keys, as engine::Key counts them; Escape is the back key.
+  // Play by keys, as engine::Key counts them; Escape is the back key. Ctrl+Z, Backspace or U
+  // take a turn back, H shows a hint.
   const KEYS = {ArrowLeft: 0, ArrowRight: 1, ArrowUp: 2, ArrowDown: 3, Tab: 4, Enter: 6, " ": 7,
-                q: 8, Q: 8, e: 9, E: 9};
-  const BACKTAB = 5;
+                q: 8, Q: 8, e: 9, E: 9, u: 10, U: 10, Backspace: 10, h: 11, H: 11};
+  const BACKTAB = 5, UNDO = 10;
   window.addEventListener("keydown", (event) => {
     unlockAudio();
+    if (started && event.ctrlKey && !event.altKey && !event.metaKey &&
+        (event.key === "z" || event.key === "Z")) {
+      event.preventDefault();
+      if (!event.repeat) Module._quorila_key(UNDO);
+      return;
+    }
     if (!started || event.ctrlKey || event.altKey || event.metaKey) return;
     if (event.key === "Escape") {
       event.preventDefault();
@@ -168,11 +196,13 @@
   });
 
   // Gamepads, in the browser's standard mapping, play as they do on the desktop: the d-pad for
-  // the arrows, the shoulders for Q and E, A for Enter and B for the back key. The browser only
+  // the arrows, the shoulders for Q and E, A for Enter, B for the back key, Y to take a turn back
+  // and X for a hint. The browser only
   // tells how the buttons stand, so they are read once a frame and a press is a button that was
   // up the frame before. A held d-pad walks on as a held arrow does: the first step at once,
   // the next after a pause long enough for a single press, then steadily.
-  const PAD_KEYS = new Map([[12, 2], [13, 3], [14, 0], [15, 1], [4, 8], [5, 9], [0, 6]]);
+  const PAD_KEYS = new Map([[12, 2], [13, 3], [14, 0], [15, 1], [4, 8], [5, 9], [0, 6], [3, 10],
+                            [2, 11]]);
   const PAD_BACK = 1, PAD_WALKS = new Set([12, 13, 14, 15]);
   const PAD_REPEAT_DELAY = 400, PAD_REPEAT_INTERVAL = 100;
   const pads = new Map();  // a pad's index: the buttons it held last frame, the d-pad walking
