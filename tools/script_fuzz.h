@@ -212,9 +212,9 @@ class Generator {
         out.push_back(Int(0, 1) ? "frames 0" : "# a comment");
         break;
       case 10: {
-        static const char* kKeys[] = {"left",   "right", "up",    "down", "tab", "backtab",
-                                      "return", "enter", "space", "q",    "e",   "escape"};
-        out.push_back(std::string("key ") + kKeys[Int(0, 11)]);
+        static const char* kKeys[] = {"left",  "right", "up", "down", "tab", "backtab", "return",
+                                      "enter", "space", "q",  "e",    "u",   "h",       "escape"};
+        out.push_back(std::string("key ") + kKeys[Int(0, 13)]);
         break;
       }
     }
