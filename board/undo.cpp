@@ -4,6 +4,7 @@
 // the turn had been one that finished nothing, so the scoring still charges for it.
 #include <cmath>
 
+#include "board/effects.h"
 #include "board/selection.h"
 #include "cells/cell.h"
 #include "engine/player.h"
@@ -46,6 +47,9 @@ bool Game::MenuUndo() {
   if (!sel.empty()) AbandonSelection(*this);
   KeyTurnReset();
   hintShown.reset();
+  // A colour that no longer left shows no glow of leaving.
+  if (engine::Object* fx = player().Find("Effects"))
+    if (auto* effects = fx->Get<BoardEffects>()) effects->Clear();
   UndoTurn turn = std::move(undoTurns.back());
   undoTurns.pop_back();
   for (auto [ci, color] : turn.cells) {

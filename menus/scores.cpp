@@ -93,13 +93,13 @@ void Game::ScoresStatistics(int rows) {
       }
   const std::string text = "Levels won: " + std::to_string(won) + "/" + std::to_string(all) +
                            "   Points: " + std::to_string(points);
-  // Where the next row would stand, below the list. A full list reaches the foot of the screen,
-  // so then the line goes to the top, level with the back button.
+  // Where the next row would stand, a little lower, below the list. A full list reaches the foot of
+  // the screen, so then the line goes in the narrow gap between the title and the first row.
   if (rows < kRows)
-    MenuCreateText(line, 0.5f, 0.69f - 0.08f * static_cast<float>(rows), 0.03f, text, AlignCenter,
+    MenuCreateText(line, 0.5f, 0.675f - 0.08f * static_cast<float>(rows), 0.03f, text, AlignCenter,
                    kMuted);
   else
-    MenuCreateText(line, 0.97f, 0.921f, 0.027f, text, AlignRight, kMuted);
+    MenuCreateText(line, 0.5f, 0.731f, 0.024f, text, AlignMiddle + AlignCenter, kMuted);
 }
 
 }  // namespace quorila

@@ -22,6 +22,11 @@ void ShowValue(engine::Object& button, const std::string& text, engine::Color co
   button.SetSize({label.preferredWidth() + height, height});
 }
 
+// A setting that is on or off, as the symbols' and vibration's value buttons show it.
+void ShowSwitch(engine::Object& button, bool on) {
+  ShowValue(button, on ? "On" : "Off", on ? kAccent : kText);
+}
+
 }  // namespace
 
 namespace {
@@ -33,8 +38,7 @@ void VibrationShow(Game& g) {
   const bool on = g.game_vibration > 0;
   for (const char* path : {"mSettings/Vibration", "mSettings/VibrationVal"})
     if (engine::Object* o = g.MenuItem(path)) o->SetActive(offered);
-  if (engine::Object* button = g.MenuItem("mSettings/VibrationVal"))
-    ShowValue(*button, on ? "On" : "Off", on ? kAccent : kText);
+  if (engine::Object* button = g.MenuItem("mSettings/VibrationVal")) ShowSwitch(*button, on);
 }
 
 }  // namespace
@@ -72,8 +76,7 @@ void Game::MenuSymbols(int val) {
 
 void Game::SymbolsShow() {
   const bool on = game_symbols > 0;
-  if (engine::Object* button = MenuItem("mSettings/SymbolsVal"))
-    ShowValue(*button, on ? "On" : "Off", on ? kAccent : kText);
+  if (engine::Object* button = MenuItem("mSettings/SymbolsVal")) ShowSwitch(*button, on);
   for (Cell* cell : cells) cell->RefreshSymbol();
   // The how-to's pictures carry the symbols as a layer of their own.
   for (const char* path : {"mHowTo/Img1/Symbols", "mHowTo/Img2/Symbols", "mHowTo2/Img1/Symbols"})

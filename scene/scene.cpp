@@ -288,7 +288,7 @@ void BuildMenus(Object& menu, Game& g) {
       settings, "Vibration", "Vibration", "", kRightMiddle,
       [&g] { g.MenuVibration(MenuSymbolsToggle); }, kText, false);
   MakeButton(
-      settings, "VibrationVal", "On", "button", kLeftMiddle,
+      settings, "VibrationVal", "", "button", kLeftMiddle,
       [&g] { g.MenuVibration(MenuSymbolsToggle); }, kAccent);
   BackButton(settings, select("mMain"));
 
@@ -298,7 +298,9 @@ void BuildMenus(Object& menu, Game& g) {
   Text(about, "Company", "A puzzle by Tamberlyn Games").Get<engine::Label>()->color = kMuted;
   MakeButton(
       about, "Email", "Write to us", "", kCentre, [&g] { g.MenuSendEmail(); }, kAccent, false);
-  MakeButton(about, "HowTo", "How to play", "button", kCentre, [&g] { g.MenuRules(); });
+  // The rules again, under the how-to screen's own title.
+  MakeButton(about, "HowTo", howTo.FindChild("HowTo")->Get<engine::Label>()->text, "button",
+             kCentre, [&g] { g.MenuRules(); });
   BackButton(about, select("mMain"));
 
   Object& pause = Screen(menu, "mPause", 0.78f);

@@ -76,9 +76,9 @@ TEST_F(ReturningTest, BestResultsCountTheLevelsWonAndTheirPoints) {
   for (int l = 1; l <= 4; ++l) nine.push_back({3, 5, l, 100 + l});
   nine.push_back({9, 8, 4, 1});
   const Case cases[] = {
-      {{}, "Levels won: 0/241   Points: 0", 0.69f},
-      {{{1, 2, 1, 50}, {9, 8, 4, 70}, {2, 3, 2, -5}}, "Levels won: 2/241   Points: 120", 0.53f},
-      {nine, "Levels won: 9/241   Points: 511", 0.921f},  // a full list: at the top
+      {{}, "Levels won: 0/241   Points: 0", 0.675f},
+      {{{1, 2, 1, 50}, {9, 8, 4, 70}, {2, 3, 2, -5}}, "Levels won: 2/241   Points: 120", 0.515f},
+      {nine, "Levels won: 9/241   Points: 511", 0.731f},  // a full list: under the title
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
