@@ -33,14 +33,16 @@ struct Finding {
 namespace detail {
 
 // The snapshot's keys whose value may be null: references to objects that may be absent (the
-// focused button among them) and the menu that may be none. A null anywhere else is a number that
-// was NaN, which JSON cannot hold and the writer turns into null.
+// focused button among them), the menu that may be none and the hint when none is shown. A null
+// anywhere else is a number that was NaN, which JSON cannot hold and the writer turns into null.
 inline bool MayBeNull(const std::string& key) {
   static const std::set<std::string> kNullable = {
-      "activeMenu", "cellPrefab", "menuButtonPrefab", "menuTextPrefab", "levelButtonPrefab",
-      "goIntro",    "goMenu",     "goState",          "txtScoresTotal", "txtScores",
-      "txtTime",    "txtLevel",   "txtColors",        "txtSteps",       "args",
-      "cells",      "keyFocus"};
+      "activeMenu",     "cellPrefab",        "menuButtonPrefab",
+      "menuTextPrefab", "levelButtonPrefab", "goIntro",
+      "goMenu",         "goState",           "txtScoresTotal",
+      "txtScores",      "txtTime",           "txtLevel",
+      "txtColors",      "txtSteps",          "args",
+      "cells",          "keyFocus",          "hint"};
   return kNullable.count(key) > 0;
 }
 
