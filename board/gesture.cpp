@@ -75,8 +75,10 @@ bool OnPlayControl(Game& g, engine::Vec2 screen) {
   return false;
 }
 
-void Press(Game& g, engine::Vec2 screen) {
-  if (OnPlayControl(g, screen)) return;
+// byKeys: the press a key turn makes on its cell's centre, which is the board's even where a
+// play control reaches over that cell.
+void Press(Game& g, engine::Vec2 screen, bool byKeys) {
+  if (!byKeys && OnPlayControl(g, screen)) return;
   g.hintShown.reset();
   // A press while a selection is still held means its release was lost (a dropped event, a
   // second finger's confusion): drop it first, so the selection never grows past seven cells.
@@ -196,7 +198,7 @@ void Game::GamePlay_Touch() {
     engine::Touch touch = keys ? *keys : input.GetTouch(0);
     switch (touch.phase) {
       case engine::TouchPhase::Began:
-        Press(*this, touch.position);
+        Press(*this, touch.position, keys.has_value());
         break;
       case engine::TouchPhase::Ended:
       case engine::TouchPhase::Canceled:
@@ -215,7 +217,7 @@ void Game::GamePlay_Touch() {
 void Game::GamePlay_Mouse() {
   const engine::Input& input = player().input();
   if (input.GetMouseButtonDown()) {
-    Press(*this, input.mousePosition());
+    Press(*this, input.mousePosition(), false);
   } else if (input.GetMouseButtonUp()) {
     if (!sel.empty()) Release(*this);
   } else if (!sel.empty()) {
