@@ -251,22 +251,26 @@ ScriptRunner::~ScriptRunner() = default;
 
 bool ScriptLines::Next(std::string& line) {
   for (;;) {
+    // Lines are handed out from `start_` on, never erased from the front one by one, so that a
+    // script of many lines takes time in proportion to its length.
     size_t end = buffer_.find('\n', scanned_);
     if (end != std::string::npos) {
-      line.assign(buffer_, 0, end);
-      buffer_.erase(0, end + 1);
-      scanned_ = 0;
+      line.assign(buffer_, start_, end - start_);
+      start_ = scanned_ = end + 1;
       return Checked(line);
     }
     scanned_ = buffer_.size();
-    if (buffer_.size() > kMaxLine) throw LineTooLong();
+    if (buffer_.size() - start_ > kMaxLine) throw LineTooLong();
     if (eof_) {
-      if (buffer_.empty()) return false;
-      line = std::move(buffer_);
-      buffer_.clear();
-      scanned_ = 0;
+      if (start_ == buffer_.size()) return false;
+      line.assign(buffer_, start_);
+      start_ = scanned_ = buffer_.size();
       return Checked(line);
     }
+    // What was handed out goes before the next read, so the buffer holds a line and a chunk.
+    buffer_.erase(0, start_);
+    scanned_ -= start_;
+    start_ = 0;
     char chunk[16384];
     ssize_t n = ::read(fd_, chunk, sizeof chunk);
     if (n < 0 && errno == EINTR) continue;
@@ -285,6 +289,24 @@ bool ScriptLines::Checked(std::string& line) {
   }
   if (!line.empty() && line.back() == '\r') line.pop_back();
   return true;
+}
+
+int64_t FramesAsked(const std::string& text) {
+  ScriptLines lines(text);
+  int64_t total = 0;
+  try {
+    for (std::string line; lines.Next(line);) {
+      std::vector<std::string> w = Words(line);
+      int n = 0;
+      if (w.size() == 2 && w[0] == "frames") {
+        auto [end, ec] = std::from_chars(w[1].data(), w[1].data() + w[1].size(), n);
+        if (ec == std::errc() && end == w[1].data() + w[1].size() && n > 0) total += n;
+      }
+    }
+  } catch (const ScriptError&) {
+    // A line too long to read: running the script reports it.
+  }
+  return total;
 }
 
 int ScriptRunner::Run(ScriptLines& script, std::string* error) {

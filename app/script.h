@@ -2,6 +2,7 @@
 // them from a file, the web page from `window.quorila.run`. Both run the same lines the same way.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -39,10 +40,16 @@ class ScriptLines {
 
   int fd_ = -1;
   std::string buffer_;
+  size_t start_ = 0;  // where the next line begins in buffer_
   size_t scanned_ = 0;
   bool eof_ = false;
   bool first_ = true;
 };
+
+// How many frames the `frames` lines of `text` ask for in all, without running any; a line that
+// is not a well-formed `frames` line counts none (running it reports it). The page refuses a
+// script that would hold it up for long before the script changes anything.
+int64_t FramesAsked(const std::string& text);
 
 class ScriptRunner {
  public:

@@ -32,6 +32,13 @@ std::string StoreOpeningMessage(const engine::StoreOpening& opening, const std::
       return "quorila: no store could be created at " + path + why + lost;
     case StoreStatus::kSetAside:
       return unread + "; it was kept as " + opening.aside + " and a new store was started";
+    case StoreStatus::kRowsDropped: {
+      const std::string rows =
+          opening.dropped == 1 ? "1 row" : std::to_string(opening.dropped) + " rows";
+      return "quorila: " + rows + " of the saved progress at " + path + " could not be read and " +
+             (opening.dropped == 1 ? "was" : "were") +
+             " taken out; the file as it was is kept as " + opening.aside;
+    }
     case StoreStatus::kSetAsideNoNew:
       return unread + "; it was kept as " + opening.aside + ", and no new store could be created" +
              why + lost;

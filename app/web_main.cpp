@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
@@ -176,13 +178,46 @@ EMSCRIPTEN_KEEPALIVE void quorila_pause(int paused) {
   if (game) game->session->player().SetApplicationPaused(paused != 0);
 }
 
-// Runs script lines as the headless runner does and answers with JSON: {"status": 0, "error":
-// "", "snapshot": {...}}, the snapshot being the runner's `dump` after the last line run.
-EMSCRIPTEN_KEEPALIVE const char* quorila_run(const char* script) {
+// The longest script one run takes, in bytes: far more than any test's, while a text that is
+// not a script (a file pasted by mistake) is refused before it is copied anywhere.
+constexpr int kScriptLimit = 1 << 20;
+// The frames one run may advance: ten minutes of play at 60 frames a second, a fraction of a
+// second of the page's time; more would hold the page still for seconds. A longer wait is a
+// run after another, with the page drawing in between.
+constexpr int64_t kRunFrames = 36'000;
+
+EMSCRIPTEN_KEEPALIVE int quorila_run_limit() {
+  return kScriptLimit;
+}
+
+// Runs `size` bytes of script lines at `text` as the headless runner does and answers with
+// JSON: {"status": 0, "error": "", "snapshot": {...}}, the snapshot being the runner's `dump`
+// after the last line run. The page puts the text on the heap: a long one would overflow the
+// stack that ccall's strings take. A script refused as a whole (not text, too long, a NUL in
+// it, too many frames) runs no line at all, so the game is as it was.
+EMSCRIPTEN_KEEPALIVE const char* quorila_run(const char* text, int size) {
   if (!game) return "{\"status\":1,\"error\":\"the game has not started\"}";
-  quorila::ScriptLines lines{std::string(script)};
   std::string error;
-  int status = game->script->Run(lines, &error);
+  int status = 2;
+  if (size > kScriptLimit) {
+    error = "quorila: the script is " + std::to_string(size) + " bytes; one run takes at most " +
+            std::to_string(kScriptLimit / (1 << 20)) + " MiB";
+  } else if (text == nullptr || size < 0) {
+    error = "quorila: the script must be text";
+  } else if (const void* nul = std::memchr(text, '\0', static_cast<size_t>(size))) {
+    const auto at = static_cast<const char*>(nul);
+    error = "quorila: script line " + std::to_string(1 + std::count(text, at, '\n')) +
+            ": the line holds a NUL character";
+  } else {
+    std::string script(text, static_cast<size_t>(size));
+    if (int64_t frames = quorila::FramesAsked(script); frames > kRunFrames) {
+      error = "quorila: the script asks for " + std::to_string(frames) +
+              " frames; one run advances at most " + std::to_string(kRunFrames);
+    } else {
+      quorila::ScriptLines lines{std::move(script)};
+      status = game->script->Run(lines, &error);
+    }
+  }
   nlohmann::json answer;
   answer["status"] = status;
   answer["error"] = error;

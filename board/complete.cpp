@@ -64,19 +64,22 @@ void Game::LevelOk() {
   MenuCreateButton("mLevelComplete/Menu", 0.5f, hasNext ? 0.15f : 0.25f, 0.06f, "", AlignKeep,
                    kKeep);
 
-  IntList& saved = saved_levels[pack][colorIndex][levelIndex];
-  BestLine(saved[0], game_scoresTotal > saved[0]);
-  if (game_scoresTotal > saved[0]) {
+  // The store decides, not this game's view of it: another game on the same store (a second
+  // window, a second tab) may have set a better best since this one read it, and then that stays
+  // and is what this game shows from now on.
+  const int previous = saved_levels[pack][colorIndex][levelIndex][0];
+  bool newBest = false;
+  if (game_scoresTotal > 0) {
     const int32_t now = TimeStamp(player().clock().UtcNow());
-    saved[0] = game_scoresTotal;
-    saved[1] = now;
     const std::string key = LevelKey(static_cast<int>(pack), static_cast<int>(colorIndex),
                                      static_cast<int>(levelIndex));
     // One write for both: a kill between two would leave a best dated 1970.
     const std::string scoreKey = key + "s", timeKey = key + "t";
     const engine::KeyValueStore::Entry best[] = {{scoreKey, game_scoresTotal}, {timeKey, now}};
-    player().store().SetInts(best);
+    newBest = player().store().SetIntsIfAbove(best);
+    SavesLevels();
   }
+  BestLine(previous, saved_levels[pack][colorIndex][levelIndex][0], newBest);
 
   MenuSelect("mLevelComplete");
   // The state has changed already; only the screen's drawing comes in.
@@ -86,10 +89,10 @@ void Game::LevelOk() {
   FeedbackWin();
 }
 
-void Game::BestLine(int previous, bool newBest) {
-  engine::Object* best = MenuItem("mLevelComplete/Best");
-  engine::Object* before = MenuItem("mLevelComplete/BestBefore");
-  if (!best || !before) return;
+void Game::BestLine(int previous, int best, bool newBest) {
+  engine::Object* first = MenuItem("mLevelComplete/Best");
+  engine::Object* under = MenuItem("mLevelComplete/BestBefore");
+  if (!first || !under) return;
   // In the gap between the steps row and the first button, which none of the screen's own items
   // use, so nothing else moves.
   std::string line, second;
@@ -99,11 +102,11 @@ void Game::BestLine(int previous, bool newBest) {
     color = kAccent;
     second =
         previous > 0 ? "Previous best: " + std::to_string(previous) : "First win of this level";
-  } else if (previous > 0) {
-    line = "Best: " + std::to_string(previous);
+  } else if (best > 0) {
+    line = "Best: " + std::to_string(best);
   }
-  best->SetActive(!line.empty());
-  before->SetActive(!second.empty());
+  first->SetActive(!line.empty());
+  under->SetActive(!second.empty());
   if (!line.empty())
     MenuCreateText("mLevelComplete/Best", 0.5f, 0.478f, 0.042f, line, AlignKeep, color);
   if (!second.empty())

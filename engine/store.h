@@ -32,6 +32,17 @@ class KeyValueStore {
   }
   // Writes every entry, in order, as one change: a killed process leaves all of them or none.
   virtual void SetInts(std::span<const Entry> entries) = 0;
+  // Writes every entry as one change, but only when the first entry's value is above what the
+  // store holds under its key at that moment (an absent key is below every value), so that
+  // another game on the same store, which this one's reads may not have seen, is never lowered.
+  // Returns whether it wrote; either way this store's view of the entries' keys is the stored
+  // one afterwards. On a store that only this process can reach, the view is the store.
+  virtual bool SetIntsIfAbove(std::span<const Entry> entries) {
+    if (entries.empty()) return false;
+    if (HasKey(entries[0].key) && GetInt(entries[0].key, 0) >= entries[0].value) return false;
+    SetInts(entries);
+    return true;
+  }
   // Every key and value, keys in ascending order (for snapshots and tests).
   virtual std::vector<std::pair<std::string, int32_t>> All() const = 0;
 };
@@ -50,6 +61,8 @@ enum class StoreStatus {
                    // the store is in memory with what could be read
   kCannotCreate,   // missing, and no file can be made there: the store is in memory
   kSetAside,       // could not be used, was moved to `aside`, and a fresh store is in use
+  kRowsDropped,    // in use without `dropped` rows it could not read, which a copy of the
+                   // whole file at `aside` keeps
   kSetAsideNoNew,  // moved to `aside`, but no fresh store could be made: in memory
   kLogsLeft,       // moved to `aside`, but its log files could not follow: in memory
   kCannotSetAside  // could not be used and could not be moved: untouched, in memory
@@ -59,7 +72,8 @@ struct StoreOpening {
   std::unique_ptr<KeyValueStore> store;  // null exactly when refused
   StoreStatus status = StoreStatus::kOpened;
   std::string path;
-  std::string aside;   // where the old file went
+  std::string aside;   // where the old file went, or a copy of it
+  int dropped = 0;     // rows that could not be read and were taken out (kRowsDropped)
   std::string reason;  // SQLite's or the file system's own words; may be empty
 };
 

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 
 #include "engine/store_mirror.h"
 
@@ -33,18 +34,28 @@ int Exec(sqlite3* db, const char* sql) {
   return sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
 }
 
+// A text key for SQLite: an empty view may carry a null pointer, which SQLite would bind as NULL,
+// not "".
+void BindKey(sqlite3_stmt* stmt, std::string_view key) {
+  const char* text = key.data() != nullptr ? key.data() : "";
+  sqlite3_bind_text64(stmt, 1, text, key.size(), SQLITE_STATIC, SQLITE_UTF8);
+}
+
 class SqliteStore : public MirrorStore {
  public:
-  SqliteStore(std::string path, Db db, Stmt upsert, Values values, SaveFailed onSaveFailed)
+  SqliteStore(std::string path, Db db, Stmt upsert, Stmt select, Values values,
+              SaveFailed onSaveFailed)
       : MirrorStore(std::move(values)),
         path_(std::move(path)),
         db_(std::move(db)),
         upsert_(std::move(upsert)),
+        select_(std::move(select)),
         onSaveFailed_(std::move(onSaveFailed)) {}
 
   ~SqliteStore() override {
-    // The statement must go before the connection, or sqlite3_close refuses to close.
+    // The statements must go before the connection, or sqlite3_close refuses to close.
     upsert_.reset();
+    select_.reset();
     db_.reset();
   }
 
@@ -53,39 +64,88 @@ class SqliteStore : public MirrorStore {
     // refuses them.
     MirrorStore::SetInts(entries);
     std::string reason;
-    if (!Write(entries, &reason) && onSaveFailed_) onSaveFailed_(path_, reason);
+    if (!(Begin() && WriteRows(entries) && Commit())) Failed(&reason);
+    if (!reason.empty() && onSaveFailed_) onSaveFailed_(path_, reason);
+  }
+
+  bool SetIntsIfAbove(std::span<const Entry> entries) override {
+    if (entries.empty()) return false;
+    // Read and written under one write lock, so no other game can come between the two.
+    std::vector<std::optional<int32_t>> stored;
+    bool ok = Begin();
+    for (size_t i = 0; ok && i < entries.size(); ++i) ok = Stored(entries[i].key, &stored);
+    bool above;
+    if (ok) {
+      above = !stored[0] || *stored[0] < entries[0].value;
+      if (!above) {
+        Exec(db_.get(), "ROLLBACK");
+        for (size_t i = 0; i < entries.size(); ++i) {
+          if (!stored[i]) continue;
+          const Entry now[] = {{entries[i].key, *stored[i]}};
+          MirrorStore::SetInts(now);
+        }
+        return false;
+      }
+      ok = WriteRows(entries) && Commit();
+    } else {
+      // The file could not be asked: this session's own view decides, as for a single game.
+      above = !HasKey(entries[0].key) || GetInt(entries[0].key, 0) < entries[0].value;
+    }
+    if (above) MirrorStore::SetInts(entries);
+    if (!ok) {
+      std::string reason;
+      Failed(&reason);
+      if (onSaveFailed_) onSaveFailed_(path_, reason);
+    }
+    return above;
   }
 
  private:
-  bool Write(std::span<const Entry> entries, std::string* reason) {
-    sqlite3* db = db_.get();
-    if (Exec(db, "BEGIN IMMEDIATE") != SQLITE_OK) {
-      *reason = sqlite3_errmsg(db);
-      return false;
-    }
+  bool Begin() { return Exec(db_.get(), "BEGIN IMMEDIATE") == SQLITE_OK; }
+
+  bool WriteRows(std::span<const Entry> entries) {
     sqlite3_stmt* stmt = upsert_.get();
-    int rc = SQLITE_DONE;
     for (const Entry& e : entries) {
-      // An empty view may carry a null pointer, which SQLite would bind as NULL, not "".
-      const char* text = e.key.data() != nullptr ? e.key.data() : "";
-      sqlite3_bind_text64(stmt, 1, text, e.key.size(), SQLITE_STATIC, SQLITE_UTF8);
+      BindKey(stmt, e.key);
       sqlite3_bind_int(stmt, 2, e.value);
-      rc = sqlite3_step(stmt);
+      int rc = sqlite3_step(stmt);
       sqlite3_reset(stmt);
       sqlite3_clear_bindings(stmt);
-      if (rc != SQLITE_DONE) break;
+      if (rc != SQLITE_DONE) return false;
     }
-    if (rc == SQLITE_DONE && Exec(db, "COMMIT") == SQLITE_OK) return true;
+    return true;
+  }
+
+  bool Commit() { return Exec(db_.get(), "COMMIT") == SQLITE_OK; }
+
+  // Appends the value stored under `key`; a row the game could not have written counts as none.
+  bool Stored(std::string_view key, std::vector<std::optional<int32_t>>* out) {
+    sqlite3_stmt* stmt = select_.get();
+    BindKey(stmt, key);
+    int rc = sqlite3_step(stmt);
+    std::optional<int32_t> value;
+    if (rc == SQLITE_ROW && sqlite3_column_type(stmt, 0) == SQLITE_INTEGER) {
+      sqlite3_int64 v = sqlite3_column_int64(stmt, 0);
+      if (v >= INT32_MIN && v <= INT32_MAX) value = static_cast<int32_t>(v);
+    }
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+    out->push_back(value);
+    return rc == SQLITE_ROW || rc == SQLITE_DONE;
+  }
+
+  // SQLite's words for what went wrong, and the transaction closed: a failed COMMIT (a busy
+  // reader, a full disk) leaves it open, and the next write could not begin its own.
+  void Failed(std::string* reason) {
+    sqlite3* db = db_.get();
     *reason = sqlite3_errmsg(db);
-    // A failed COMMIT (a busy reader, a full disk) leaves the transaction open; the next write
-    // could not begin its own.
     if (sqlite3_get_autocommit(db) == 0) Exec(db, "ROLLBACK");
-    return false;
   }
 
   std::string path_;
   Db db_;
   Stmt upsert_;
+  Stmt select_;
   SaveFailed onSaveFailed_;
 };
 
@@ -114,6 +174,8 @@ struct Attempt {
   std::unique_ptr<KeyValueStore> store;
   Values values;  // whatever could be read, to carry over into a memory fallback
   std::string reason;
+  int dropped = 0;    // bad rows taken out of the file
+  std::string aside;  // the copy of the file as it was with them
 };
 
 // Only errors that speak about the file's content (or that it cannot be opened at all) make it
@@ -211,26 +273,25 @@ int InspectSchema(sqlite3* db, Schema* schema) {
   return SQLITE_OK;
 }
 
-// Loads every row; a row we could not have written (a non-text key, a value outside 32 bits)
-// marks the file as not ours.
-int LoadValues(sqlite3* db, Values* values, bool* valid) {
+// The rows the game could not have written: a key that is not text, a value that is not a whole
+// number of 32 bits. Another program or a damaged page put them there; the rest still reads.
+constexpr char kBadRow[] =
+    "typeof(key) <> 'text' OR typeof(value) <> 'integer' OR "
+    "value NOT BETWEEN -2147483648 AND 2147483647";
+
+// Loads every good row and counts the bad ones.
+int LoadValues(sqlite3* db, Values* values, int* bad) {
   int rc = 0;
-  Stmt rows = Prepare(db, "SELECT key, value FROM kv", &rc);
+  Stmt rows = Prepare(db, (std::string("SELECT key, value, ") + kBadRow + " FROM kv").c_str(), &rc);
   if (rc != SQLITE_OK) return rc;
-  *valid = true;
+  *bad = 0;
   while ((rc = sqlite3_step(rows.get())) == SQLITE_ROW) {
     sqlite3_stmt* row = rows.get();
-    if (sqlite3_column_type(row, 0) != SQLITE_TEXT ||
-        sqlite3_column_type(row, 1) != SQLITE_INTEGER) {
-      *valid = false;
+    if (sqlite3_column_int(row, 2) != 0) {
+      ++*bad;
       continue;
     }
-    sqlite3_int64 value = sqlite3_column_int64(row, 1);
-    if (value < INT32_MIN || value > INT32_MAX) {
-      *valid = false;
-      continue;
-    }
-    (*values)[ColumnText(row, 0)] = static_cast<int32_t>(value);
+    (*values)[ColumnText(row, 0)] = static_cast<int32_t>(sqlite3_column_int64(row, 1));
   }
   return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
@@ -320,7 +381,77 @@ std::string WhyNotOurs(const std::string& path) {
   return why;
 }
 
-Attempt TryOpen(const std::string& path, Kind kind, const SaveFailed& onSaveFailed) {
+// Made here rather than by SQLite, which would follow the umask (often world-readable); the log
+// files SQLite makes next to it take the file's own mode. `made` says whether this call made it.
+std::string CreateOwnerOnly(const std::string& path, bool* made = nullptr) {
+  if (made) *made = false;
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (fd < 0) return errno == EEXIST ? "" : std::strerror(errno);
+  ::close(fd);
+  if (made) *made = true;
+  return "";
+}
+
+bool Occupied(const fs::path& p) {
+  std::error_code ec;
+  return fs::symlink_status(p, ec).type() != fs::file_type::not_found;
+}
+
+std::string TimeStamp(const Clock& clock) {
+  double utc = clock.UtcNow();
+  int64_t seconds = std::isfinite(utc) ? static_cast<int64_t>(utc) : 0;
+  return FormatDateTime(seconds + clock.LocalOffsetSeconds(), "yyyyMMdd-HHmmss");
+}
+
+struct Aside {
+  bool moved = false;  // the store file itself went to `name`
+  bool clean = false;  // and so did its log files, so nothing stale is left at the path
+  std::string name;
+  std::string reason;
+};
+
+// The first "<path>.corrupt-<time>" name that is free with its log names too, so that nothing
+// put there ever overwrites; empty when there is none.
+std::string FreeAsideName(const std::string& path, const Clock& clock) {
+  std::string base = path + ".corrupt-" + TimeStamp(clock);
+  for (int n = 0; n < 1000; ++n) {
+    std::string candidate = n == 0 ? base : base + "-" + std::to_string(n);
+    if (!Occupied(candidate) && !Occupied(candidate + "-wal") && !Occupied(candidate + "-shm"))
+      return candidate;
+  }
+  return "";
+}
+
+// A copy of the whole file at a free aside name, then the bad rows out of it: the player's
+// other results stay in use, and nothing of the file is lost. Empty, or why it could not be.
+std::string DropBadRows(sqlite3* db, const std::string& path, const Clock& clock, int bad,
+                        Attempt* a) {
+  std::string name = FreeAsideName(path, clock);
+  if (name.empty()) return "no free name for a copy next to it";
+  // Made here, so the copy is as private as the store; VACUUM INTO fills an empty file.
+  if (std::string why = CreateOwnerOnly(name); !why.empty()) return why;
+  int rc = 0;
+  Stmt copy = Prepare(db, "VACUUM INTO ?1", &rc);
+  if (rc == SQLITE_OK) {
+    sqlite3_bind_text(copy.get(), 1, name.c_str(), -1, SQLITE_TRANSIENT);
+    rc = sqlite3_step(copy.get()) == SQLITE_DONE ? SQLITE_OK : SQLITE_ERROR;
+  }
+  copy.reset();
+  if (rc == SQLITE_OK &&
+      Exec(db, (std::string("DELETE FROM kv WHERE ") + kBadRow).c_str()) == SQLITE_OK) {
+    a->dropped = bad;
+    a->aside = name;
+    return "";
+  }
+  std::string why = sqlite3_errmsg(db);
+  // The file is as it was, so the copy is nobody's.
+  std::error_code ec;
+  fs::remove(name, ec);
+  return "cannot take out the rows it could not read: " + why;
+}
+
+Attempt TryOpen(const std::string& path, Kind kind, const Clock& clock,
+                const SaveFailed& onSaveFailed) {
   if (kind == Kind::kUnmarked) {
     std::string why = WhyNotOurs(path);
     if (!why.empty()) return Fail(Outcome::kForeign, why);
@@ -338,6 +469,7 @@ Attempt TryOpen(const std::string& path, Kind kind, const SaveFailed& onSaveFail
   sqlite3_busy_timeout(c, 2000);
 
   Values values;
+  int bad = 0;
   Schema schema = Schema::kEmpty;
   if (kind != Kind::kMissing) {
     // The tables first: whether an unmarked file is ours at all decides what a failed check
@@ -354,10 +486,8 @@ Attempt TryOpen(const std::string& path, Kind kind, const SaveFailed& onSaveFail
     if (rc != SQLITE_OK) return FailFromSqlite(c, rc, ours);
     if (check != "ok") return Fail(Outcome::kDamaged, "quick_check: " + check);
     if (schema == Schema::kOurs) {
-      bool valid = true;
-      rc = LoadValues(c, &values, &valid);
+      rc = LoadValues(c, &values, &bad);
       if (rc != SQLITE_OK) return FailFromSqlite(c, rc, ours);
-      if (!valid) return Fail(Outcome::kDamaged, "rows the game could not have written");
     }
   }
 
@@ -390,55 +520,24 @@ Attempt TryOpen(const std::string& path, Kind kind, const SaveFailed& onSaveFail
                         "ON CONFLICT (key) DO UPDATE SET value = excluded.value",
                         &rc);
   if (rc != SQLITE_OK) return unusable(sqlite3_errmsg(c));
+  Attempt a;
+  if (bad > 0) {
+    if (std::string why = DropBadRows(c, path, clock, bad, &a); !why.empty()) return unusable(why);
+  }
+  Stmt select = Prepare(c, "SELECT value FROM kv WHERE key = ?1", &rc);
+  if (rc != SQLITE_OK) return unusable(sqlite3_errmsg(c));
   sqlite3_db_config(c, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
 
-  Attempt a;
   a.outcome = Outcome::kOpened;
-  a.store = std::make_unique<SqliteStore>(path, std::move(db), std::move(upsert), std::move(values),
-                                          onSaveFailed);
+  a.store = std::make_unique<SqliteStore>(path, std::move(db), std::move(upsert), std::move(select),
+                                          std::move(values), onSaveFailed);
   return a;
 }
 
-// Made here rather than by SQLite, which would follow the umask (often world-readable); the log
-// files SQLite makes next to it take the file's own mode.
-std::string CreateOwnerOnly(const std::string& path) {
-  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-  if (fd < 0) return errno == EEXIST ? "" : std::strerror(errno);
-  ::close(fd);
-  return "";
-}
-
-bool Occupied(const fs::path& p) {
-  std::error_code ec;
-  return fs::symlink_status(p, ec).type() != fs::file_type::not_found;
-}
-
-std::string TimeStamp(const Clock& clock) {
-  double utc = clock.UtcNow();
-  int64_t seconds = std::isfinite(utc) ? static_cast<int64_t>(utc) : 0;
-  return FormatDateTime(seconds + clock.LocalOffsetSeconds(), "yyyyMMdd-HHmmss");
-}
-
-struct Aside {
-  bool moved = false;  // the store file itself went to `name`
-  bool clean = false;  // and so did its log files, so nothing stale is left at the path
-  std::string name;
-  std::string reason;
-};
-
-// Renames the file and its write-ahead log files to the first free "<path>.corrupt-<time>"
-// name. Renaming never overwrites, because every candidate is checked with its log names too.
+// Renames the file and its write-ahead log files to a free aside name.
 Aside MoveAside(const std::string& path, const Clock& clock) {
   Aside aside;
-  std::string base = path + ".corrupt-" + TimeStamp(clock);
-  std::string name;
-  for (int n = 0; n < 1000; ++n) {
-    std::string candidate = n == 0 ? base : base + "-" + std::to_string(n);
-    if (!Occupied(candidate) && !Occupied(candidate + "-wal") && !Occupied(candidate + "-shm")) {
-      name = candidate;
-      break;
-    }
-  }
+  std::string name = FreeAsideName(path, clock);
   if (name.empty()) {
     aside.reason = "no free name next to it";
     return aside;
@@ -461,6 +560,24 @@ Aside MoveAside(const std::string& path, const Clock& clock) {
     }
   }
   return aside;
+}
+
+// The names that opening a store file makes beside it.
+constexpr const char* kCompanions[] = {"", "-wal", "-shm", "-journal"};
+
+// Which of the file and its companions are there now.
+std::vector<bool> Present(const std::string& path) {
+  std::vector<bool> present;
+  for (const char* suffix : kCompanions) present.push_back(Occupied(path + suffix));
+  return present;
+}
+
+// Removes what a failed first opening made (a full disk leaves an empty file and logs), so that
+// "no store could be created" is true of the folder too; what was there before stays.
+void RemoveWhatWasMade(const std::string& path, const std::vector<bool>& before) {
+  std::error_code ec;
+  for (size_t i = 0; i < std::size(kCompanions); ++i)
+    if (!before[i]) fs::remove(path + kCompanions[i], ec);
 }
 
 std::unique_ptr<KeyValueStore> MemoryWith(const Values& values) {
@@ -489,7 +606,13 @@ StoreOpening OpenSqliteStore(const std::string& path, const SqliteStoreOptions& 
   fs::path parent = fs::path(path).parent_path();
   if (!parent.empty()) fs::create_directories(parent, ec);
 
+  std::unique_ptr<Clock> systemClock;
+  if (options.clock == nullptr) systemClock = MakeSystemClock();
+  const Clock& clock = options.clock != nullptr ? *options.clock : *systemClock;
+
   Kind kind = Classify(path);
+  std::vector<bool> before = Present(path);
+  bool made = false;
   Attempt first;
   if (kind == Kind::kNotAFile) {
     first = Fail(Outcome::kForeign, "not a regular file");
@@ -499,16 +622,22 @@ StoreOpening OpenSqliteStore(const std::string& path, const SqliteStoreOptions& 
     first = Fail(Outcome::kForeign, "another program's application id");
   } else {
     if (kind == Kind::kMissing) {
-      std::string why = CreateOwnerOnly(path);
+      std::string why = CreateOwnerOnly(path, &made);
       if (!why.empty()) return inMemory(StoreStatus::kCannotCreate, why);
     }
-    first = TryOpen(path, kind, options.onSaveFailed);
+    first = TryOpen(path, kind, clock, options.onSaveFailed);
   }
   if (first.outcome == Outcome::kOpened) {
     result.store = std::move(first.store);
+    if (first.dropped > 0) {
+      result.status = StoreStatus::kRowsDropped;
+      result.aside = first.aside;
+      result.dropped = first.dropped;
+    }
     return result;
   }
   if (first.outcome == Outcome::kUnusable) {
+    if (made) RemoveWhatWasMade(path, before);
     return inMemory(kind == Kind::kMissing ? StoreStatus::kCannotCreate : StoreStatus::kCannotWrite,
                     first.reason, first.values);
   }
@@ -517,17 +646,19 @@ StoreOpening OpenSqliteStore(const std::string& path, const SqliteStoreOptions& 
                    first.reason);
   }
 
-  std::unique_ptr<Clock> systemClock;
-  if (options.clock == nullptr) systemClock = MakeSystemClock();
-  Aside aside = MoveAside(path, options.clock != nullptr ? *options.clock : *systemClock);
+  Aside aside = MoveAside(path, clock);
   if (!aside.moved) return inMemory(StoreStatus::kCannotSetAside, aside.reason);
   result.aside = aside.name;
   // A log left behind would be replayed into the new file, so none is made.
   if (!aside.clean) return inMemory(StoreStatus::kLogsLeft, aside.reason);
-  std::string why = CreateOwnerOnly(path);
-  Attempt fresh =
-      why.empty() ? TryOpen(path, Kind::kNew, options.onSaveFailed) : Fail(Outcome::kUnusable, why);
-  if (fresh.outcome != Outcome::kOpened) return inMemory(StoreStatus::kSetAsideNoNew, fresh.reason);
+  before = Present(path);
+  std::string why = CreateOwnerOnly(path, &made);
+  Attempt fresh = why.empty() ? TryOpen(path, Kind::kNew, clock, options.onSaveFailed)
+                              : Fail(Outcome::kUnusable, why);
+  if (fresh.outcome != Outcome::kOpened) {
+    if (made) RemoveWhatWasMade(path, before);
+    return inMemory(StoreStatus::kSetAsideNoNew, fresh.reason);
+  }
   result.status = StoreStatus::kSetAside;
   result.store = std::move(fresh.store);
   return result;

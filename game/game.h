@@ -253,8 +253,9 @@ class Game : public engine::ComponentOf<Game> {
 
   // ---- level completion (board/complete.cpp) ----
   void LevelOk();
-  // The level-complete screen's line about the best result.
-  void BestLine(int previous, bool newBest);
+  // The level-complete screen's lines about the best result: a new best with the one it beat
+  // (previous, 0 for a first win), or the best that stands.
+  void BestLine(int previous, int best, bool newBest);
 
   // ---- saved progress (progress/saves.cpp) ----
   void SavesLevels();

@@ -1,5 +1,8 @@
 // Saved progress: the best result of every level, the sound, symbols and vibration settings, in
 // the key-value store, mirrored in saved_levels, game_sound, game_symbols and game_vibration.
+#include <algorithm>
+#include <cstdint>
+
 #include "engine/player.h"
 #include "game/game.h"
 
@@ -19,10 +22,11 @@ void Game::SavesLevels() {
       saved_levels[a].emplace_back();
       for (size_t c = 0; c < levels[a][b].size(); ++c) {
         std::string key = LevelKey(static_cast<int>(a), static_cast<int>(b), static_cast<int>(c));
-        int score = 0, time = 0;
-        if (store.HasKey(key + "s")) score = store.GetInt(key + "s");
+        // The game never writes a score below 0 or a time before 1970: such a value was put
+        // there by something else and counts as none.
+        int score = std::max(store.GetInt(key + "s", 0), 0);
         // A time stamp only belongs to a score that counts: after a reset it stays behind.
-        if (score > 0 && store.HasKey(key + "t")) time = store.GetInt(key + "t");
+        int time = score > 0 ? std::max(store.GetInt(key + "t", 0), 0) : 0;
         saved_levels[a][b].push_back({score, time});
       }
     }
@@ -31,17 +35,21 @@ void Game::SavesLevels() {
 
 void Game::SavesSettings() {
   engine::KeyValueStore& store = player().store();
-  if (!store.HasKey("ss")) {
+  // A volume the settings cannot show (another program's, or a damaged file's) is taken as none,
+  // and the default written over it, as on a first run.
+  const int32_t sound = store.GetInt("ss", -1);
+  if (sound < 0 || sound > 5) {
     game_sound = 2;
     store.SetInt("ss", 2);
   } else {
-    game_sound = store.GetInt("ss");
+    game_sound = sound;
   }
-  // Off until chosen; nothing is written for a setting never touched.
-  game_symbols = store.GetInt("sy", 0) > 0 ? 1 : 0;
+  // Off until chosen, and off for anything but the 1 it is stored as; nothing is written for a
+  // setting never touched.
+  game_symbols = store.GetInt("sy", 0) == 1 ? 1 : 0;
   SymbolsShow();
-  // On until turned off, and likewise written only once chosen.
-  game_vibration = store.GetInt("vb", 1) > 0 ? 1 : 0;
+  // On until turned off (stored as 0), and likewise written only once chosen.
+  game_vibration = store.GetInt("vb", 1) == 0 ? 0 : 1;
 }
 
 void Game::SavesLevelsClear() {

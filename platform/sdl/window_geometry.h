@@ -30,6 +30,14 @@ std::optional<Place> ParsePlace(const std::string& text, int gameWidth, int game
 // when it is larger than that display, which means the default window instead.
 std::optional<Place> FitPlace(const Place& remembered, std::span<const Place> displays);
 
+// The remembered place in `file`, when it holds one for this game screen. Only a small regular
+// file is read: anything else at the path (a pipe, a device or a link to one, a huge file) is
+// passed over at once, as if there were nothing.
+std::optional<Place> ReadPlace(const std::string& file, int gameWidth, int gameHeight);
+// Writes `text` to `file` whole or not at all, making the missing folders above it and the file
+// for their owner only. False when it could not.
+bool WritePlaceFile(const std::string& file, const std::string& text);
+
 // $XDG_STATE_HOME/quorila/window (by default ~/.local/state/quorila/window); "" with no home.
 std::string PlaceFile();
 

@@ -1,5 +1,6 @@
 // The key-value store in the browser's localStorage: the same keys and values as the desktop's
-// file, each under one prefix, written through on every change. A browser that will not keep
+// file, each under one prefix as its own item, written through on every change. An item that
+// does not hold a whole number is not read, and changes nothing else. A browser that will not keep
 // them (private mode, a full quota, storage turned off) leaves the game running on what it
 // holds in memory.
 #pragma once
@@ -22,6 +23,8 @@ class LocalStore : public engine::KeyValueStore {
   bool HasKey(std::string_view key) const override;
   int32_t GetInt(std::string_view key, int32_t fallback) const override;
   void SetInts(std::span<const Entry> entries) override;
+  // Compares with what localStorage holds now, which another tab of the page may have written.
+  bool SetIntsIfAbove(std::span<const Entry> entries) override;
   std::vector<std::pair<std::string, int32_t>> All() const override;
 
  private:

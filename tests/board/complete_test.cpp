@@ -186,6 +186,11 @@ TEST_F(CompleteTest, TheScreenSaysWhenAWinIsANewBest) {
       EXPECT_EQ(second->Get<engine::Label>()->text, c.second);
     }
   }
+  // Another game on the same store has set a better best meanwhile: that one stands and shows.
+  store().SetInt("p0c2l0s", 500);
+  Win(200);
+  EXPECT_EQ(Item("mLevelComplete/Best")->Get<engine::Label>()->text, "Best: 500");
+  EXPECT_FALSE(Item("mLevelComplete/BestBefore")->activeSelf());
   // Between the steps row and the first button: none of the screen's own items moved.
   ExpectAt(Item("mLevelComplete/Steps/Val"), 0.56f, 0.53f);
   ExpectAt(Item("mLevelComplete/Next"), 0.5f, 0.35f);

@@ -1,5 +1,6 @@
 // The headless runner as people and tools outside the repository use it.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <sys/stat.h>
 
@@ -253,6 +254,34 @@ TEST(Headless, ACorruptStoreIsKeptAsideAndTheGameGoesOn) {
       EXPECT_NE(r.err.find(e.path().filename().string()), std::string::npos) << r.err;
     }
   EXPECT_EQ(kept, 1);
+  std::filesystem::remove_all(dir);
+}
+
+TEST(Headless, OneBadRowInTheStoreHidesNoOtherResult) {
+  auto dir = TempDir("bad-row");
+  auto store = dir / "progress.db";
+  ASSERT_EQ(RunQuorila({"--headless", "--store", store.string()}, "").status, 0);
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(store.c_str(), &db), SQLITE_OK);
+  EXPECT_EQ(sqlite3_exec(db,
+                         "INSERT INTO kv VALUES ('p0c1l0s', 57), ('p0c1l0t', 1709000000), "
+                         "('p0c0l0s', 'many'); UPDATE kv SET value = 4 WHERE key = 'ss';",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(db);
+  RunResult r = RunQuorila({"--headless", "--store", store.string()}, "frames 300\ndump -\n");
+  ASSERT_EQ(r.status, 0) << r.err;
+  std::string aside;
+  for (auto& e : std::filesystem::directory_iterator(dir))
+    if (e.path().filename().string().starts_with("progress.db.corrupt-")) aside = e.path();
+  EXPECT_EQ(r.err, "quorila: 1 row of the saved progress at " + store.string() +
+                       " could not be read and was taken out; the file as it was is kept as " +
+                       aside + "\n");
+  nlohmann::json snap = r.Json();
+  EXPECT_EQ(snap["store"]["p0c1l0s"], 57);
+  EXPECT_FALSE(snap["store"].contains("p0c0l0s"));
+  EXPECT_EQ(snap["game"]["game_sound"], 4);
+  EXPECT_EQ(snap["game"]["saved_levels"][0][1][0], (std::vector<int>{57, 1709000000}));
   std::filesystem::remove_all(dir);
 }
 

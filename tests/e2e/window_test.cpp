@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -318,6 +319,27 @@ TEST_F(Window, RemembersItsPlaceBetweenRunsAndForgetsASizeTooLargeForTheDisplay)
   EXPECT_EQ(got.width, expected.width);
   EXPECT_EQ(got.height, expected.height);
   StopGame();
+}
+
+// Whatever stands where the place is remembered, the window opens as it would without one.
+TEST_F(Window, OpensWhateverStandsAtItsPlaceFile) {
+  const fs::path file = StateHome() / "quorila" / "window";
+  for (const char* what : {"a pipe", "a link to /dev/zero", "a place at the end of the numbers"}) {
+    SCOPED_TRACE(what);
+    fs::remove_all(StateHome());
+    fs::create_directories(file.parent_path());
+    const std::string name = what;
+    if (name == "a pipe")
+      ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+    else if (name == "a link to /dev/zero")
+      fs::create_symlink("/dev/zero", file);
+    else
+      WriteFile(file,
+                sdl::FormatPlace({2147483547, 2147483547, 400, 720}, kGameWidth, kGameHeight));
+    StartGame({});
+    ASSERT_FALSE(FindWindow().empty()) << ReadFile(dir_ / "game.err");
+    StopGame();
+  }
 }
 
 TEST_F(Window, ShowsTheEmblemAsItsIcon) {

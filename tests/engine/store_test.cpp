@@ -176,6 +176,53 @@ TEST_P(StoreContractTest, ABatchWritesEveryEntryInOrder) {
   EXPECT_EQ(store->All(), (Entries{{"a", 3}, {"p0c0l0s", 120}, {"p0c0l0t", 1709000000}}));
 }
 
+TEST_P(StoreContractTest, AConditionalBatchWritesOnlyAboveWhatIsStored) {
+  struct Case {
+    const char* name;
+    Entries stored;
+    int32_t score;
+    bool written;
+    Entries after;
+  };
+  for (const Case& c : {
+           Case{"nothing stored", {}, 5, true, {{"s", 5}, {"t", 99}}},
+           Case{"below", {{"s", 4}, {"t", 1}}, 5, true, {{"s", 5}, {"t", 99}}},
+           Case{"below zero", {{"s", -3}}, 0, true, {{"s", 0}, {"t", 99}}},
+           Case{"equal", {{"s", 5}, {"t", 1}}, 5, false, {{"s", 5}, {"t", 1}}},
+           Case{"above", {{"s", 9}}, 5, false, {{"s", 9}}},
+       }) {
+    SCOPED_TRACE(c.name);
+    auto store = Make();
+    for (const auto& [key, value] : c.stored) store->SetInt(key, value);
+    const KeyValueStore::Entry best[] = {{"s", c.score}, {"t", 99}};
+    EXPECT_EQ(store->SetIntsIfAbove(best), c.written);
+    EXPECT_EQ(store->All(), c.after);
+    EXPECT_FALSE(store->SetIntsIfAbove({}));
+    store.reset();
+    if (GetParam() == Kind::kSqlite) {
+      EXPECT_EQ(Open()->All(), c.after) << "on the disk too";
+      fs::remove(path_);
+      fs::remove(path_.string() + "-wal");
+      fs::remove(path_.string() + "-shm");
+    }
+  }
+}
+
+// Two connections, as two games on one file: the one whose view is behind can still not lower
+// what the other wrote, and learns it.
+TEST_F(StoreTest, AConditionalBatchLooksAtTheFileNotAtTheView) {
+  auto behind = Open();
+  auto other = Open();
+  const KeyValueStore::Entry better[] = {{"s", 35}, {"t", 1}};
+  ASSERT_TRUE(other->SetIntsIfAbove(better));
+  const KeyValueStore::Entry worse[] = {{"s", 17}, {"t", 2}};
+  EXPECT_FALSE(behind->SetIntsIfAbove(worse));
+  EXPECT_EQ(behind->All(), (Entries{{"s", 35}, {"t", 1}}));
+  other.reset();
+  behind.reset();
+  EXPECT_EQ(Open()->All(), (Entries{{"s", 35}, {"t", 1}}));
+}
+
 INSTANTIATE_TEST_SUITE_P(StoreKinds, StoreContractTest,
                          ::testing::Values(Kind::kMemory, Kind::kSqlite), [](const auto& p) {
                            return p.param == Kind::kMemory ? "Memory" : "Sqlite";
@@ -404,16 +451,6 @@ const BadFile kBadFiles[] = {
        Scribble(p, 100, 4096);
      },
      StoreStatus::kSetAside},
-    {"ValueOutsideInt32",
-     [](const fs::path& p) {
-       RawExec(p, std::string(kOurTable) + "INSERT INTO kv VALUES ('big', 4294967296);");
-     },
-     StoreStatus::kSetAside},
-    {"TextValue",
-     [](const fs::path& p) {
-       RawExec(p, std::string(kOurTable) + "INSERT INTO kv VALUES ('level', 'three');");
-     },
-     StoreStatus::kSetAside},
     {"DamagedPages",
      [](const fs::path& p) {
        WriteFullStore(p);
@@ -486,6 +523,88 @@ const UsableFile kUsableFiles[] = {
 
 INSTANTIATE_TEST_SUITE_P(StoreUsableFiles, UsableStoreFileTest, ::testing::ValuesIn(kUsableFiles),
                          [](const auto& p) { return std::string(p.param.name); });
+
+std::string RawCount(const fs::path& p) {
+  return RawPragma(p, "SELECT count(*) FROM kv");
+}
+
+// Our own store with rows the game could not have written beside good ones: the bad rows go,
+// the good ones stay in use, and a copy of the whole file keeps everything that was there.
+TEST_F(StoreTest, BadRowsAreTakenOutAndTheRestKept) {
+  struct Case {
+    const char* name;
+    const char* rows;
+    int dropped;
+  };
+  for (const Case& c : {
+           Case{"a value outside 32 bits", "('big', 4294967296)", 1},
+           Case{"below 32 bits", "('small', -2147483649)", 1},
+           Case{"text, a fraction and bytes",
+                "('level', 'three'), ('half', 0.5), ('bytes', x'00ff')", 3},
+           Case{"a key of bytes", "(x'70306330', 3)", 1},
+       }) {
+    for (bool named : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (named ? ", named" : ""));
+      fs::remove_all(dir_);
+      fs::create_directory(dir_);
+      RawExec(path_, std::string(kOurTable) + "INSERT INTO kv VALUES ('ss', 4), ('p0c0l0s', " +
+                         "57), ('min', -2147483648), " + c.rows + ";");
+      mode_t old = umask(0);
+      auto store = Open(named);
+      umask(old);
+      ASSERT_EQ(opening_.status, StoreStatus::kRowsDropped) << opening_.reason;
+      EXPECT_EQ(opening_.dropped, c.dropped);
+      const Entries good = {{"min", INT32_MIN}, {"p0c0l0s", 57}, {"ss", 4}};
+      EXPECT_EQ(store->All(), good);
+      store->SetInt("ss", 5);
+      store.reset();
+
+      std::vector<fs::path> aside = AsideFiles(dir_, "progress.db");
+      ASSERT_EQ(aside.size(), 1u);
+      EXPECT_EQ(opening_.aside, aside[0].string());
+      EXPECT_EQ(RawCount(aside[0]), std::to_string(3 + c.dropped)) << "every row is in the copy";
+      EXPECT_EQ(fs::status(aside[0]).permissions() & fs::perms::all,
+                fs::perms::owner_read | fs::perms::owner_write);
+      EXPECT_EQ(RawCount(path_), "3");
+
+      auto reopened = Open(named);
+      EXPECT_EQ(opening_.status, StoreStatus::kOpened) << "nothing left to take out";
+      EXPECT_EQ(reopened->All(), (Entries{{"min", INT32_MIN}, {"p0c0l0s", 57}, {"ss", 5}}));
+      EXPECT_EQ(AsideFiles(dir_, "progress.db").size(), 1u);
+    }
+  }
+}
+
+// A disk with no room for even a new file's first page: nothing is left where the store was
+// to be, as the message says.
+TEST_F(StoreTest, AStoreThatCannotBeCreatedLeavesNothingBehind) {
+  for (bool badFileFirst : {false, true}) {
+    SCOPED_TRACE(badFileFirst ? "in the place of a bad file" : "new");
+    fs::remove_all(dir_);
+    fs::create_directory(dir_);
+    if (badFileFirst) WriteBytes(path_, "not a database");
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      signal(SIGXFSZ, SIG_IGN);
+      rlimit limit{0, 0};
+      setrlimit(RLIMIT_FSIZE, &limit);
+      auto store = Open();
+      if (store == nullptr) _exit(100);
+      store->SetInt("k", 1);
+      if (store->GetInt("k") != 1) _exit(101);
+      _exit(static_cast<int>(opening_.status));
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), static_cast<int>(badFileFirst ? StoreStatus::kSetAsideNoNew
+                                                                 : StoreStatus::kCannotCreate));
+    std::vector<std::string> expected;
+    if (badFileFirst) expected.push_back(fs::path(path_.string() + kAsideSuffix).filename());
+    EXPECT_EQ(Listing(dir_), expected);
+  }
+}
 
 TEST_F(StoreTest, RepeatedBadFilesNeverOverwriteAnEarlierOne) {
   std::vector<std::string> originals = {"first bad file", "second bad file", "third bad file"};
@@ -615,7 +734,11 @@ TEST_F(StoreTest, ABestAndItsTimeSurviveARandomKillTogether) {
         const std::string key = "p0c" + std::to_string(i) + "l0";
         const std::string s = key + "s", t = key + "t";
         const KeyValueStore::Entry best[] = {{s, i + 1}, {t, kTime + i}};
-        store->SetInts(best);
+        // A win saves through the comparing write; every other batch through the plain one.
+        if (i % 2 == 0)
+          store->SetIntsIfAbove(best);
+        else
+          store->SetInts(best);
       }
     }
     close(ready[1]);

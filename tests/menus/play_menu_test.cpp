@@ -156,8 +156,8 @@ TEST_F(PlayMenuTest, AGapInTheCompletedLevelsIsWhereTheyResume) {
   EXPECT_EQ(Press("mPlayLevels/LevelsItems/Level4_3"), (Choice{2, 4, 3}));
 }
 
-// A negative score is no completion. The pack resumes on it; its colour row, which looks for a
-// score of exactly 0, passes over it.
+// A negative score, which the game never writes, is read as none: the pack and its colour row
+// both resume on it.
 TEST_F(PlayMenuTest, ANegativeScoreCountsAsNotCompleted) {
   Start({{1, 2, 1, -5}});
   game().MenuPlay(MenuPlayPacks);
@@ -165,7 +165,7 @@ TEST_F(PlayMenuTest, ANegativeScoreCountsAsNotCompleted) {
   EXPECT_EQ(Press("mPlayPacks/PackComplete1"), (Choice{1, 2, 1}));
   EXPECT_EQ(game().activeMenu, "mHowTo");
   game().MenuPlay(1);
-  EXPECT_EQ(Press("mPlayLevels/LevelButton2"), (Choice{1, 2, 2}));
+  EXPECT_EQ(Press("mPlayLevels/LevelButton2"), (Choice{1, 2, 1}));
   EXPECT_EQ(Item("mPlayLevels/LevelsItems/Level2_1")->Get<engine::Image>()->picture, "level_open");
 }
 

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <climits>
+#include <filesystem>
 #include <memory>
 #include <span>
 #include <string>
@@ -88,7 +92,10 @@ TEST_F(SavedProgressTest, ResultsAreReadUnderTheirLevelKeys) {
       {{{"p8c6l3s", 1}, {"p8c6l3t", T}}, 9, 8, 4, {1, T}, true},
       {{{"p0c0l0s", 12}}, 1, 2, 1, {12, 0}, true},
       {{{"p0c0l0s", 0}, {"p0c0l0t", T}}, 1, 2, 1, {0, 0}, false},  // as a reset leaves it
-      {{{"p0c0l0s", -5}, {"p0c0l0t", T}}, 1, 2, 1, {-5, 0}, false},
+      // Values the game never writes count as none.
+      {{{"p0c0l0s", -5}, {"p0c0l0t", T}}, 1, 2, 1, {0, 0}, false},
+      {{{"p0c0l0s", INT32_MIN}}, 1, 2, 1, {0, 0}, false},
+      {{{"p0c0l0s", 57}, {"p0c0l0t", -7}}, 1, 2, 1, {57, 0}, true},
       {{{"p0c0l0t", T}}, 1, 2, 1, {0, 0}, false},
   };
   for (const auto& c : cases) {
@@ -106,6 +113,32 @@ TEST_F(SavedProgressTest, AStoredVolumeIsKeptAsItIs) {
     engine::KeyValueStore& store = StartWith({{"ss", sound}});
     EXPECT_EQ(game().game_sound, sound);
     EXPECT_EQ(store.GetInt("ss"), sound);
+  }
+}
+
+TEST_F(SavedProgressTest, SettingsTheScreenCannotShowAreTakenAsNone) {
+  struct {
+    Entries stored;
+    int sound, symbols;
+    Entries after;
+  } cases[] = {
+      {{{"ss", -5}}, 2, 0, {{"ss", 2}}},
+      {{{"ss", 6}}, 2, 0, {{"ss", 2}}},
+      {{{"ss", INT32_MAX}, {"sy", 1}}, 2, 1, {{"ss", 2}, {"sy", 1}}},
+      {{{"ss", 3}, {"sy", 7}}, 3, 0, {{"ss", 3}, {"sy", 7}}},
+      {{{"ss", 0}, {"sy", -1}}, 0, 0, {{"ss", 0}, {"sy", -1}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.stored));
+    engine::KeyValueStore& store = StartWith(c.stored);
+    EXPECT_EQ(game().game_sound, c.sound);
+    EXPECT_EQ(game().game_symbols, c.symbols);
+    EXPECT_EQ(store.All(), c.after);
+    // The settings screen shows it and writes nothing else.
+    SkipIntro();
+    game().MenuSettings();
+    EXPECT_EQ(game().game_sound, c.sound);
+    EXPECT_EQ(store.GetInt("ss"), c.sound);
   }
 }
 
@@ -133,7 +166,7 @@ TEST_F(SavedProgressTest, ResetWipesScoresButKeepsTimesAndTheVolume) {
   EXPECT_FALSE(game().CheckProgress());
   EXPECT_EQ(game().saved_levels[0][0][0], (IntList{0, 0}));
   EXPECT_EQ(game().saved_levels[4][2][3], (IntList{0, 0}));
-  EXPECT_EQ(game().saved_levels[1][1][1], (IntList{-5, 0}));
+  EXPECT_EQ(game().saved_levels[1][1][1], (IntList{0, 0}));
   EXPECT_EQ(game().game_sound, 4);
   EXPECT_EQ(game().activeMenu, "mSettings");
 
@@ -172,6 +205,63 @@ TEST_F(SavedProgressTest, ABestAndItsTimeAreSavedInOneWrite) {
   game().LevelOk();
   const auto now = static_cast<int32_t>(kTestNow);
   EXPECT_EQ(batches.batches, (std::vector<Entries>{{{"p2c3l1s", 120}, {"p2c3l1t", now}}}));
+}
+
+// Two games on one store file, each in a process of its own, as two windows on one --store: the
+// game that read the store before the other's better win was saved wins worse later, and the
+// better best stays, in the file and in what that game shows from then on.
+TEST_F(SavedProgressTest, AWorseWinOfASecondGameNeverLowersTheBest) {
+  namespace fs = std::filesystem;
+  std::string pattern = (fs::temp_directory_path() / "quorila-two-games-XXXXXX").string();
+  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+  const fs::path dir = pattern, path = dir / "progress.db";
+  auto open = [&] { return engine::OpenSqliteStore(path.string(), {}).store; };
+  const int32_t betterTime = static_cast<int32_t>(kTestNow) + 100;
+
+  int go[2];
+  ASSERT_EQ(pipe(go), 0);
+  pid_t other = fork();
+  ASSERT_GE(other, 0);
+  if (other == 0) {
+    close(go[1]);
+    char byte = 0;
+    if (read(go[0], &byte, 1) != 1) _exit(10);
+    StartGame({.store = open()});
+    clock().Set(betterTime);
+    SkipIntro();
+    StartLevel(1, 2, 1);
+    if (game().state != StatePlay) _exit(11);
+    game().game_scoresTotal = 35;
+    game().LevelOk();
+    _exit(player().store().GetInt("p0c0l0s") == 35 ? 0 : 12);
+  }
+  close(go[0]);
+  StartGame({.store = open()});
+  SkipIntro();
+  ASSERT_EQ(game().saved_levels[0][0][0], (IntList{0, 0}));
+  ASSERT_EQ(write(go[1], "g", 1), 1);
+  close(go[1]);
+  int status = 0;
+  ASSERT_EQ(waitpid(other, &status, 0), other);
+  ASSERT_TRUE(WIFEXITED(status));
+  ASSERT_EQ(WEXITSTATUS(status), 0);
+
+  StartLevel(1, 2, 1);
+  game().game_scoresTotal = 17;
+  game().LevelOk();
+  EXPECT_EQ(game().saved_levels[0][0][0], (IntList{35, betterTime}));
+  EXPECT_EQ(open()->GetInt("p0c0l0s"), 35);
+
+  // A better one from here still counts.
+  StartLevel(1, 2, 1);
+  game().game_scoresTotal = 36;
+  game().LevelOk();
+  EXPECT_EQ(game().saved_levels[0][0][0], (IntList{36, static_cast<int>(kTestNow)}));
+  auto reopened = open();
+  EXPECT_EQ(reopened->GetInt("p0c0l0s"), 36);
+  EXPECT_EQ(reopened->GetInt("p0c0l0t"), static_cast<int32_t>(kTestNow));
+  reopened.reset();
+  fs::remove_all(dir);
 }
 
 }  // namespace

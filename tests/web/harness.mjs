@@ -24,7 +24,7 @@ export const phone = {width: 412, height: 915, deviceScaleFactor: 2.625, isMobil
 
 const types = {".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm",
                ".json": "application/json", ".webmanifest": "application/manifest+json",
-               ".png": "image/png", ".txt": "text/plain", ".data": "application/octet-stream"};
+               ".png": "image/png", ".txt": "text/plain", ".css": "text/css", ".data": "application/octet-stream"};
 
 // Serves `folder` (the bundle by default); `server.folder` may be changed to serve another build.
 export function serve(folder = dist) {

@@ -320,7 +320,23 @@
     // the runner's one-line message.
     run(script) {
       if (!started) throw new Error("Quorila has not started");
-      const answer = JSON.parse(Module.ccall("quorila_run", "string", ["string"], [script]));
+      // On the heap, where a script of any length fits; anything but a string goes as null,
+      // and one over the limit is not copied at all. The game gives the one-line refusals.
+      let text = 0, size = -1;
+      if (typeof script === "string") {
+        size = Module.lengthBytesUTF8(script);
+        if (size <= Module._quorila_run_limit()) {
+          text = Module._malloc(size + 1);
+          Module.stringToUTF8(script, text, size + 1);
+        }
+      }
+      let answer;
+      try {
+        answer = JSON.parse(Module.ccall("quorila_run", "string", ["number", "number"],
+                                         [text, size]));
+      } finally {
+        if (text) Module._free(text);
+      }
       Module._quorila_frame(0, 0);
       if (answer.status !== 0) throw new Error(answer.error);
       return answer.snapshot;
