@@ -51,6 +51,8 @@ inline constexpr int SoundMatch = 1;
 inline constexpr int MenuSoundStep = -1;
 // MenuSymbols's argument that turns the colour symbols off if on, on if off.
 inline constexpr int MenuSymbolsToggle = -1;
+// MenuVibration's argument that does the same for vibration.
+inline constexpr int MenuVibrationToggle = -1;
 // MenuPlay's argument that opens the packs screen (a pack number opens that pack's levels).
 inline constexpr int MenuPlayPacks = 0;
 // MenuCreateLevelButton's colour for a completed level (any other keeps the open picture).
@@ -324,8 +326,8 @@ class Game : public engine::ComponentOf<Game> {
   void MenuSymbols(int val);
   // Shows the symbols setting everywhere it is seen: its value button, the cells, the how-to.
   void SymbolsShow();
-  // val 0 off, 1 on, MenuSymbolsToggle switches; stored at once. Offered only where the device
-  // can vibrate.
+  // val 0 off, 1 on, MenuVibrationToggle switches; stored at once. Offered only where the
+  // device can vibrate.
   void MenuVibration(int val);
   // The best results screen's line: levels won of all, and the sum of the best scores.
   void ScoresStatistics(int rows);

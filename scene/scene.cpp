@@ -286,10 +286,10 @@ void BuildMenus(Object& menu, Game& g) {
   // Shown only where something can vibrate.
   MakeButton(
       settings, "Vibration", "Vibration", "", kRightMiddle,
-      [&g] { g.MenuVibration(MenuSymbolsToggle); }, kText, false);
+      [&g] { g.MenuVibration(MenuVibrationToggle); }, kText, false);
   MakeButton(
       settings, "VibrationVal", "", "button", kLeftMiddle,
-      [&g] { g.MenuVibration(MenuSymbolsToggle); }, kAccent);
+      [&g] { g.MenuVibration(MenuVibrationToggle); }, kAccent);
   BackButton(settings, select("mMain"));
 
   Object& about = Screen(menu, "mAbout");
