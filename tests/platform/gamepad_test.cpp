@@ -246,6 +246,29 @@ TEST_F(GamepadTest, YTakesATurnBackXShowsAHintAndThePadRumbles) {
   EXPECT_TRUE(game().undoTurns.empty());
 }
 
+// The keyboard's undo and hint keys through the same window: Ctrl+Z, Backspace and U take a turn
+// back, H shows a hint, and Z alone is no key of the game's.
+TEST_F(GamepadTest, TheKeyboardsUndoAndHintKeysReachTheGame) {
+  Start();
+  auto keys = LogKeys();
+  auto press = [this](SDL_Keycode key, Uint16 mod) {
+    SDL_Event e;
+    SDL_zero(e);
+    e.type = SDL_KEYDOWN;
+    e.key.state = SDL_PRESSED;
+    e.key.keysym.sym = key;
+    e.key.keysym.mod = mod;
+    ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+    Step();
+  };
+  press(SDLK_z, KMOD_LCTRL);
+  press(SDLK_z, KMOD_NONE);
+  press(SDLK_BACKSPACE, KMOD_NONE);
+  press(SDLK_u, KMOD_NONE);
+  press(SDLK_h, KMOD_NONE);
+  EXPECT_EQ(*keys, (std::vector<Key>{Key::Undo, Key::Undo, Key::Undo, Key::Hint}));
+}
+
 // A held d-pad walks on as a held arrow does; a held A or shoulder acts once. Letting go, the
 // window losing the focus or pulling the pad out while it is held stops the walk.
 TEST_F(GamepadTest, AHeldDpadWalksOnUntilLetGo) {
