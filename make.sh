@@ -17,11 +17,11 @@ cd "$(dirname "$0")"
 
 # What the game needs to build and run; the other sets are only for tests and checks.
 GAME_PACKAGES=(g++ cmake ninja-build pkg-config libsdl2-dev libsdl2-mixer-dev libsqlite3-dev
-               libstb-dev nlohmann-json3-dev zlib1g-dev fonts-inter)
+               libstb-dev nlohmann-json3-dev zlib1g-dev fonts-inter cmark-gfm)
 # The tests check the installation, the window's icon and the Debian package too
 # (tools/test_install.sh, tests/e2e/window_test.cpp).
 TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool xauth x11-utils
-               desktop-file-utils appstream man-db dpkg-dev imagemagick)
+               desktop-file-utils appstream man-db dpkg-dev imagemagick lintian)
 BENCH_PACKAGES=(libbenchmark-dev)
 # The web build (Emscripten, its JavaScript optimiser's parser) and its browser tests (Chromium
 # driven by puppeteer-core, which npm installs from tests/web/package-lock.json).
@@ -60,7 +60,7 @@ build_web() {  # build_web [HOST_BUILD_DIR]
   if [ $# -eq 0 ]; then
     build "$host" make_sounds -DCMAKE_BUILD_TYPE=Release -DQUORILA_TESTS=OFF -DQUORILA_BENCH=OFF
   fi
-  cmake --build "$host" -j "$JOBS" --target make_sounds make_icons
+  cmake --build "$host" -j "$JOBS" --target make_sounds make_icons readme_screenshots
   # Debian's emcc runs its JavaScript optimiser on the system's node modules.
   export NODE_PATH=/usr/share/nodejs
   emcmake cmake -S . -B build-web/wasm -G Ninja -DCMAKE_BUILD_TYPE=Release \
@@ -163,7 +163,15 @@ case "$cmd" in
     ;;
   package)
     install_missing "${GAME_PACKAGES[@]}" dpkg-dev
-    build build-package all -DCMAKE_BUILD_TYPE=Release -DQUORILA_TESTS=OFF -DQUORILA_BENCH=OFF
+    # As Debian builds a package: the distribution's hardening flags (CMake reads no
+    # CPPFLAGS, so fortify goes with the compiler's flags) and the binary in /usr/games.
+    # Further -D settings (the addresses, QUORILA_HOMEPAGE and the rest) are passed on.
+    export DEB_BUILD_MAINT_OPTIONS=hardening=+all
+    build build-package all -DCMAKE_BUILD_TYPE=None \
+      -DCMAKE_CXX_FLAGS="$(dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS)" \
+      -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)" \
+      -DCMAKE_INSTALL_PREFIX=/usr -DCMAKE_INSTALL_BINDIR=games -DQUORILA_TESTS=OFF \
+      -DQUORILA_BENCH=OFF "$@"
     (cd build-package && cpack -G DEB)
     ;;
   *)

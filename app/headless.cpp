@@ -14,10 +14,11 @@
 #include "app/fonts.h"
 #include "app/script.h"
 #include "app/session.h"
+#include "engine/url.h"
 
 namespace quorila {
 
-int RunHeadless(const Options& options, Screenshotter screenshot) {
+int RunHeadless(const Options& options, Screenshotter screenshot, const std::string& dataFolder) {
   std::string error;
   auto fonts = LoadGameFonts(options.fontPath, &error);
   if (!fonts) {
@@ -54,6 +55,7 @@ int RunHeadless(const Options& options, Screenshotter screenshot) {
     std::cerr << error << '\n';
     return 2;
   }
+  if (!dataFolder.empty()) config->pages = engine::FileUrl(dataFolder);
   Session session(std::move(*config));
   session.UseRecordingJava();
   session.Start();

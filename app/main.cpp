@@ -3,6 +3,7 @@
 #include "app/headless.h"
 #include "app/options.h"
 #include "app/window.h"
+#include "platform/sdl/data_folder.h"
 #include "platform/sdl/offscreen.h"
 
 int main(int argc, char** argv) {
@@ -21,10 +22,14 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (options->headless) {
+    // Without its data folder a run is still a run; it only names the game's pages by file.
+    std::string noData;
     return quorila::RunHeadless(
-        *options, [](const engine::Player& player, const std::string& path, std::string* why) {
+        *options,
+        [](const engine::Player& player, const std::string& path, std::string* why) {
           return quorila::sdl::SaveScreenshot(player, path, why);
-        });
+        },
+        quorila::sdl::FindDataFolder(&noData));
   }
   return quorila::RunWindow(*options);
 }

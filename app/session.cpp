@@ -21,7 +21,7 @@ Session::Session(SessionConfig config) : sceneOptions_(config.scene) {
   // An opener of the config's own that also records (the web page's) is read back too.
   urls_ = dynamic_cast<engine::RecordingUrlOpener*>(urls.get());
   if (!urls) {
-    auto recorder = std::make_unique<engine::RecordingUrlOpener>();
+    auto recorder = std::make_unique<engine::RecordingUrlOpener>(config.pages);
     urls_ = recorder.get();
     urls = std::move(recorder);
   }

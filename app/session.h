@@ -33,6 +33,8 @@ struct SessionConfig {
   // A phone's motor or a pad's rumble; default: a recorder that stands for a device without
   // either, read back through the snapshot, as is one of the config's own that records.
   std::unique_ptr<engine::Haptics> haptics;
+  // Where the default recorder finds the pages the game ships with (engine::ResolvePage).
+  std::string pages;
   std::string version = QUORILA_VERSION;
   SceneOptions scene;
 };

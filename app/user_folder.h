@@ -14,4 +14,13 @@ std::string UserDataFolder(const char* xdgDataHome, const char* home,
 // missing; empty when it cannot be made.
 std::string MakeUserDataFolder(const std::string& organisation, const std::string& application);
 
+// The user's pictures folder as `xdg-user-dir PICTURES` finds it, from the text of
+// user-dirs.dirs: its XDG_PICTURES_DIR, "$HOME/..." or an absolute path; else home/Pictures.
+// With a trailing slash; empty without a home to go by.
+std::string PicturesFolder(const std::string& userDirs, const char* home);
+
+// The same for this process's environment ($XDG_CONFIG_HOME/user-dirs.dirs, by default
+// ~/.config/user-dirs.dirs).
+std::string UserPicturesFolder();
+
 }  // namespace quorila

@@ -12,6 +12,7 @@
 #include "app/fonts.h"
 #include "app/session.h"
 #include "app/user_folder.h"
+#include "engine/url.h"
 #include "game/choose_level.h"
 #include "platform/sdl/data_folder.h"
 #include "platform/sdl/desktop_java.h"
@@ -26,12 +27,25 @@ namespace {
 // menu's own entrance has finished.
 constexpr float kSettleSeconds = 0.5f;
 
-// A new file name in the current folder for an F12 screenshot.
-std::string ScreenshotName() {
+// A new file for an F12 screenshot in the game's folder of the user's pictures, made where it
+// is missing; "" with the reason in `error` when there is none to be had.
+std::string ScreenshotName(std::string* error) {
+  const std::string pictures = UserPicturesFolder();
+  if (pictures.empty()) {
+    *error = "quorila: cannot save a screenshot: no home folder to find the pictures folder in";
+    return "";
+  }
+  const std::filesystem::path folder = std::filesystem::path(pictures) / "Quorila";
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  if (ec) {
+    *error = "quorila: cannot save a screenshot in " + folder.string() + ": " + ec.message();
+    return "";
+  }
   std::time_t now = std::time(nullptr);
   char stamp[32];
   std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::localtime(&now));
-  std::string base = std::string("quorila-") + stamp;
+  std::string base = (folder / (std::string("quorila-") + stamp)).string();
   std::string name = base + ".png";
   for (int n = 2; std::filesystem::exists(name); ++n)
     name = base + "-" + std::to_string(n) + ".png";
@@ -168,10 +182,11 @@ class WindowLoop {
     win_.EnableGamepads();
   }
 
-  // F12: a screenshot under a new name in the current folder.
+  // F12: a screenshot under a new name in the user's pictures.
   void SaveNamedScreenshot() {
-    std::string name = ScreenshotName(), error;
-    if (win_.SaveScreenshot(player_.BuildDrawList(), player_.pictures(), name, &error))
+    std::string error, name = ScreenshotName(&error);
+    if (!name.empty() &&
+        win_.SaveScreenshot(player_.BuildDrawList(), player_.pictures(), name, &error))
       std::cout << "quorila: saved " << name << std::endl;
     else
       std::cerr << error << '\n';
@@ -217,11 +232,13 @@ int RunWindow(const Options& options) {
     return failure.noDisplay ? 2 : 1;
   }
 
-  config->urls = sdl::MakeUrlOpener();
+  config->urls = sdl::MakeUrlOpener(engine::FileUrl(dataFolder));
+  config->scene.quitAsks = true;
   config->haptics = window->MakeHaptics();
   Session session(std::move(*config));
   sdl::Window& win = *window;
-  sdl::RegisterDesktopJava(session.player().java(), dataFolder, [&win] { win.Minimise(); });
+  // On a desktop, leaving the game (the quit question's Yes) ends it; there is no background.
+  sdl::RegisterDesktopJava(session.player().java(), dataFolder, [&win] { win.Quit(); });
   session.Start();
   session.player().pictures().DeferPainting();
   if (options.level) {

@@ -95,10 +95,11 @@ void Select::Start() {
 }
 
 // Starting the opposite fade at 1 - t makes an interrupted fade run back from where it was; a
-// finished one (t = 1) starts its opposite from the beginning.
+// finished one (t = 1) starts its opposite from the beginning. A pulse cut short is no fade to
+// run back from: its time says nothing of how far the marker had come in.
 void Select::ActionSelect() {
   render->enabled = true;
-  float t = animator->normalizedTime();
+  float t = animator->stateName() == "Nudge" ? 0 : animator->normalizedTime();
   animator->Play("Select", t > 0 && t < 1 ? 1 - t : 0);
 }
 

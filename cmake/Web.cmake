@@ -1,14 +1,20 @@
 # The web build: the same engine, game and scene, the browser backend (platform/web) and the
 # page's entry point, linked by Emscripten into plain static files in QUORILA_WEB_DIST.
 # Configured by `./make.sh web` through emcmake; the native tools that paint the icons and make
-# the sounds are built first on the machine itself and named by QUORILA_HOST_TOOLS.
+# the sounds, and take the screenshots, are built first on the machine itself and named by
+# QUORILA_HOST_TOOLS.
 
-set(QUORILA_HOST_TOOLS "" CACHE PATH "Folder with the native make_sounds and make_icons")
+set(QUORILA_HOST_TOOLS "" CACHE PATH
+    "Folder with the native make_sounds and make_icons, and the screenshots in docs/")
 set(QUORILA_WEB_DIST ${CMAKE_BINARY_DIR}/dist CACHE PATH "Where the bundle is written")
-if(NOT EXISTS ${QUORILA_HOST_TOOLS}/make_sounds OR NOT EXISTS ${QUORILA_HOST_TOOLS}/make_icons)
-  message(FATAL_ERROR "QUORILA_HOST_TOOLS must name a native build with make_sounds and "
-                      "make_icons (./make.sh web builds them)")
+if(NOT EXISTS ${QUORILA_HOST_TOOLS}/make_sounds OR NOT EXISTS ${QUORILA_HOST_TOOLS}/make_icons
+   OR NOT EXISTS ${QUORILA_HOST_TOOLS}/docs/board.png)
+  message(FATAL_ERROR "QUORILA_HOST_TOOLS must name a native build with make_sounds, "
+                      "make_icons and the screenshots (./make.sh web builds them)")
 endif()
+
+set(QUORILA_PAGES_DIR ${CMAKE_BINARY_DIR}/pages)
+include(cmake/Pages.cmake)
 
 quorila_sources(WEB_SOURCES platform/web)
 add_library(quorila_web STATIC ${WEB_SOURCES})
@@ -48,6 +54,6 @@ set_property(TARGET quorila APPEND PROPERTY LINK_DEPENDS ${STAGED})
 add_custom_target(web_dist ALL
   COMMAND ${CMAKE_COMMAND} -DBUILD=${CMAKE_BINARY_DIR} -DSOURCE=${CMAKE_SOURCE_DIR}
           -DDIST=${QUORILA_WEB_DIST} -DHOST_TOOLS=${QUORILA_HOST_TOOLS}
-          -P ${CMAKE_SOURCE_DIR}/cmake/WebDist.cmake
-  DEPENDS quorila
+          -DPAGES=${QUORILA_PAGES_DIR} -P ${CMAKE_SOURCE_DIR}/cmake/WebDist.cmake
+  DEPENDS quorila pages
   COMMENT "Writing the web bundle to ${QUORILA_WEB_DIST}")

@@ -1,6 +1,6 @@
 # Assembles the web bundle (run by cmake/Web.cmake after the link): the linked files, the page,
-# the icons painted by the game's own art code, the font's licence, and the service worker that
-# caches exactly these files under the hash of their content.
+# the icons painted by the game's own art code, the licences, the pages the game ships with, and
+# the service worker that caches exactly these files under the hash of their content.
 set(SHELL ${SOURCE}/platform/web/shell)
 file(REMOVE_RECURSE ${DIST})
 file(MAKE_DIRECTORY ${DIST}/icons ${DIST}/licenses)
@@ -11,6 +11,12 @@ foreach(f index.html page.js page.css manifest.webmanifest)
   file(COPY ${SHELL}/${f} DESTINATION ${DIST})
 endforeach()
 file(COPY_FILE /usr/share/doc/fonts-inter/copyright ${DIST}/licenses/Inter.txt)
+file(COPY_FILE ${SOURCE}/LICENSE ${DIST}/licenses/Quorila.txt)
+# The pages the game's links open where the build names no address, with the About page's
+# pictures: beside the page, so that the service worker keeps them for offline play too.
+file(COPY ${PAGES}/about.html ${PAGES}/privacy-policy.html ${PAGES}/docs DESTINATION ${DIST})
+file(COPY ${HOST_TOOLS}/docs/main-menu.png ${HOST_TOOLS}/docs/board.png
+     DESTINATION ${DIST}/docs)
 
 execute_process(COMMAND ${HOST_TOOLS}/make_icons ${BUILD}/icons quorila 192 512
                 RESULT_VARIABLE painted)

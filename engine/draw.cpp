@@ -43,13 +43,13 @@ DrawQuad RectQuad(const std::string& picture, Rect r, Color c) {
 // The nine pieces of a sliced image (see Image), each a part of the picture as a picture of
 // its own, so that a backend needs nothing but whole-picture quads.
 void SlicedQuads(const Pictures& pictures, const std::string& picture, const SliceInsets& in,
-                 Rect r, Color c, std::vector<DrawCommand>& out) {
+                 float fixedScale, Rect r, Color c, std::vector<DrawCommand>& out) {
   const Bitmap* b = pictures.Get(picture);
   if (!b || b->width <= 0 || b->height <= 0 || r.width <= 0 || r.height <= 0) {
     out.push_back(RectQuad(picture, r, c));
     return;
   }
-  float scale = r.height / static_cast<float>(b->height);
+  float scale = fixedScale > 0 ? fixedScale : r.height / static_cast<float>(b->height);
   if (in.left + in.right > 0)
     scale = std::min(scale, r.width / static_cast<float>(in.left + in.right));
   if (in.bottom + in.top > 0)
@@ -122,20 +122,23 @@ DrawList Player::BuildDrawList() const {
       // A picture not painted yet shows from the frame after the one that asks for it, so that
       // no frame waits for a painting (when painting is deferred); fitting its aspect would
       // paint it, so it is asked first.
-      if (auto* img = o.Get<Image>();
-          img && img->color.a > 0 && !pictures_.Deferred(img->picture)) {
+      auto* img = o.Get<Image>();
+      const bool clearAtRest = img && img->color.a <= 0;
+      if (img && (!clearAtRest || (variant && pictures_.Has(img->picture + variant))) &&
+          !pictures_.Deferred(img->picture)) {
         Rect r = variant ? o.ScreenRect() : sunk(o.ScreenRect());
         if (img->keepAspect) FitAspect(pictures_, *img, r);
         std::string picture = img->picture;
         Color color = Shaded(img->color, shade);
         if (variant && pictures_.Has(picture + variant) && !pictures_.Deferred(picture + variant)) {
           picture += variant;
-          color = img->color;
+          color = clearAtRest ? Color{} : img->color;
         }
-        if (img->slice.empty())
+        // A clear background whose look is still being painted shows nothing yet.
+        if (color.a > 0 && img->slice.empty())
           ui.push_back(RectQuad(picture, r, color));
-        else
-          SlicedQuads(pictures_, picture, img->slice, r, color, ui);
+        else if (color.a > 0)
+          SlicedQuads(pictures_, picture, img->slice, img->sliceScale, r, color, ui);
       }
       if (auto* label = o.Get<Label>(); label && label->color.a > 0 && !label->text.empty()) {
         ui.push_back(LabelText(label->font(), label->text, label->DrawSize(), sunk(o.ScreenRect()),

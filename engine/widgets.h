@@ -33,12 +33,14 @@ struct SliceInsets {
 // With `slice` set it is drawn as nine pieces: the border keeps its shape, scaled as the whole
 // picture would be to the rectangle's height (less where the rectangle is too small for it),
 // and only the edges and the middle stretch, so that rectangles of one height and any width
-// get the same corners.
+// get the same corners. With `sliceScale` above 0 the border is drawn at that many screen
+// pixels per picture pixel instead, whatever the rectangle's height.
 class Image : public ComponentOf<Image> {
  public:
   std::string picture;
   Color color;
   SliceInsets slice;
+  float sliceScale = 0;
   bool keepAspect = false;
   float alignX = 0.5f;  // with keepAspect: where the fitted picture sits, 0 left to 1 right
   float alignY = 0.5f;  // ... and 0 bottom to 1 top
@@ -76,7 +78,8 @@ class Label : public ComponentOf<Label> {
 // (or the mouse) that went down on it is still over it, and hovered while the window's mouse
 // rests on it with nothing held. Then its background image draws the picture of the same name
 // with "@pressed" or "@hover" after it where one is registered, and the colour of everything
-// else drawn on it (and of a background without that picture) is scaled by the shade. What
+// else drawn on it (and of a background without that picture) is scaled by the shade; a
+// background that is clear at rest shows only that picture, in its own colours. What
 // stands on it (its labels and icons, not its background) is drawn lower by the sink, a
 // fraction of its height, while it is pressed.
 class Button : public ComponentOf<Button> {

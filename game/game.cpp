@@ -9,8 +9,7 @@
 namespace quorila {
 
 Game::Game()
-    : privacyUrl(std::string("https://") + kWebHost + "/quorila/privacy-policy.html"),
-      contactEmail(kContactEmail) {}
+    : privacyUrl(*kPrivacyPolicy ? kPrivacyPolicy : kPrivacyPage), contactEmail(kContactEmail) {}
 
 void Game::Start() {
   state = StateIntro;
@@ -65,7 +64,10 @@ void Game::MenuBack() {
   const std::string menu = activeMenu.value_or("");
   const bool hasMenu = activeMenu.has_value();
   if (hasMenu && menu == "mMain") {
-    MenuQuit();
+    if (quitAsks)
+      MenuSelect("mQuit");
+    else
+      MenuQuit();
   } else if (hasMenu && menu == "mPlayPacks") {
     MenuSelect("mMain");
   } else if (hasMenu && menu == "mPlayLevels") {
@@ -73,7 +75,7 @@ void Game::MenuBack() {
   } else if (hasMenu && (menu == "mScores" || menu == "mSettings" || menu == "mAbout")) {
     MenuSelect("mMain");
   } else if (hasMenu && menu == "mReset") {
-    MenuSettings();  // as its No
+    MenuResetNo();
   } else if (hasMenu && menu == "mPause") {
     MenuResume();
   } else if (hasMenu && (menu == "mLevelComplete" || menu == "mQuit")) {

@@ -173,6 +173,9 @@ class Game : public engine::ComponentOf<Game> {
   std::optional<HintTurn> hintShown;
   int game_vibration = 1;
   std::optional<int> soundWinId;
+  // Where leaving means ending the program (a desktop window): the back key on the main menu
+  // asks "mQuit" first rather than quitting at once.
+  bool quitAsks = false;
 
   // ---- engine moments (game/game.cpp) ----
   void Start() override;
@@ -267,6 +270,8 @@ class Game : public engine::ComponentOf<Game> {
   void MenuReset();
   // Asks "Reset all progress?" first; only its Yes calls MenuReset.
   void MenuResetAsk();
+  // The question's No: back on the settings, the keys' focus on the reset button again.
+  void MenuResetNo();
   int SavesGet(const std::string& name);
   void SavesSet(const std::string& name, int val);
 

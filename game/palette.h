@@ -26,6 +26,9 @@ inline constexpr engine::Color kAccent{1, 0.6f, 0.20392157f, 1};
 inline constexpr engine::Color kMuted = Rgb(0x8E97AD);
 // The line under a best result that names its level.
 inline constexpr engine::Color kDetailGrey{0.5f, 0.5f, 0.5f, 1};
+// The keyboard's focus ring and board cursor: a light band between dark edges.
+inline constexpr engine::Color kFocusLight{1, 1, 1, 1};
+inline constexpr engine::Color kFocusDark = Rgb(0x06070C);
 // The caption of a button that cannot be pressed now.
 inline constexpr engine::Color kDisabledGrey{0.60784316f, 0.60784316f, 0.60784316f, 1};
 

@@ -8,14 +8,55 @@
 #include "cells/cell.h"
 #include "engine/player.h"
 #include "engine/widgets.h"
+#include "game/focus_ring.h"
 #include "game/game.h"
 
 namespace quorila {
 
 namespace {
 
-engine::Vec2 Centre(const engine::Object& o) {
+engine::Rect Union(engine::Rect a, engine::Rect b) {
+  float x = std::min(a.x, b.x), y = std::min(a.y, b.y);
+  float x2 = std::max(a.x + a.width, b.x + b.width), y2 = std::max(a.y + a.height, b.y + b.height);
+  return {x, y, x2 - x, y2 - y};
+}
+
+// The second button of a stop that two buttons make together, or null: a pack's count and its
+// total are one caption in two colours, and a setting's name and its value do the same.
+engine::Object* Partner(const engine::Object& o) {
+  if (!o.parent()) return nullptr;
+  const std::string& name = o.name();
+  std::string other =
+      name.starts_with("PackComplete") ? "PackTotal" + name.substr(12) : name + "Val";
+  engine::Object* p = o.parent()->FindChild(other);
+  return p && p->activeSelf() && p->Get<engine::Button>() && p->hasRect() ? p : nullptr;
+}
+
+// Whether the button is a partner's second half, which the stop's first one stands for.
+bool SecondOfAStop(const engine::Object& o) {
+  if (!o.parent()) return false;
+  const std::string& name = o.name();
+  std::string first;
+  if (name.starts_with("PackTotal"))
+    first = "PackComplete" + name.substr(9);
+  else if (name.ends_with("Val"))
+    first = name.substr(0, name.size() - 3);
+  else
+    return false;
+  const engine::Object* f = o.parent()->FindChild(first);
+  const engine::Button* b = f && f->activeSelf() ? f->Get<engine::Button>() : nullptr;
+  return b && b->interactable;
+}
+
+// What a stop covers on the screen: its button and its partner.
+engine::Rect StopRect(const engine::Object& o) {
   engine::Rect r = o.ScreenRect();
+  if (const engine::Object* p = Partner(o)) r = Union(r, p->ScreenRect());
+  return r;
+}
+
+engine::Vec2 Centre(const engine::Object& o) {
+  engine::Rect r = StopRect(o);
   return {r.x + r.width / 2, r.y + r.height / 2};
 }
 
@@ -40,8 +81,11 @@ int Nearest(const std::vector<engine::Object*>& buttons, int from, engine::Vec2 
   return best;
 }
 
-// Where the focus starts on a screen: its first button other than the way back.
+// Where the focus starts on a screen: on a question its No, so that one key cannot wipe or
+// leave anything; elsewhere its first button other than the way back.
 int FirstFocus(const std::vector<engine::Object*>& buttons) {
+  for (size_t i = 0; i < buttons.size(); ++i)
+    if (buttons[i]->name() == "No") return static_cast<int>(i);
   for (size_t i = 0; i < buttons.size(); ++i)
     if (buttons[i]->name() != "Back") return static_cast<int>(i);
   return buttons.empty() ? -1 : 0;
@@ -62,15 +106,41 @@ engine::Rect Clip(engine::Rect a, engine::Rect b) {
   return {x, y, std::max(x2 - x, 0.0f), std::max(y2 - y, 0.0f)};
 }
 
-engine::Rect Union(engine::Rect a, engine::Rect b) {
-  float x = std::min(a.x, b.x), y = std::min(a.y, b.y);
-  float x2 = std::max(a.x + a.width, b.x + b.width), y2 = std::max(a.y + a.height, b.y + b.height);
-  return {x, y, x2 - x, y2 - y};
-}
-
-void PlaceBar(engine::Object& bar, float x, float y, float w, float h) {
-  bar.SetScreenPosition({x, y});
-  bar.SetSize({w, h});
+// The ring round a stop, drawn at the scale of the button it stands round so that it follows
+// the button's corners: round a level tile on the tile's own margin, whose neighbours stand
+// close; round the line that says what a tap anywhere does on a button as big as the screen
+// (else just inside the screen); never off the screen.
+void PlaceFocusRing(const Game& g, const engine::Object& focused, engine::Object& marker) {
+  engine::Rect r = StopRect(focused);
+  const bool wholeScreen = r.height > g.scrMenu.height * 0.5f;
+  const engine::Object* prompt = focused.parent() ? focused.parent()->FindChild("Text3") : nullptr;
+  if (wholeScreen && prompt && prompt->activeSelf() && prompt->hasRect()) {
+    const engine::Label* text = prompt->Get<engine::Label>();
+    engine::Rect p = prompt->ScreenRect();
+    // The line's own words, not the width it was given.
+    const float w = text ? std::min(p.width, text->preferredWidth() + p.height * 0.5f) : p.width;
+    r = {p.x + (p.width - w) / 2, p.y, w, p.height};
+  }
+  const engine::Image* face = focused.Get<engine::Image>();
+  const bool tile = face && g.levelButtonPrefab && g.levelButtonPrefab->Get<engine::Image>() &&
+                    (face->picture == g.levelButtonSprite ||
+                     face->picture == g.levelButtonPrefab->Get<engine::Image>()->picture);
+  float scale = r.height / kFocusButtonHeight;
+  float m = kFocusRingPad * scale;
+  if (tile) {
+    scale = r.height * (kFocusTileMargin / kFocusTileSize) / kFocusRingPad;
+    m = 0;
+  } else if (r.height > g.scrMenu.height * 0.5f) {  // no line to go round
+    scale = g.scrMenu.height * 0.09f / kFocusButtonHeight;
+    m = -kFocusRingPad * scale;
+  }
+  const float W = static_cast<float>(g.player().screenWidth());
+  const float H = static_cast<float>(g.player().screenHeight());
+  r = Clip({r.x - m, r.y - m, r.width + 2 * m, r.height + 2 * m}, {0, 0, W, H});
+  engine::Object& ring = *marker.FindChild("Ring");
+  ring.SetScreenPosition({r.x, r.y});
+  ring.SetSize({r.width, r.height});
+  ring.Get<engine::Image>()->sliceScale = scale;
 }
 
 }  // namespace
@@ -82,9 +152,8 @@ std::vector<engine::Object*> Game::KeyButtons() const {
   if (!screen || !screen->activeSelf()) return out;
   auto visit = [&out](auto& self, engine::Object& o) -> void {
     if (!o.activeSelf() || o.destroyed()) return;
-    // A pack's count and total are one caption in two colours, so they are one stop.
-    const bool sameStop = o.name().starts_with("PackTotal");
-    if (auto* b = o.Get<engine::Button>(); b && b->interactable && o.hasRect() && !sameStop) {
+    if (auto* b = o.Get<engine::Button>();
+        b && b->interactable && o.hasRect() && !SecondOfAStop(o)) {
       engine::Rect r = o.ScreenRect();
       if (r.width > 0 && r.height > 0) out.push_back(&o);
     }
@@ -146,27 +215,7 @@ void Game::KeyMarkers() {
     FocusFollowScreen(*this, buttons);
     const bool show = keysInUse && keyFocus >= 0;
     marker->SetActive(show);
-    if (show) {
-      engine::Object& focused = *buttons[static_cast<size_t>(keyFocus)];
-      engine::Rect r = focused.ScreenRect();
-      if (focused.name().starts_with("PackComplete") && focused.parent()) {
-        const std::string total = "PackTotal" + focused.name().substr(12);
-        if (engine::Object* t = focused.parent()->FindChild(total)) r = Union(r, t->ScreenRect());
-      }
-      const float t = std::max(2.0f, std::floor(scrMenu.height * 0.004f));
-      // Round a button, but on the edge of a level tile, whose neighbours stand close, and
-      // inside a button as big as the screen; never off the screen.
-      float m = scrMenu.height * 0.008f;
-      if (r.width < r.height * 1.3f) m = 0;
-      if (r.height > scrMenu.height * 0.5f) m = -m;
-      const float W = static_cast<float>(player().screenWidth());
-      const float H = static_cast<float>(player().screenHeight());
-      r = Clip({r.x - m, r.y - m, r.width + 2 * m, r.height + 2 * m}, {0, 0, W, H});
-      PlaceBar(*marker->FindChild("Bottom"), r.x, r.y, r.width, t);
-      PlaceBar(*marker->FindChild("Top"), r.x, r.y + r.height - t, r.width, t);
-      PlaceBar(*marker->FindChild("Left"), r.x, r.y, t, r.height);
-      PlaceBar(*marker->FindChild("Right"), r.x + r.width - t, r.y, t, r.height);
-    }
+    if (show) PlaceFocusRing(*this, *buttons[static_cast<size_t>(keyFocus)], *marker);
   }
   if (engine::Object* cursor = player().Find("KeyCursor")) {
     const bool show = keysInUse && state == StatePlay && activeMenu.value_or("x").empty() &&

@@ -18,7 +18,7 @@ void Game::MenuQuit() {
 }
 
 void Game::MoreGames() {
-  player().urls().Open(std::string("https://") + kWebHost);
+  player().urls().Open(*kHomePage ? kHomePage : kAboutPage);
 }
 
 void Game::MenuPrivacyPolicy() {
@@ -26,7 +26,8 @@ void Game::MenuPrivacyPolicy() {
 }
 
 void Game::MenuSendEmail() {
-  player().urls().Open("mailto:" + contactEmail);
+  // A build that names no contact opens the About page rather than an e-mail to nobody.
+  player().urls().Open(contactEmail.empty() ? std::string(kAboutPage) : "mailto:" + contactEmail);
 }
 
 }  // namespace quorila

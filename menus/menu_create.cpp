@@ -83,7 +83,10 @@ constexpr FixedItem kFixedScreens[] = {
     // the reset's question, laid out as the quit question.
     Item("mSettings/Symbols", B, 0.5f, 0.53f, 0.047f),
     Item("mSettings/SymbolsVal", B, 0.5f, 0.53f, 0.047f),
-    WithRect("mReset/Confirmation", T, 0.5f, 0.78f, 0.047f, 0.05f, 0.55f, 0.95f, 0.8f),
+    // How-to 1's line to go on, where the second has its line to start.
+    Item("mHowTo/Text3", T, 0.5f, 0.05f, 0.026f),
+    WithRect("mReset/Confirmation", T, 0.5f, 0.78f, 0.047f, 0.05f, 0.62f, 0.95f, 0.8f),
+    WithRect("mReset/Warning", T, 0.5f, 0.6f, 0.03f, 0.08f, 0.53f, 0.92f, 0.615f),
     WithRect("mReset/Yes", B, 0.27f, 0.45f, 0.047f, 0.27f, 0.42f, 0.57f, 0.52f),
     WithRect("mReset/No", B, 0.73f, 0.45f, 0.047f, 0.73f, 0.42f, 1.03f, 0.52f),
     // Then the rules again from About, and vibration under the symbols where it is offered.
@@ -141,7 +144,7 @@ void Game::MenuCreate() {
     const char* path;
     float y, y2;
   };
-  for (KeysItem item : {KeysItem{"mHowTo/Keys", 0.008f, 0.06f}, {"mHowTo2/Keys", 0.07f, 0.15f}}) {
+  for (KeysItem item : {KeysItem{"mHowTo/Keys", 0.002f, 0.03f}, {"mHowTo2/Keys", 0.07f, 0.15f}}) {
     engine::Object* o = MenuItem(item.path);
     if (!o) continue;
     MenuCreateText(o, 0.5f, item.y, 0.024f, "", AlignKeep, kKeep);

@@ -2,6 +2,7 @@
 // and the reset of all results, which can only be pressed while there is something to reset and
 // asks before it wipes them.
 #include <string>
+#include <vector>
 
 #include "cells/cell.h"
 #include "engine/player.h"
@@ -94,6 +95,17 @@ void Game::MenuVibration(int val) {
 
 void Game::MenuResetAsk() {
   MenuSelect("mReset");
+}
+
+void Game::MenuResetNo() {
+  MenuSettings();
+  const engine::Object* reset = MenuItem("mSettings/Reset");
+  const std::vector<engine::Object*> buttons = KeyButtons();
+  for (size_t i = 0; i < buttons.size(); ++i)
+    if (buttons[i] == reset) {
+      keyFocusMenu = "mSettings";
+      keyFocus = static_cast<int>(i);
+    }
 }
 
 }  // namespace quorila

@@ -61,8 +61,13 @@ Bitmap PaintIconBack() {
   return canvas.ToBitmap();
 }
 
-Bitmap PaintIconPause() {
+// The faint light plate a bare caption or icon stands on under the pointer, shaped as a button
+// is (kButtonSlice); pressed, it is fainter, as the caption dims.
+constexpr Color kPlateHover{1, 1, 1, 0.13f}, kPlatePressed{1, 1, 1, 0.07f};
+
+Bitmap PaintIconPause(const Color& plate) {
   Canvas canvas(128, 128);
+  if (plate.a > 0) canvas.FillRoundedRect(6, 6, 116, 116, 30, plate);
   canvas.FillRoundedRect(34, 28, 22, 72, 8, kWhite);
   canvas.FillRoundedRect(72, 28, 22, 72, 8, kWhite);
   return canvas.ToBitmap();
@@ -170,6 +175,12 @@ Bitmap PaintButton(Look look) {
   return canvas.ToBitmap();
 }
 
+Bitmap PaintPlate(const Color& plate) {
+  Canvas canvas(kButtonWidth, kButtonHeight);
+  canvas.FillRoundedRect(2, 2, kButtonWidth - 4, kButtonHeight - 4, 36, plate);
+  return canvas.ToBitmap();
+}
+
 Bitmap PaintPixel() {
   Canvas canvas(4, 4);
   canvas.Clear(kWhite);
@@ -189,7 +200,12 @@ void RegisterArt(engine::Pictures& pictures) {
   pictures.Register("hex_select", PaintHexSelect);
   pictures.Register("logo", art::PaintLogo);
   pictures.Register("icon_back", PaintIconBack);
-  pictures.Register("icon_pause", PaintIconPause);
+  pictures.Register("icon_pause", [] { return PaintIconPause({0, 0, 0, 0}); });
+  pictures.Register("icon_pause@hover", [] { return PaintIconPause(kPlateHover); });
+  pictures.Register("icon_pause@pressed", [] { return PaintIconPause(kPlatePressed); });
+  // Clear at rest: only its looks are pictures.
+  pictures.Register("plate@hover", [] { return PaintPlate(kPlateHover); });
+  pictures.Register("plate@pressed", [] { return PaintPlate(kPlatePressed); });
   pictures.Register("icon_points", PaintIconPoints);
   auto looks = [&pictures](const std::string& name, Bitmap (*paint)(Look)) {
     pictures.Register(name, [paint] { return paint(Look::kRest); });

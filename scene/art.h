@@ -30,7 +30,8 @@ constexpr engine::Color CellColor(int color) {
 // Registers every picture of the game: "hex", "hex_select", "logo", "icon_back", "icon_pause",
 // "icon_points", "level_done", "level_open", "button", "pixel", "howto1", "howto_ring" and
 // "howto2"; the buttons' pictures ("level_done", "level_open", "button") also with their looks
-// "@hover" and "@pressed".
+// "@hover" and "@pressed", as have "icon_pause" and "plate", the look of a bare caption under
+// the pointer, which is clear at rest.
 void RegisterArt(engine::Pictures& pictures);
 
 // The border of "button" that keeps its shape when the picture is drawn in nine pieces.

@@ -3,8 +3,12 @@
 // markers (menus/focus.cpp); until a key is pressed they stay hidden and nothing here shows.
 #include <string>
 
+#include <cmath>
+#include <vector>
+
 #include "engine/raster.h"
 #include "engine/widgets.h"
+#include "game/focus_ring.h"
 #include "game/palette.h"
 #include "scene/art_kit.h"
 #include "scene/scene.h"
@@ -25,8 +29,42 @@ engine::Bitmap PaintHexCursor() {
                                         engine::Contour(hole.rbegin(), hole.rend())};
   };
   engine::Canvas canvas(kWidth, kHeight);
-  canvas.FillContours(band(radius, radius * 0.76f), engine::Color{0, 0, 0, 0.75f});
-  canvas.FillContours(band(radius * 0.96f, radius * 0.81f), engine::Color{1, 1, 1, 1});
+  canvas.FillContours(band(radius, radius * 0.7f), kFocusDark);
+  canvas.FillContours(band(radius * 0.93f, radius * 0.8f), kFocusLight);
+  return canvas.ToBitmap();
+}
+
+// A rounded rectangle's outline, inset by `inset` from a w x h picture's edges, whose corners
+// are arcs round the same centres as the outermost one's (radius `radius`).
+engine::Contour RoundedRect(float w, float h, float radius, float inset) {
+  const float r = radius - inset;
+  const engine::Vec2 centres[4] = {
+      {radius, radius}, {w - radius, radius}, {w - radius, h - radius}, {radius, h - radius}};
+  engine::Contour points;
+  for (int i = 0; i < 4; ++i)
+    for (int k = 0; k <= 12; ++k) {
+      const float a = art::kPi + (static_cast<float>(i) + k / 12.0f) * art::kPi / 2;
+      points.push_back({centres[i].x + r * std::cos(a), centres[i].y + r * std::sin(a)});
+    }
+  return points;
+}
+
+// The focus ring, concentric with a faced button's rim: a dark edge, the light band, a dark
+// edge, then a hairline gap to the button. See game/focus_ring.h for how it stands round one.
+constexpr float kRingWidth = 160 + 2 * kFocusRingPad, kRingHeight = 128 + 2 * kFocusRingPad;
+// The button's face is inset 2 pixels in its picture, with corners of radius 36.
+constexpr float kRingRadius = 36 + 2 + kFocusRingPad;
+constexpr int kRingSlice = static_cast<int>(kRingRadius) + 6;
+
+engine::Bitmap PaintFocusRing() {
+  auto band = [](float outer, float inner) {
+    engine::Contour hole = RoundedRect(kRingWidth, kRingHeight, kRingRadius, inner);
+    return std::vector<engine::Contour>{RoundedRect(kRingWidth, kRingHeight, kRingRadius, outer),
+                                        engine::Contour(hole.rbegin(), hole.rend())};
+  };
+  engine::Canvas canvas(static_cast<int>(kRingWidth), static_cast<int>(kRingHeight));
+  canvas.FillContours(band(0, 14), kFocusDark);
+  canvas.FillContours(band(4, 10), kFocusLight);
   return canvas.ToBitmap();
 }
 
@@ -51,23 +89,21 @@ void BuildKeyMarkers(engine::Player& player, const SceneOptions& options) {
   auto& sprite = cursor.Add<engine::SpriteRenderer>();
   sprite.picture = "hex_cursor";
   sprite.size = {2.0f / 0.866f, 2.0f};
-  sprite.color = kAccent;
   cursor.SetActive(false);
 
   // Drawn after the whole canvas, so over every screen; it never catches a press.
+  player.pictures().Register("focus_ring", PaintFocusRing);
   engine::Object& focus = player.CreateObject("KeyFocus");
   focus.SetRectTransform(engine::RectTransform::Stretch());
   focus.SetActive(false);
-  for (const char* side : {"Bottom", "Top", "Left", "Right"}) {
-    engine::Object& bar = focus.AddChild(side);
-    engine::RectTransform rt;
-    rt.pivot = {0, 0};
-    bar.SetRectTransform(rt);
-    auto& img = bar.Add<engine::Image>();
-    img.picture = "pixel";
-    img.color = kAccent;
-    img.raycastTarget = false;
-  }
+  engine::Object& ring = focus.AddChild("Ring");
+  engine::RectTransform rt;
+  rt.pivot = {0, 0};
+  ring.SetRectTransform(rt);
+  auto& img = ring.Add<engine::Image>();
+  img.picture = "focus_ring";
+  img.slice = {kRingSlice, kRingSlice, kRingSlice, kRingSlice};
+  img.raycastTarget = false;
 
   if (!options.keys) return;
   engine::Object* menu = player.FindPath("Canvas/Menu");

@@ -85,11 +85,19 @@ Object& Picture(Object& parent, const std::string& name, const std::string& pict
 
 // How a button shows the pointer: one with a face of its own lightens it under the mouse and
 // sinks it when pressed (its pictures' "@hover" and "@pressed" looks), its caption dimmed a
-// little with it; a bare caption or icon dims.
+// little with it; a bare caption or icon gets a faint plate behind it instead. Under the mouse
+// a caption never dims: a greyed caption is how a button that cannot be pressed looks.
 void ShowPointer(engine::Button& button, bool face) {
-  button.hoverShade = face ? 1 : 0.8f;
-  button.pressedShade = face ? 0.8f : 0.6f;
+  button.hoverShade = 1;
+  button.pressedShade = face ? 0.8f : 0.7f;
   button.pressedSink = face ? 0.03f : 0;
+}
+
+// The plate that a bare caption or icon shows under the pointer: clear at rest.
+void Plate(engine::Image& img) {
+  img.picture = "plate";
+  img.color.a = 0;
+  img.slice = kButtonSlice;
 }
 
 // A button: its object is the pressable area and carries the background; its label stretches
@@ -101,6 +109,8 @@ Object& MakeButton(Object& parent, const std::string& name, const std::string& c
   auto& img = o.Add<engine::Image>();
   img.picture = background;
   if (background.empty()) img.color.a = 0;  // pressable, but only its caption shows
+  // A whole-screen tap has no caption, and nothing to show under the pointer.
+  if (background.empty() && !caption.empty()) Plate(img);
   if (background == "button") img.slice = kButtonSlice;
   auto& button = o.Add<engine::Button>();
   ShowPointer(button, !background.empty());
@@ -112,7 +122,7 @@ Object& MakeButton(Object& parent, const std::string& name, const std::string& c
 // A back button: an arrow on the left, the caption right-aligned after it.
 Object& BackButton(Object& screen, std::function<void()> onClick) {
   Object& o = Widget(screen, "Back", kLeftMiddle);
-  o.Add<engine::Image>().color.a = 0;
+  Plate(o.Add<engine::Image>());
   auto& button = o.Add<engine::Button>();
   ShowPointer(button, false);
   button.AddListener(std::move(onClick));
@@ -145,7 +155,7 @@ void BuildTemplates(engine::Player& player, Game& game) {
   Object& menuButton = player.CreateTemplate("MenuButton");
   menuButton.SetRectTransform(RectTransform{});
   menuButton.rectTransform().pivot = kCentre;
-  menuButton.Add<engine::Image>().color.a = 0;
+  Plate(menuButton.Add<engine::Image>());
   ShowPointer(menuButton.Add<engine::Button>(), false);
   AddLabel(Stretched(menuButton, "Label"), "", HAlign::Center, VAlign::Middle, true);
   game.menuButtonPrefab = &menuButton;
@@ -183,7 +193,7 @@ void BuildStatusBar(Object& state, Game& g) {
   // The points icon stands just left of the total it belongs to.
   Picture(state, "iScores", "icon_points", kBottomRight);
   Object& pause = Widget(state, "Pause", kBottomLeft);
-  pause.Add<engine::Image>().picture = "icon_pause";
+  pause.Add<engine::Image>().picture = "icon_pause";  // with its plate under the pointer
   auto& pauseButton = pause.Add<engine::Button>();
   ShowPointer(pauseButton, false);
   pauseButton.AddListener([&g] { g.MenuPause(); });
@@ -251,13 +261,14 @@ void BuildMenus(Object& menu, Game& g) {
   symbolsLayer(Picture(howTo, "Img1", "howto1", kBottomCentre, 0), "howto1_symbols");
   Paragraph(howTo, "Text2", "Let go: the turn stays. Edge cells do not turn.", VAlign::Bottom);
   symbolsLayer(Picture(howTo, "Img2", "howto_ring", kBottomCentre, 0), "howto_ring_symbols");
+  Text(howTo, "Text3", "Tap to go on");
   MakeButton(howTo, "Continue", "", "", kBottomLeft, select("mHowTo2"));
 
   Object& howTo2 = Screen(menu, "mHowTo2");
   Text(howTo2, "HowTo", "How to win", kCentre, true).Get<engine::Label>()->vAlign = VAlign::Top;
-  Paragraph(howTo2, "Text1", "Gather a colour into one group.", VAlign::Bottom);
+  Paragraph(howTo2, "Text1", "Gather a color into one group.", VAlign::Bottom);
   symbolsLayer(Picture(howTo2, "Img1", "howto2", kBottomCentre, 0), "howto2_symbols");
-  Paragraph(howTo2, "Text2", "It leaves. The last colour wins.", VAlign::Bottom);
+  Paragraph(howTo2, "Text2", "It leaves. The last color wins.", VAlign::Bottom);
   Text(howTo2, "Text3", "Tap to start");
   // Starts the level chosen, or back to About when the rules were opened from there.
   MakeButton(howTo2, "Continue", "", "", kBottomLeft, [&g] { g.MenuRulesContinue(); });
@@ -327,16 +338,21 @@ void BuildMenus(Object& menu, Game& g) {
   MakeButton(done, "Replay", "Replay", "button", kCentre, [&g] { g.MenuReplay(); });
   MakeButton(done, "Menu", "Menu", "button", kCentre, select("mMain"));
 
-  Object& quit = Screen(menu, "mQuit", 0.9f);
+  // The questions stand on a backdrop of their own, with no board showing through.
+  Object& quit = Screen(menu, "mQuit");
   Paragraph(quit, "Confirmation", "Leave Quorila? Your progress is saved.", VAlign::Middle);
   MakeButton(quit, "Yes", "Yes", "button", kBottomCentre, [&g] { g.MenuQuit(); });
   MakeButton(quit, "No", "No", "button", kBottomCentre, select("mMain"));
 
   // Between the settings' reset button and the reset: one stray tap must not cost every result.
-  Object& reset = Screen(menu, "mReset", 0.9f);
+  Object& reset = Screen(menu, "mReset");
   Paragraph(reset, "Confirmation", "Reset all progress?", VAlign::Middle);
+  Paragraph(reset, "Warning", "Every best result is deleted and cannot be brought back.",
+            VAlign::Top)
+      .Get<engine::Label>()
+      ->color = kMuted;
   MakeButton(reset, "Yes", "Yes", "button", kBottomCentre, [&g] { g.MenuReset(); });
-  MakeButton(reset, "No", "No", "button", kBottomCentre, [&g] { g.MenuSettings(); });
+  MakeButton(reset, "No", "No", "button", kBottomCentre, [&g] { g.MenuResetNo(); });
 }
 
 }  // namespace
@@ -351,6 +367,7 @@ void BuildScene(engine::Player& player, const SceneOptions& options) {
 
   player.CreateObject("Sound").Add<Peltavox>();
   Game& game = player.CreateObject("Game").Add<Game>();
+  game.quitAsks = options.quitAsks;
   if (options.fps) player.CreateObject("FrameRate").Add<cam>();
   BuildTemplates(player, game);
 

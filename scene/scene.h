@@ -9,6 +9,8 @@ namespace quorila {
 struct SceneOptions {
   bool fps = false;  // carry the frame-rate overlay
   bool keys = true;  // name the keys on the how-to screens (a desktop has a keyboard)
+  // Leaving ends the program (a desktop window): the back key on the main menu asks first.
+  bool quitAsks = false;
 };
 
 void BuildScene(engine::Player& player, const SceneOptions& options);

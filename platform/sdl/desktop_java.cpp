@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#if defined(__linux__)
+#include <dlfcn.h>
+#endif
 
 #include <cmath>
 #include <iostream>
@@ -15,14 +18,39 @@ namespace quorila::sdl {
 
 namespace {
 
+#if defined(__linux__)
+void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+#endif
+
+// ALSA's library writes each step of a failed search for a sound card to standard error, eight
+// lines on a machine with none; SDL says why it found no device, and once is enough. SDL loads
+// the library by name when it starts its sound, so loading it first here gives SDL the same one,
+// with its messages turned off. Where there is no such library there is nothing to turn off.
+void QuietSoundLibrary() {
+#if defined(__linux__)
+  static void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+  if (!alsa) return;
+  using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+  if (auto set = reinterpret_cast<int (*)(Handler)>(dlsym(alsa, "snd_lib_error_set_handler")))
+    set(IgnoreAlsaError);
+#endif
+}
+
 // The plugin on SDL_mixer. Without an audio device it stays silent yet still hands out ids, so
-// the game runs the same on a machine without sound.
+// the game runs the same on a machine without sound; it says so once.
 class SoundPlugin : public engine::JavaObject {
  public:
   explicit SoundPlugin(std::string dataFolder) : dataFolder_(std::move(dataFolder)) {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
+    QuietSoundLibrary();
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+      Silent();
+      return;
+    }
     audioInit_ = true;
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) return;
+    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+      Silent();
+      return;
+    }
     open_ = true;
     Mix_AllocateChannels(kChannels);
   }
@@ -58,6 +86,10 @@ class SoundPlugin : public engine::JavaObject {
 
  private:
   static constexpr int kChannels = 16;
+
+  static void Silent() {
+    std::cerr << "quorila: no sound device (" << SDL_GetError() << "); the game plays silently\n";
+  }
 
   int32_t Load(const std::string& relative) {
     int32_t id = nextId_++;

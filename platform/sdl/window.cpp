@@ -14,6 +14,7 @@
 #include "platform/sdl/letterbox.h"
 #include "platform/sdl/offscreen.h"
 #include "platform/sdl/renderer.h"
+#include "platform/sdl/window_fullscreen.h"
 #include "platform/sdl/window_geometry.h"
 
 namespace quorila::sdl {
@@ -56,10 +57,15 @@ bool DrawsIntoNothing(const char* driver) {
 
 class SdlUrlOpener : public engine::UrlOpener {
  public:
+  explicit SdlUrlOpener(std::string pages) : pages_(std::move(pages)) {}
   void Open(const std::string& url) override {
-    if (SDL_OpenURL(url.c_str()) != 0)
-      std::cerr << "quorila: cannot open " << url << ": " << SDL_GetError() << '\n';
+    const std::string address = engine::ResolvePage(pages_, url);
+    if (SDL_OpenURL(address.c_str()) != 0)
+      std::cerr << "quorila: cannot open " << address << ": " << SDL_GetError() << '\n';
   }
+
+ private:
+  std::string pages_;
 };
 
 }  // namespace
@@ -77,7 +83,8 @@ struct Window::Impl {
   long drawn = 0, skipped = 0;
   int gameWidth = 0, gameHeight = 0;
   bool minimised = false;
-  bool paused = false;  // what the game was last told
+  bool quitAsked = false;  // the game has asked to end
+  bool paused = false;     // what the game was last told
   std::optional<SDL_FingerID> finger;
   std::vector<SDL_GameController*> controllers;
   bool gamepads = false;  // the controller subsystem is ours to quit
@@ -242,6 +249,11 @@ struct Window::Impl {
   }
 
   void OnKey(const SDL_KeyboardEvent& key, engine::Input& input, WindowEvents& out) {
+    // The desktop's own keys come before the game's: Ctrl+Q is no turn of the ring.
+    if (key.keysym.sym == SDLK_q && (key.keysym.mod & KMOD_CTRL)) {
+      out.quit = true;
+      return;
+    }
     // A held arrow or Tab walks on; every other key acts once a press.
     if (std::optional<engine::Key> k = GameKey(key.keysym); k) {
       const bool walks = *k != engine::Key::Q && *k != engine::Key::E &&
@@ -255,6 +267,19 @@ struct Window::Impl {
       input.FeedBack();
     else if (key.keysym.sym == SDLK_F12)
       out.screenshot = true;
+    else if (key.keysym.sym == SDLK_F11)
+      ToggleFullScreen();
+  }
+
+  void ToggleFullScreen() {
+    const bool on = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) == 0;
+    if (SDL_SetWindowFullscreen(window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+      std::cerr << "quorila: cannot " << (on ? "go" : "leave") << " full screen: " << SDL_GetError()
+                << '\n';
+      return;
+    }
+    stale = true;
+    RememberFullScreen(on);
   }
 
   static std::optional<engine::Key> GameKey(const SDL_Keysym& key) {
@@ -383,8 +408,10 @@ std::unique_ptr<Window> Window::Open(const std::string& title, int gameWidth, in
   impl.gameWidth = gameWidth;
   impl.gameHeight = gameHeight;
   Place place = InitialPlace(gameWidth, gameHeight);
+  // Full screen as the player left it; the place is then where leaving it goes back to.
+  const Uint32 fullScreen = RememberedFullScreen() ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0;
   impl.window = SDL_CreateWindow(title.c_str(), place.x, place.y, place.width, place.height,
-                                 SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+                                 SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | fullScreen);
   if (!impl.window) {
     *failure = {false, SDL_GetError()};
     return nullptr;
@@ -412,6 +439,7 @@ WindowEvents Window::Poll(engine::Player& player) {
   bool have = impl.minimised ? SDL_WaitEventTimeout(&e, 100) != 0 : SDL_PollEvent(&e) != 0;
   for (; have; have = SDL_PollEvent(&e) != 0) impl.Handle(e, player, box, out);
   impl.RepeatHeldPad(player.input());
+  out.quit = out.quit || impl.quitAsked;
   return out;
 }
 
@@ -515,8 +543,8 @@ void Window::SetIcon(const engine::Bitmap& icon) {
   SetWindowIcon(impl_->window, icon);
 }
 
-void Window::Minimise() {
-  SDL_MinimizeWindow(impl_->window);
+void Window::Quit() {
+  impl_->quitAsked = true;
 }
 
 bool Window::minimised() const {
@@ -533,8 +561,8 @@ std::string Window::rendererName() const {
   return info.name;
 }
 
-std::unique_ptr<engine::UrlOpener> MakeUrlOpener() {
-  return std::make_unique<SdlUrlOpener>();
+std::unique_ptr<engine::UrlOpener> MakeUrlOpener(std::string pages) {
+  return std::make_unique<SdlUrlOpener>(std::move(pages));
 }
 
 namespace {

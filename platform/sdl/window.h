@@ -13,7 +13,7 @@
 namespace quorila::sdl {
 
 struct WindowEvents {
-  bool quit = false;        // the window was closed
+  bool quit = false;        // the window was closed, Ctrl+Q pressed or Quit called
   bool screenshot = false;  // the player asked for a screenshot (F12)
 };
 
@@ -38,7 +38,8 @@ class Window {
   // Hands every waiting event to the player, to apply in its next frame: the left mouse button
   // and the pointer, touches, the game's keys, Escape and the back key, the gamepads' buttons
   // (and the steps of a held d-pad), and minimising (the application going to the background)
-  // and restoring.
+  // and restoring. The window's own keys act here: Ctrl+Q quits, F11 goes full screen and back
+  // (remembered for the next run), F12 asks for a screenshot.
   WindowEvents Poll(engine::Player& player);
   // Seconds since the previous call, from the high-resolution counter; a very long gap (a
   // breakpoint, a suspended laptop) counts as a tenth of a second.
@@ -63,6 +64,8 @@ class Window {
   // The rumble of the window's gamepads, as the game's vibration; it must not outlive the
   // window.
   std::unique_ptr<engine::Haptics> MakeHaptics();
+  // Ends the run: the next Poll reports quit.
+  void Quit();
   bool minimised() const;
   // Seconds the last Present slept to keep to the display's rate when vsync does not.
   double lastWait() const;
@@ -76,7 +79,8 @@ class Window {
   std::unique_ptr<Impl> impl_;
 };
 
-// Opens URLs in the system's browser or mail program, with no shell in between.
-std::unique_ptr<engine::UrlOpener> MakeUrlOpener();
+// Opens URLs in the system's browser or mail program, with no shell in between; the game's own
+// pages from `pages` (engine::ResolvePage).
+std::unique_ptr<engine::UrlOpener> MakeUrlOpener(std::string pages);
 
 }  // namespace quorila::sdl

@@ -36,6 +36,35 @@ TEST(UserDataFolder, AnEmptyXdgDataHomeCountsAsUnset) {
   }
 }
 
+// user-dirs.dirs is read as xdg-user-dir reads it, but never run as the shell would: anything
+// beyond "$HOME/..." or an absolute path is passed over.
+TEST(PicturesFolder, ReadsUserDirsAndFallsBackOnPictures) {
+  struct Case {
+    std::string text;
+    const char* home;
+    std::string folder;
+  } cases[] = {
+      {"# a comment\nXDG_DESKTOP_DIR=\"$HOME/Desktop\"\nXDG_PICTURES_DIR=\"$HOME/Bilder\"\n",
+       "/home/ann", "/home/ann/Bilder/"},
+      {"XDG_PICTURES_DIR=\"/srv/photos/\"\n", "/home/ann", "/srv/photos/"},
+      {"XDG_PICTURES_DIR=\"$HOME\"\n", "/home/ann", "/home/ann/"},
+      {"", "/home/ann", "/home/ann/Pictures/"},
+      {"XDG_DESKTOP_DIR=\"$HOME/Desktop\"\n", "/home/ann", "/home/ann/Pictures/"},
+      // What only a shell would make sense of.
+      {"XDG_PICTURES_DIR=\"$(rm -rf ~)\"\n", "/home/ann", "/home/ann/Pictures/"},
+      {"XDG_PICTURES_DIR=\"/x/$USER\"\n", "/home/ann", "/home/ann/Pictures/"},
+      {"XDG_PICTURES_DIR=\"$HOME/`id`\"\n", "/home/ann", "/home/ann/Pictures/"},
+      {"XDG_PICTURES_DIR=relative\n", "/home/ann", "/home/ann/Pictures/"},
+      // No home to go by.
+      {"XDG_PICTURES_DIR=\"/srv/photos\"\n", nullptr, ""},
+      {"", "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(PicturesFolder(c.text, c.home), c.folder);
+  }
+}
+
 // Sets an environment variable for one test and puts the old value back.
 class ScopedEnv {
  public:

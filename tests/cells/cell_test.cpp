@@ -174,6 +174,19 @@ TEST_F(CellTest, MarkerStartsEachFadeFromTheBeginningWhenNothingHasPlayed) {
   EXPECT_EQ(b.animator->normalizedTime(), 1);
 }
 
+// A press right after the cue of one that could not turn: its pulse is cut short, and the
+// marker fades in from nothing as on any fresh selection.
+TEST_F(CellTest, ASelectionCuttingAPulseShortFadesInFromTheStart) {
+  Cell& cell = NewCell();
+  cell.ActionNudge();
+  Frames(3);
+  ASSERT_EQ(cell.select->animator->stateName(), "Nudge");
+  ASSERT_GT(cell.select->animator->normalizedTime(), 0);
+  cell.ActionSelect();
+  EXPECT_EQ(cell.select->animator->stateName(), "Select");
+  EXPECT_EQ(cell.select->animator->normalizedTime(), 0);
+}
+
 TEST_F(CellTest, SelectIgnoresAStateOtherThanOnOrOff) {
   Cell& cell = NewCell();
   cell.state = 2;

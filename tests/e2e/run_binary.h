@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -50,7 +51,7 @@ struct SpawnOptions {
   // Standard output and error go to `output` + ".out" and ".err"; empty: to /dev/null.
   std::filesystem::path output = {};
   std::filesystem::path cwd = {};     // empty: the test's own
-  std::vector<std::string> env = {};  // added to the test's environment
+  std::vector<std::string> env = {};  // added to the test's environment, replacing its own
   int passFd = -1, asFd = -1;         // a descriptor handed down under another number
 };
 
@@ -65,8 +66,15 @@ inline pid_t Spawn(const std::vector<std::string>& argv, const SpawnOptions& o =
   posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   if (o.passFd >= 0) posix_spawn_file_actions_adddup2(&actions, o.passFd, o.asFd);
   if (!o.cwd.empty()) posix_spawn_file_actions_addchdir_np(&actions, o.cwd.c_str());
+  // A variable given replaces the test's own of that name: a child reads the first it finds.
   std::vector<std::string> env;
-  for (char** e = environ; *e; ++e) env.emplace_back(*e);
+  for (char** e = environ; *e; ++e) {
+    std::string var(*e);
+    std::string name = var.substr(0, var.find('=') + 1);
+    if (std::none_of(o.env.begin(), o.env.end(),
+                     [&](const std::string& given) { return given.starts_with(name); }))
+      env.push_back(std::move(var));
+  }
   env.insert(env.end(), o.env.begin(), o.env.end());
   std::vector<std::string> args = argv;
   std::vector<char*> envp, argp;

@@ -67,6 +67,8 @@ std::vector<Screen> AllScreens() {
       {"scores", kPhone, mainMenu + "click Menu/mMain/Scores\nframes 1\n"},
       {"settings", kPhone, settings},
       {"settings_tablet", kTablet, settings},
+      // The keyboard's focus ring round a setting's name and value.
+      {"settings_focus", kPhone, settings + "key down\nframes 1\n"},
       {"about", kPhone, mainMenu + "click Menu/mMain/About\nframes 1\n"},
       {"howto", kPhone, howTo},
       {"howto2", kPhone, howTo2},

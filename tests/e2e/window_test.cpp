@@ -5,8 +5,10 @@
 
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <filesystem>
@@ -68,6 +70,11 @@ class Window : public ::testing::Test {
     ::close(fds[0]);
     ASSERT_FALSE(number.empty()) << ReadFile(dir_ / "xvfb.err");
     display_ = ":" + number;
+    // F12's pictures go to the pictures folder that the user's folders name.
+    fs::create_directories(dir_ / "config");
+    WriteFile(dir_ / "config" / "user-dirs.dirs",
+              "XDG_DESKTOP_DIR=\"$HOME/Desktop\"\nXDG_PICTURES_DIR=\"" +
+                  Shots().parent_path().string() + "\"\n");
   }
 
   void TearDown() override {
@@ -82,27 +89,54 @@ class Window : public ::testing::Test {
     if (!HasFailure() && !dir_.empty()) fs::remove_all(dir_);
   }
 
-  std::vector<std::string> GameEnv() const {
+  // `instead` replaces the variables of the same names.
+  std::vector<std::string> GameEnv(const std::vector<std::string>& instead = {}) const {
     // The x11 driver even where a Wayland session is around; no sound device is needed.
     // Under the sanitizers, the leak check runs with the system libraries' leaks suppressed,
-    // so a close that is not clean fails the test. The window's remembered place goes to the
-    // test's folder, never the user's own.
-    std::vector<std::string> env = {"DISPLAY=" + display_, "SDL_VIDEODRIVER=x11",
-                                    "SDL_AUDIODRIVER=dummy",
-                                    "XDG_STATE_HOME=" + StateHome().string()};
+    // so a close that is not clean fails the test. The window's remembered place and the
+    // user's folders are the test's, never the user's own.
+    std::vector<std::string> env = {
+        "DISPLAY=" + display_, "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy",
+        "XDG_STATE_HOME=" + StateHome().string(), "XDG_CONFIG_HOME=" + (dir_ / "config").string()};
     for (std::string& e : SanitizerEnv()) env.push_back(std::move(e));
+    for (const std::string& e : instead) {
+      const std::string name = e.substr(0, e.find('=') + 1);
+      std::erase_if(env, [&](const std::string& old) { return old.starts_with(name); });
+      env.push_back(e);
+    }
     return env;
   }
 
   fs::path StateHome() const { return dir_ / "state"; }
+  // Where F12 saves: the Quorila folder in the pictures folder.
+  fs::path Shots() const { return dir_ / "pictures" / "Quorila"; }
 
-  void StartGame(std::vector<std::string> flags) {
+  void StartGame(std::vector<std::string> flags, const std::vector<std::string>& env = {}) {
     std::vector<std::string> argv =
         QuorilaArgs({"--screen", std::to_string(kGameWidth) + "x" + std::to_string(kGameHeight),
                      "--seed", "3", "--store", (dir_ / "progress.db").string()});
     argv.insert(argv.end(), flags.begin(), flags.end());
-    gamePid_ = Spawn(argv, {.output = dir_ / "game", .cwd = dir_, .env = GameEnv()});
+    gamePid_ = Spawn(argv, {.output = dir_ / "game", .cwd = dir_, .env = GameEnv(env)});
     ASSERT_GT(gamePid_, 0);
+  }
+
+  // Sends one key (or chord) to the window and gives the game a few frames to take it.
+  void Key(const std::string& window, const std::string& key) {
+    Xdotool({"key", "--window", window, key});
+    std::this_thread::sleep_for(200ms);
+  }
+
+  // Waits up to 20 seconds for the game to end by itself; its exit status, or -1 if it did not.
+  int WaitForExit() {
+    for (auto until = std::chrono::steady_clock::now() + 20s;
+         std::chrono::steady_clock::now() < until; std::this_thread::sleep_for(100ms)) {
+      int status = 0;
+      if (::waitpid(gamePid_, &status, WNOHANG) == gamePid_) {
+        gamePid_ = -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+      }
+    }
+    return -1;
   }
 
   // Runs xdotool with `args` and returns what it printed.
@@ -115,16 +149,20 @@ class Window : public ::testing::Test {
     return ReadFile(dir_ / "xdotool.out");
   }
 
-  // The game's window id, once it is mapped.
+  // The game's window id, once it is mapped and stays: SDL may make the window again for its
+  // renderer, so the same one must be found twice in a row.
   std::string FindWindow() {
+    std::string last;
     for (auto until = std::chrono::steady_clock::now() + 20s;
-         std::chrono::steady_clock::now() < until; std::this_thread::sleep_for(100ms)) {
+         std::chrono::steady_clock::now() < until; std::this_thread::sleep_for(200ms)) {
       std::vector<std::string> argv{*xdotool_, "search", "--onlyvisible", "--name", "^Quorila$"};
       pid_t pid =
           Spawn(argv, {.output = dir_ / "search", .cwd = dir_, .env = {"DISPLAY=" + display_}});
       Wait(pid);
       std::string out = ReadFile(dir_ / "search.out");
-      if (!out.empty()) return out.substr(0, out.find('\n'));
+      std::string found = out.substr(0, out.find('\n'));
+      if (!found.empty() && found == last) return found;
+      last = found;
     }
     return "";
   }
@@ -168,26 +206,32 @@ class Window : public ::testing::Test {
     return {static_cast<int>(std::lround(p.x)), static_cast<int>(std::lround(p.y))};
   }
 
+  // Presses F12 and returns the game's screenshot, once it is written.
+  std::optional<engine::Bitmap> Screenshot(const std::string& window) {
+    if (fs::exists(Shots())) fs::remove_all(Shots());
+    Xdotool({"mousemove", "--window", window, "5", "5", "key", "F12"});
+    std::optional<fs::path> shot;
+    for (int i = 0; i < 150 && !shot; ++i) {
+      std::this_thread::sleep_for(100ms);
+      if (!fs::exists(Shots())) continue;
+      for (auto& entry : fs::directory_iterator(Shots())) {
+        std::string name = entry.path().filename().string();
+        if (name.rfind("quorila-", 0) == 0 && entry.path().extension() == ".png")
+          shot = entry.path();
+      }
+    }
+    if (!shot) return std::nullopt;
+    return ReadPng(shot->string());
+  }
+
   // Presses F12 until the game's screenshot shows `expected`; the last screenshot's difference
   // is given when it never does.
   ImageDifference WaitForScreen(const std::string& window, const engine::Bitmap& expected) {
     ImageDifference last;
     for (auto until = std::chrono::steady_clock::now() + 60s;
          std::chrono::steady_clock::now() < until;) {
-      for (auto& entry : fs::directory_iterator(dir_))
-        if (entry.path().filename().string().rfind("quorila-", 0) == 0) fs::remove(entry.path());
-      Xdotool({"mousemove", "--window", window, "5", "5", "key", "F12"});
-      std::optional<fs::path> shot;
-      for (int i = 0; i < 150 && !shot; ++i) {
-        std::this_thread::sleep_for(100ms);
-        for (auto& entry : fs::directory_iterator(dir_)) {
-          std::string name = entry.path().filename().string();
-          if (name.rfind("quorila-", 0) == 0 && entry.path().extension() == ".png")
-            shot = entry.path();
-        }
-      }
-      if (shot) {
-        last = Compare(ReadPng(shot->string()), expected, kChannelTolerance);
+      if (std::optional<engine::Bitmap> shot = Screenshot(window)) {
+        last = Compare(*shot, expected, kChannelTolerance);
         if (last.sameSize && last.Fraction() <= kDifferingShare) return last;
       }
       std::this_thread::sleep_for(300ms);
@@ -277,6 +321,111 @@ TEST_F(Window, KeysMoveTheFocusAndPressAButton) {
   EXPECT_TRUE(atSettings.sameSize && atSettings.Fraction() <= kDifferingShare)
       << "Enter never opened the settings: " << atSettings.differing << " pixels differ";
   StopGame();
+}
+
+// A desktop game ends where a phone's would go to the background: Escape on the main menu asks
+// first, its No stays, its Yes ends the game as a clean exit.
+TEST_F(Window, EscapeOnTheMainMenuAsksBeforeItQuits) {
+  Reference mainMenu = Headless("frames 300\n", dir_, "main");
+  // Back from the question by keys, the focus shows on the main menu's first button.
+  Reference focused = Headless("frames 300\nkey down\nframes 1\n", dir_, "focused");
+  StartGame({});
+  std::string window = FindWindow();
+  ASSERT_FALSE(window.empty()) << ReadFile(dir_ / "game.err");
+  ImageDifference atMenu = WaitForScreen(window, mainMenu.picture);
+  ASSERT_TRUE(atMenu.sameSize && atMenu.Fraction() <= kDifferingShare)
+      << "the main menu never showed: " << atMenu.differing << " pixels differ";
+
+  Key(window, "Escape");
+  std::optional<engine::Bitmap> asked = Screenshot(window);
+  ASSERT_TRUE(asked) << ReadFile(dir_ / "game.err");
+  EXPECT_GT(Compare(*asked, mainMenu.picture, kChannelTolerance).Fraction(), 0.02)
+      << "Escape left the main menu on the screen";
+  // The question opens on No: the first key shows the focus there, the second presses it.
+  Key(window, "Return");
+  Key(window, "Return");
+  ImageDifference back = WaitForScreen(window, focused.picture);
+  EXPECT_TRUE(back.sameSize && back.Fraction() <= kDifferingShare)
+      << "No did not come back to the main menu: " << back.differing << " pixels differ";
+  ASSERT_GT(gamePid_, 0);
+
+  Key(window, "Escape");
+  Key(window, "Left");
+  Key(window, "Return");
+  EXPECT_EQ(WaitForExit(), 0) << ReadFile(dir_ / "game.err");
+}
+
+TEST_F(Window, CtrlQQuitsAtOnce) {
+  StartGame({});
+  std::string window = FindWindow();
+  ASSERT_FALSE(window.empty()) << ReadFile(dir_ / "game.err");
+  Key(window, "ctrl+q");
+  EXPECT_EQ(WaitForExit(), 0) << ReadFile(dir_ / "game.err");
+}
+
+// Full screen is the window's own state, remembered beside its place and nowhere in the store.
+// F11 turns it round from what the window is now, so a run that starts full screen turns it off.
+// (The virtual display has no window manager to make the window fill it, so the remembered
+// choice is what shows.)
+TEST_F(Window, F11GoesFullScreenAndTheNextRunStartsSo) {
+  const fs::path file = StateHome() / "quorila" / "fullscreen";
+  for (const char* after : {"on\n", "off\n", "on\n"}) {
+    SCOPED_TRACE(after);
+    StartGame({});
+    std::string window = FindWindow();
+    ASSERT_FALSE(window.empty()) << ReadFile(dir_ / "game.err");
+    Key(window, "F11");
+    for (auto until = std::chrono::steady_clock::now() + 10s;
+         ReadFile(file) != after && std::chrono::steady_clock::now() < until;)
+      std::this_thread::sleep_for(100ms);
+    EXPECT_EQ(ReadFile(file), after);
+    StopGame();
+  }
+  EXPECT_FALSE(fs::exists(StateHome() / "quorila" / "fullscreen.part"));
+  EXPECT_EQ(fs::status(file).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write);
+}
+
+// F12 saves into the Quorila folder of the pictures folder that user-dirs.dirs names, or of
+// ~/Pictures without one, and says where in one line.
+TEST_F(Window, F12SavesIntoThePicturesFolderAndSaysWhere) {
+  const fs::path home = dir_ / "home";
+  for (bool named : {true, false}) {
+    SCOPED_TRACE(named ? "named by user-dirs.dirs" : "~/Pictures");
+    const fs::path folder = named ? Shots() : home / "Pictures" / "Quorila";
+    std::vector<std::string> env = {"HOME=" + home.string()};
+    if (!named) env.push_back("XDG_CONFIG_HOME=" + (dir_ / "no-config").string());
+    StartGame({}, env);
+    std::string window = FindWindow();
+    ASSERT_FALSE(window.empty()) << ReadFile(dir_ / "game.err");
+    std::this_thread::sleep_for(1s);  // past the first frame
+    Key(window, "F12");
+    std::string out;
+    for (auto until = std::chrono::steady_clock::now() + 20s;
+         out.empty() && std::chrono::steady_clock::now() < until;
+         std::this_thread::sleep_for(100ms))
+      out = ReadFile(dir_ / "game.out");
+    StopGame();
+    const std::string said = "quorila: saved " + folder.string() + "/quorila-";
+    ASSERT_EQ(out.rfind(said, 0), 0u) << out;
+    EXPECT_TRUE(out.ends_with(".png\n")) << out;
+    EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
+    EXPECT_TRUE(fs::exists(out.substr(15, out.size() - 16))) << out;
+  }
+}
+
+// Without a sound device the game says so once and plays on silently, with none of the sound
+// library's own lines. ALSA with an empty configuration finds no device on any machine.
+TEST_F(Window, WithNoSoundDeviceItSaysSoInOneLine) {
+  WriteFile(dir_ / "empty-alsa.conf", "");
+  StartGame({"--frames", "20"},
+            {"SDL_AUDIODRIVER=alsa", "ALSA_CONFIG_PATH=" + (dir_ / "empty-alsa.conf").string()});
+  EXPECT_EQ(Wait(gamePid_), 0) << ReadFile(dir_ / "game.err");
+  gamePid_ = -1;
+  std::string err = ReadFile(dir_ / "game.err");
+  EXPECT_EQ(err.rfind("quorila: no sound device (", 0), 0u) << err;
+  EXPECT_TRUE(err.ends_with("); the game plays silently\n")) << err;
+  EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
 }
 
 TEST_F(Window, ScreenshotFlagSavesTheSettledMainMenuAndQuits) {

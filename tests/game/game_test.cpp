@@ -73,6 +73,25 @@ TEST_F(GameControlTest, BackKeyOnTheMainScreenSendsTheGameToTheBackground) {
   EXPECT_EQ(MovesToBack(), 1u);  // one press, one call
 }
 
+// In the desktop window leaving ends the game, so the back key on the main screen asks first:
+// No stays, and only Yes leaves.
+TEST_F(GameControlTest, WhereLeavingEndsTheGameTheBackKeyOnTheMainScreenAsksFirst) {
+  StartGame({.quitAsks = true});
+  SkipIntro();
+  Back();
+  EXPECT_EQ(game().activeMenu, "mQuit");
+  EXPECT_EQ(LabelAt("mQuit/Confirmation")->text, "Leave Quorila? Your progress is saved.");
+  Click("mQuit/No");
+  EXPECT_EQ(game().activeMenu, "mMain");
+  Back();
+  Back();  // the back key on the question is its No too
+  EXPECT_EQ(game().activeMenu, "mMain");
+  EXPECT_EQ(MovesToBack(), 0u);
+  Back();
+  Click("mQuit/Yes");
+  EXPECT_EQ(MovesToBack(), 1u);
+}
+
 TEST_F(GameControlTest, BackKeyDuringTheIntroDoesNothing) {
   StartGame();
   Frames(1, 1);

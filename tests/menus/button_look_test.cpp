@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "fixture.h"
+#include "game/choose_level.h"
+#include "game/palette.h"
 #include "platform/sdl/offscreen.h"
 #include "saved_results.h"
 #include "scene/art.h"
@@ -136,6 +139,68 @@ TEST_F(ButtonLookTest, TheMouseLightensAButtonAndAPressSinksItUntilReleased) {
   in.FeedMouseLeave();
   Frames(1);
   EXPECT_EQ(player().hoveredButton(), nullptr);
+}
+
+// Under the mouse every kind of button shows a look of its own, never a dimmed caption: a
+// greyed caption is how a button that cannot be pressed looks.
+TEST_F(ButtonLookTest, EveryKindOfButtonShowsTheMouseOtherwiseThanADisabledOne) {
+  StartGame({.width = 540, .height = 960});
+  SkipIntro();
+  struct Case {
+    const char* path;  // under the canvas
+    const char* look;  // the picture it shows under the mouse
+  };
+  const std::vector<std::pair<std::function<void()>, std::vector<Case>>> screens = {
+      {[&] { game().MenuSelect("mMain"); },
+       {{"Menu/mMain/Play", "button@hover#"}, {"Menu/mMain/MoreGames", "plate@hover#"}}},
+      {[&] { game().MenuPlay(MenuPlayPacks); },
+       {{"Menu/mPlayPacks/PackName3", "plate@hover#"},
+        {"Menu/mPlayPacks/PackTotal3", "plate@hover#"},
+        {"Menu/mPlayPacks/Back", "plate@hover#"}}},
+      {[&] { game().MenuPlay(1); },
+       {{"Menu/mPlayLevels/LevelsItems/Level3_2", "level_open@hover"},
+        {"Menu/mPlayLevels/LevelButton3", "plate@hover#"}}},
+      {[&] { ChooseLevel(game(), 1, 2, 1, HowTo::Skip); }, {{"State/Pause", "icon_pause@hover"}}},
+  };
+  engine::Input& in = player().input();
+  for (const auto& [open, cases] : screens) {
+    open();
+    Frames(3);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.path);
+      engine::Object* found = player().FindPath(std::string("Canvas/") + c.path);
+      ASSERT_NE(found, nullptr);
+      engine::Object& button = *found;
+      Rect r = button.ScreenRect();
+      in.FeedMouseMove({r.x + r.width / 2, r.y + r.height / 2});
+      Frames(1);
+      ASSERT_EQ(player().hoveredButton(), &button);
+      engine::DrawList list = player().BuildDrawList();
+      EXPECT_FALSE(QuadsOf(list, c.look).empty());
+      if (engine::Object* labelled = button.FindChild("Label")) {
+        const engine::Label& label = *labelled->Get<engine::Label>();
+        Rect at = labelled->ScreenRect();
+        int drawn = 0;
+        for (const engine::DrawCommand& d : list.commands)
+          if (auto* t = std::get_if<DrawText>(&d);
+              t && t->origin.x == at.x && t->origin.y == at.y) {
+            EXPECT_EQ(t->color, label.color) << "the caption keeps its colour";
+            ++drawn;
+          }
+        EXPECT_EQ(drawn, 1);
+      }
+    }
+  }
+  // With nothing to reset, the reset is grey and does not answer the mouse at all.
+  game().MenuSettings();
+  Frames(1);
+  engine::Object& reset = *Item("mSettings/Reset");
+  Rect r = reset.ScreenRect();
+  in.FeedMouseMove({r.x + r.width / 2, r.y + r.height / 2});
+  Frames(1);
+  EXPECT_EQ(player().hoveredButton(), nullptr);
+  EXPECT_EQ(reset.GetInChildren<engine::Label>()->color, kDisabledGrey);
+  EXPECT_TRUE(QuadsOf(player().BuildDrawList(), "plate@").empty());
 }
 
 // The glyphs' box of a text as drawn (screen pixels, y up).

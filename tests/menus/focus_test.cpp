@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "fixture.h"
+#include "saved_results.h"
 
 namespace quorila::testing {
 namespace {
@@ -35,11 +36,16 @@ TEST_F(FocusTest, TheFirstKeyShowsTheFocusOnTheFirstButton) {
   EXPECT_TRUE(Outlined());
   EXPECT_EQ(game().activeMenu, "mMain") << "the first key presses nothing";
   EXPECT_EQ(Focused(), "mMain/Play");
-  // The outline lies round the button.
+  // The ring lies round the button, drawn at the button's own scale so that its corners
+  // follow the button's.
   engine::Rect button = Item("mMain/Play")->ScreenRect();
-  engine::Rect top = player().Find("KeyFocus")->FindChild("Top")->ScreenRect();
-  EXPECT_LT(top.x, button.x);
-  EXPECT_GT(top.y, button.y + button.height - 1);
+  engine::Object& ring = *player().Find("KeyFocus")->FindChild("Ring");
+  engine::Rect r = ring.ScreenRect();
+  EXPECT_LT(r.x, button.x);
+  EXPECT_LT(r.y, button.y);
+  EXPECT_GT(r.x + r.width, button.x + button.width);
+  EXPECT_GT(r.y + r.height, button.y + button.height);
+  EXPECT_FLOAT_EQ(ring.Get<engine::Image>()->sliceScale, button.height / 128);
 }
 
 TEST_F(FocusTest, ArrowsFollowTheColumnAndTabGoesRound) {
@@ -91,6 +97,69 @@ TEST_F(FocusTest, TheLevelsGridByArrows) {
   Frames(1);
   EXPECT_EQ(game().game_colorsTotal, 3);
   EXPECT_EQ(game().game_level, 3);
+}
+
+// With a result saved, so that the reset can be pressed.
+class SettingsFocusTest : public FocusTest {
+ protected:
+  void SetUp() override {
+    StartGame({.store = StoreWith({{1, 2, 1, 40}})});
+    SkipIntro();
+    game().MenuSettings();
+    Frames(1);
+    Press(Key::Down);  // shows the focus
+  }
+};
+
+// A setting's name and its value are one stop, so the arrows walk the column of settings and
+// Tab stops once on each.
+TEST_F(SettingsFocusTest, EachSettingIsOneStopAndTheArrowsReachTheReset) {
+  ASSERT_EQ(Focused(), "mSettings/Sound");
+  struct Step {
+    Key key;
+    const char* to;
+  };
+  for (Step step : {Step{Key::Down, "mSettings/Reset"},
+                    {Key::Down, "mSettings/Symbols"},
+                    {Key::Up, "mSettings/Reset"},
+                    {Key::Up, "mSettings/Sound"},
+                    {Key::Tab, "mSettings/Reset"},
+                    {Key::Tab, "mSettings/Symbols"},
+                    {Key::Tab, "mSettings/Back"},
+                    {Key::Tab, "mSettings/Sound"}}) {
+    Press(step.key);
+    EXPECT_EQ(Focused(), step.to);
+  }
+  // The ring stands round the name and its value together.
+  engine::Rect ring = player().Find("KeyFocus")->FindChild("Ring")->ScreenRect();
+  engine::Rect name = Item("mSettings/Sound")->ScreenRect();
+  engine::Rect value = Item("mSettings/SoundVal")->ScreenRect();
+  EXPECT_LT(ring.x, name.x);
+  EXPECT_GT(ring.x + ring.width, value.x + value.width);
+}
+
+// One key must not wipe every result: the question opens on No, Enter there keeps everything,
+// and the focus comes back to the reset whichever way the question is left.
+TEST_F(SettingsFocusTest, TheResetQuestionOpensOnNoAndLeavesTheFocusOnTheReset) {
+  Press(Key::Down);
+  ASSERT_EQ(Focused(), "mSettings/Reset");
+  for (bool byBackKey : {false, true}) {
+    SCOPED_TRACE(byBackKey ? "back key" : "No");
+    Press(Key::Return);
+    Frames(1);
+    ASSERT_EQ(game().activeMenu, "mReset");
+    EXPECT_EQ(Focused(), "mReset/No");
+    if (byBackKey) {
+      player().input().FeedBack();
+      Frames(1);
+    } else {
+      Press(Key::Return);
+      Frames(1);
+    }
+    EXPECT_EQ(game().activeMenu, "mSettings");
+    EXPECT_EQ(Focused(), "mSettings/Reset");
+    EXPECT_EQ(player().store().GetInt("p0c0l0s", -1), 40);
+  }
 }
 
 }  // namespace

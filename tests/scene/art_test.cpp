@@ -84,6 +84,14 @@ TEST_F(ArtTest, EveryPictureHasItsSizeAndShape) {
       {"howto_ring", 512, 400, {{256, 200, Expect::kOpaque}}},
       {"howto2", 512, 310, {{0, 0}, {511, 309}}},
   };
+  // Under the pointer a bare caption's plate, and the pause icon's, shows faintly behind it.
+  for (const char* look : {"@hover", "@pressed"}) {
+    cases.push_back({std::string("plate") + look, 160, 128, {{0, 0}, {80, 64, Expect::kSeen}}});
+    cases.push_back({std::string("icon_pause") + look,
+                     128,
+                     128,
+                     {{0, 0}, {45, 64, Expect::kOpaque}, {64, 64, Expect::kSeen}}});
+  }
   // A button's looks under the mouse and pressed keep its size and outline.
   for (const PictureCase& c : std::vector<PictureCase>(cases))
     if (c.name == "button" || c.name.starts_with("level_"))

@@ -3,7 +3,8 @@
 // window.quorila.run (the headless runner's script interface) only reads the game, except
 // where a test compares the page with the headless runner draw for draw.
 import assert from "node:assert/strict";
-import {cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync} from "node:fs";
+import {cpSync, mkdtempSync, readdirSync, readFileSync, rmSync, statSync, writeFileSync}
+  from "node:fs";
 import os from "node:os";
 import path from "node:path";
 import {after, before, test} from "node:test";
@@ -198,6 +199,57 @@ test("with the network cut after the first visit the page reloads and plays", as
   await page.browserContext().close();
 });
 
+test("the privacy policy and the About page open from the bundle, with the network gone too",
+     async () => {
+  const page = await freshPage(browser);
+  await open(page, base + "?seed=7");
+  await page.evaluate(() => navigator.serviceWorker.ready);
+  await mainMenu(page);
+  // No server answers any more: only what the service worker kept can open.
+  const gone = mkdtempSync(path.join(scratch, "gone-"));
+  server.folder = gone;
+  try {
+    // What a tab shows once loaded, pictures included: a link's new tab, or an address.
+    const shown = async (objectPathOrUrl) => {
+      let tab;
+      if (objectPathOrUrl.startsWith("http")) {
+        tab = await page.browserContext().newPage();
+        await tab.goto(objectPathOrUrl);
+      } else {
+        const created = new Promise((resolve) => browser.once("targetcreated", resolve));
+        await tap(page, objectPathOrUrl, false);
+        tab = await (await created).page();
+      }
+      await tab.waitForFunction(() => document.readyState === "complete" &&
+                                      [...document.images].every((i) => i.complete));
+      const seen = await tab.evaluate(() => ({
+        url: location.href, title: document.title, text: document.body.innerText,
+        pictures: [...document.images].map((i) => [i.getAttribute("src"), i.naturalWidth])}));
+      await tab.close();
+      await page.bringToFront();
+      return seen;
+    };
+    const privacy = await shown("Menu/mMain/Privacy");
+    assert.equal(privacy.url, base + "privacy-policy.html");
+    assert.equal(privacy.title, "Quorila: privacy policy");
+    assert.match(privacy.text, /sends none of it anywhere/);
+    // "More games" and "Write to us" open it where the build names no address.
+    const about = await shown(base + "about.html");
+    assert.equal(about.title, "About Quorila");
+    assert.ok(about.pictures.length >= 2, "the README's pictures");
+    for (const [src, width] of about.pictures) assert.ok(width > 0, `${src} was not kept`);
+  } finally {
+    server.folder = dist;
+  }
+  await page.browserContext().close();
+  // Nor does any file of the bundle name an address reserved for examples, which leads nowhere.
+  for (const f of readdirSync(dist, {recursive: true})) {
+    const file = path.join(dist, f);
+    if (statSync(file).isFile())
+      assert.doesNotMatch(readFileSync(file, "latin1"), /example\.(com|net|org)/, f);
+  }
+});
+
 test("a new build served replaces the one kept offline, whole", async () => {
   const page = await freshPage(browser);
   await open(page, base);
@@ -307,12 +359,14 @@ test("links open in a new tab, mouse and keys drive the menus, back on the main 
     await page.bringToFront();
     return url;
   };
-  assert.equal(await opened("Menu/mMain/Privacy"), snap.game.privacyUrl);
-  assert.match(await opened("Menu/mMain/MoreGames"), /^https:\/\//);
+  // The bundle's own pages open from beside the page; an address built in opens as it is.
+  const privacy = new URL(snap.game.privacyUrl, base).href;
+  assert.equal(await opened("Menu/mMain/Privacy"), privacy);
+  const more = await opened("Menu/mMain/MoreGames");
+  assert.ok(more === base + "about.html" || more.startsWith("https://"), more);
   // The snapshot lists them as the headless runner's does.
   const urls = (await run(page, "")).urls;
-  assert.equal(urls.length, 2);
-  assert.equal(urls[0], snap.game.privacyUrl);
+  assert.deepEqual(urls, [privacy, more]);
 
   // The mouse drives touch 0 on a desktop browser; Escape is the back key.
   const about = objectAt(await run(page, ""), "Menu/mMain/About");
