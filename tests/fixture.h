@@ -32,7 +32,7 @@ struct GameOptions {
   std::unique_ptr<engine::Random> random = nullptr;        // replaces the seeded generator
   std::unique_ptr<engine::KeyValueStore> store = nullptr;  // default: empty, in memory
   bool fps = false;
-  bool quitAsks = false;  // as in the desktop window
+  bool quitAsks = false;                               // as in the desktop window
   std::unique_ptr<engine::Haptics> haptics = nullptr;  // default: a device that cannot vibrate
 };
 
