@@ -55,6 +55,7 @@ int RunHeadless(const Options& options, Screenshotter screenshot, const std::str
     std::cerr << error << '\n';
     return 2;
   }
+  config->drawLog = kRunDrawLog;
   if (!dataFolder.empty()) config->pages = engine::FileUrl(dataFolder);
   Session session(std::move(*config));
   session.UseRecordingJava();

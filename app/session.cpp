@@ -15,8 +15,12 @@ Session::Session(SessionConfig config) : sceneOptions_(config.scene) {
   source_ = config.random ? std::move(config.random)
                           : std::make_unique<engine::Pcg32Random>(
                                 config.seed ? *config.seed : engine::EntropySeed());
-  auto recording = std::make_unique<engine::RecordingRandom>(*source_);
-  random_ = recording.get();
+  std::unique_ptr<engine::Random> random;
+  if (config.drawLog > 0) {
+    auto recording = std::make_unique<engine::RecordingRandom>(*source_, config.drawLog);
+    random_ = recording.get();
+    random = std::move(recording);
+  }
   std::unique_ptr<engine::UrlOpener> urls = std::move(config.urls);
   // An opener of the config's own that also records (the web page's) is read back too.
   urls_ = dynamic_cast<engine::RecordingUrlOpener*>(urls.get());
@@ -27,7 +31,8 @@ Session::Session(SessionConfig config) : sceneOptions_(config.scene) {
   }
 
   engine::PlayerServices services;
-  services.random = std::move(recording);
+  // Without a log the generator is handed over itself; the session keeps nothing of it.
+  services.random = random ? std::move(random) : std::move(source_);
   services.store = config.store ? std::move(config.store) : engine::MakeMemoryStore();
   services.clock = config.clock ? std::move(config.clock) : engine::MakeSystemClock();
   services.urls = std::move(urls);
@@ -36,6 +41,11 @@ Session::Session(SessionConfig config) : sceneOptions_(config.scene) {
   services.fonts = std::move(config.fonts);
   player_ = std::make_unique<engine::Player>(config.screenWidth, config.screenHeight,
                                              config.version, std::move(services));
+}
+
+const std::vector<engine::RecordingRandom::Draw>& Session::draws() const {
+  static const std::vector<engine::RecordingRandom::Draw> none;
+  return random_ ? random_->draws() : none;
 }
 
 void Session::UseRecordingJava() {

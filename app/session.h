@@ -18,12 +18,19 @@
 
 namespace quorila {
 
+// The draws a reproducible run (the headless runner, a seeded page) remembers: hundreds of
+// levels' worth, three megabytes at most, however long the run.
+inline constexpr size_t kRunDrawLog = size_t{1} << 18;
+
 struct SessionConfig {
   int screenWidth = 1080;
   int screenHeight = 1920;
   std::optional<uint64_t> seed;  // without it, entropy
   // Overrides the seeded generator (tests that script their draws).
   std::unique_ptr<engine::Random> random;
+  // How many random draws the session remembers for the snapshot's "random": the headless
+  // runner and the tests ask for them; the game played in a window or page keeps none.
+  size_t drawLog = 0;
   std::unique_ptr<engine::KeyValueStore> store;  // default: in memory
   std::unique_ptr<engine::Clock> clock;          // default: the system clock
   std::shared_ptr<const engine::FontSet> fonts;  // required: see LoadGameFonts and FontCache
@@ -55,7 +62,9 @@ class Session {
 
   engine::Player& player() { return *player_; }
   Game& game() { return *game_; }
-  const std::vector<engine::RecordingRandom::Draw>& draws() const { return random_->draws(); }
+  // The draws remembered (see SessionConfig::drawLog), and how many more were made.
+  const std::vector<engine::RecordingRandom::Draw>& draws() const;
+  size_t drawsDropped() const { return random_ ? random_->dropped() : 0; }
   // The URLs opened so far; empty when the config brought its own opener that does not record.
   const std::vector<std::string>& urls() const;
   engine::RecordingJavaObject* plugin() const { return plugin_.get(); }

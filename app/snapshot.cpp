@@ -152,15 +152,15 @@ json Objects(engine::Player& player) {
           e["pivot"] = ToJson(o.rectTransform().pivot);
         }
         if (auto* label = o.Get<engine::Label>()) {
-          e["text"] = label->text;
-          e["fontSize"] = label->fontSize;
+          e["text"] = label->text.get();
+          e["fontSize"] = label->fontSize.get();
           e["color"] = ToJson(label->color);
           e["preferredWidth"] = label->preferredWidth();
           e["preferredHeight"] = label->preferredHeight();
         }
-        if (auto* button = o.Get<engine::Button>()) e["interactable"] = button->interactable;
+        if (auto* button = o.Get<engine::Button>()) e["interactable"] = button->interactable.get();
         if (auto* image = o.Get<engine::Image>()) {
-          e["picture"] = image->picture;
+          e["picture"] = image->picture.get();
           e["imageColor"] = ToJson(image->color);
         }
         out.push_back(std::move(e));
@@ -205,7 +205,7 @@ json Snapshot(Session& session) {
   j["frame"] = player.frameCount();
   j["game"] = GameFields(session.game());
   if (engine::Camera* cam = player.mainCamera())
-    j["camera"] = {{"orthographicSize", cam->orthographicSize},
+    j["camera"] = {{"orthographicSize", cam->orthographicSize.get()},
                    {"position", ToJson(cam->object().position())}};
   j["objects"] = Objects(player);
   j["cells"] = Cells(session.game());
@@ -218,6 +218,7 @@ json Snapshot(Session& session) {
   json draws = json::array();
   for (const auto& d : session.draws()) draws.push_back(json::array({d.a, d.b, d.result}));
   j["random"] = draws;
+  if (session.drawsDropped() > 0) j["randomDropped"] = session.drawsDropped();
   // Every buzz asked for, as [milliseconds, strength], where the session records them.
   json buzzes = json::array();
   if (auto* haptics = dynamic_cast<const engine::RecordingHaptics*>(&player.haptics()))

@@ -45,7 +45,7 @@ struct WebGame {
   EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = 0;
   engine::Letterbox box;
   int canvasWidth = 0, canvasHeight = 0;
-  engine::DrawList shown;
+  uint64_t shown = 0;  // the version of the draw list on show
   bool redraw = true;
   std::string result;  // the last answer of quorila_run, kept alive for the page to read
 };
@@ -89,6 +89,9 @@ EMSCRIPTEN_KEEPALIVE const char* quorila_start(int width, int height, const char
   config.screenWidth = width;
   config.screenHeight = height;
   config.seed = ParseSeed(seed);
+  // A seeded page is a reproducible run (a test's, or automation's) whose snapshot lists the
+  // draws as the headless runner's does; a game played from entropy keeps none.
+  if (config.seed) config.drawLog = quorila::kRunDrawLog;
   config.fonts = std::make_shared<const engine::FontSet>(std::move(fonts));
   config.urls = std::make_unique<quorila::web::WebUrlOpener>();
   config.haptics = std::make_unique<quorila::web::WebHaptics>();
@@ -128,11 +131,11 @@ EMSCRIPTEN_KEEPALIVE int quorila_frame(float dt, int advance) {
   if (!game) return 0;
   engine::Player& player = game->session->player();
   if (advance) player.Frame(std::clamp(dt, 0.0f, kLongestFrame));
-  engine::DrawList list = player.BuildDrawList();
   // Present only when something changed: a still menu costs the page nothing.
-  if (!game->redraw && list == game->shown) return 0;
-  game->renderer->Draw(list, game->box, game->canvasWidth, game->canvasHeight);
-  game->shown = std::move(list);
+  uint64_t version = player.drawListVersion();
+  if (!game->redraw && version == game->shown) return 0;
+  game->renderer->Draw(player.drawList(), game->box, game->canvasWidth, game->canvasHeight);
+  game->shown = version;
   game->redraw = false;
   return 1;
 }

@@ -132,7 +132,8 @@ class WindowLoop {
         settledFor_ = 0;
       // A minimised window shows nothing; the game still runs its frames (paused, as told).
       if (!win_.minimised()) {
-        win_.Present(player_.BuildDrawList(), player_.pictures());
+        uint64_t version = player_.drawListVersion();
+        win_.Present(player_.drawList(), version, player_.pictures());
         if (++shown_ == 1) AfterTheFirstFrame();
         // What the frame asked for is painted once it is shown, for the next one.
         player_.pictures().PaintWanted();
@@ -143,8 +144,8 @@ class WindowLoop {
       if (events.screenshot) SaveNamedScreenshot();
       if (!options_.screenshotPath.empty() && settledFor_ >= kSettleSeconds) {
         std::string error;
-        if (!win_.SaveScreenshot(player_.BuildDrawList(), player_.pictures(),
-                                 options_.screenshotPath, &error)) {
+        if (!win_.SaveScreenshot(player_.drawList(), player_.pictures(), options_.screenshotPath,
+                                 &error)) {
           std::cerr << error << '\n';
           return 1;
         }
@@ -185,8 +186,7 @@ class WindowLoop {
   // F12: a screenshot under a new name in the user's pictures.
   void SaveNamedScreenshot() {
     std::string error, name = ScreenshotName(&error);
-    if (!name.empty() &&
-        win_.SaveScreenshot(player_.BuildDrawList(), player_.pictures(), name, &error))
+    if (!name.empty() && win_.SaveScreenshot(player_.drawList(), player_.pictures(), name, &error))
       std::cout << "quorila: saved " << name << std::endl;
     else
       std::cerr << error << '\n';

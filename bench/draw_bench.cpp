@@ -3,8 +3,8 @@
 // the 1080 x 2520 screen it is made for. The renderer is made once and kept, as the window keeps
 // its own, so the textures and glyph atlases are ready and what is measured is the frame itself.
 // Reported with the process's peak memory and the glyph atlas's size. Also: what a still frame
-// costs the window (the game's frame and its draw list, found equal to the one on show), and a
-// whole screenshot from nothing prepared to the PNG.
+// costs the window (the game's frame, and the draw list found unchanged), and a whole
+// screenshot from nothing prepared to the PNG.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -106,8 +106,8 @@ void BM_DrawLargestBoardTall(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawLargestBoardTall)->Unit(benchmark::kMillisecond)->Repetitions(7);
 
-// A still main menu in the window: the game's frame runs, its draw list is built and found equal
-// to the one on show, and nothing is drawn.
+// A still main menu in the window: the game's frame runs, the window finds the draw list's
+// version unchanged, and nothing is built or drawn.
 void BM_StillFrameMainMenu(benchmark::State& state) {
   auto session = MainMenu();
   if (!session) {
@@ -115,15 +115,15 @@ void BM_StillFrameMainMenu(benchmark::State& state) {
     return;
   }
   engine::Player& player = session->player();
-  engine::DrawList shown = player.BuildDrawList();
+  uint64_t shown = player.drawListVersion();
   long unchanged = 0;
   for (auto _ : state) {
     player.Frame(1.0f / 60);
-    engine::DrawList list = player.BuildDrawList();
-    if (list == shown)
+    uint64_t version = player.drawListVersion();
+    if (version == shown)
       ++unchanged;
     else
-      shown = std::move(list);
+      shown = version;
   }
   state.counters["unchanged_share"] =
       static_cast<double>(unchanged) / static_cast<double>(state.iterations());

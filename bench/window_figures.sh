@@ -5,15 +5,17 @@
 #   bench/window_figures.sh [BUILD_DIR]     (default: build)
 #
 # Needs xvfb-run and Mesa (LIBGL_ALWAYS_SOFTWARE=1 selects its software OpenGL). Prints:
-#   idle      CPU share of one core of a still main menu: the CPU of a 14 s run less that of a
-#             6 s run (the intro is over by then), over the 8 s between
+#   idle      CPU share of one core of a still main menu from 6 s to 14 s (the intro is over by
+#             then), and of the still 21 x 39 board and of its paused screen in a 1080 x 2520
+#             window from 10 s to 30 s, each from one run
 #   board     the --fps summary of the 21 x 39 board (pack 9 at 1080 x 2520) while its rings turn
 
 #   peak      peak resident memory (MiB) of the window on the main menu, on the board, and of
 #             the window taking one screenshot; and of the headless runner with one screenshot
 #   start     median seconds from exec to the first frame shown, of 5 runs (twice, in turn)
 #
-# ONLY=board measures the board alone; GAME names another build of the game to measure. PIN,
+# The X screen is tall enough for a 1080 x 2520 window to be that size. ONLY=board measures the
+# turning board alone, ONLY=idle the still screens alone; GAME names another build of the game to measure. PIN,
 # when set, goes before the game and the floor (for example PIN="taskset -c 8-11"), so that a
 # shared machine's other work disturbs the figures less.
 set -eu
@@ -28,13 +30,23 @@ export SDL_AUDIODRIVER=dummy
 
 inside() {
   # One X server for the whole run, so both programs meet the same one.
-  xvfb-run -a -s "-screen 0 1920x1080x24" sh -c "$1"
+  xvfb-run -a -s "-screen 0 1400x2800x24" sh -c "$1"
 }
 
 cpu_of() {  # seconds of user + system CPU of a command that runs for $1 seconds
   t=$1; shift
   /usr/bin/time -f "%U %S" -o "$STORE/time" timeout -s TERM "$t" $PIN "$@" >/dev/null 2>&1 || true
   tail -n 1 "$STORE/time" | awk '{print $1 + $2}'
+}
+
+share_of() {  # share_of FROM TO CMD...: % of a core the command used between FROM and TO s
+  from=$1 to=$2; shift 2
+  $PIN "$@" >/dev/null 2>&1 &
+  pid=$!
+  ticks() { awk '{print $14 + $15}' "/proc/$pid/stat"; }
+  sleep "$from"; a=$(ticks); sleep $((to - from)); b=$(ticks)
+  kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null || true
+  echo "$a $b $(getconf CLK_TCK) $((to - from))" | awk '{printf "%.1f", ($2 - $1) / $3 / $4 * 100}'
 }
 
 peak_of() {  # peak resident MiB of a command
@@ -57,10 +69,16 @@ fi
 game() { "$GAME" --store "$STORE/progress.db" "$@"; }
 
 if [ "${ONLY:-}" != board ]; then
-long=$(cpu_of 14 "$FLOOR"); short=$(cpu_of 6 "$FLOOR")
-echo "idle  floor: $(echo "$long $short" | awk '{printf "%.1f", ($1 - $2) / 8 * 100}') % of a core"
-long=$(cpu_of 14 "$GAME" --store "$STORE/progress.db"); short=$(cpu_of 6 "$GAME" --store "$STORE/progress.db")
-echo "idle  game main menu: $(echo "$long $short" | awk '{printf "%.1f", ($1 - $2) / 8 * 100}') % of a core"
+# Each from one run, between two readings of its CPU time: the floor and the main menu from 6 s
+# (the intro is over) to 14 s, the board from 10 s (it is up some 8 s after the start) to 30 s;
+# the paused screen is the back key pressed at 9 s.
+echo "idle  floor: $(share_of 6 14 "$FLOOR") % of a core"
+echo "idle  game main menu: $(share_of 6 14 "$GAME" --store "$STORE/progress.db") % of a core"
+board="exec '$GAME' --store '$STORE/progress.db' --screen 1080x2520 --level 9 8 1"
+echo "idle  game board 21x39 at 1080x2520: $(share_of 10 30 sh -c "$board") % of a core"
+pause="(sleep 9; for w in \$(xdotool search --name '^Quorila\$'); do xdotool key --window \$w Escape; done) >/dev/null 2>&1 &"
+echo "idle  game paused board 21x39 at 1080x2520: $(share_of 10 30 sh -c "$pause $board") % of a core"
+[ "${ONLY:-}" = idle ] && exit 0
 fi
 
 # The board while its cells turn: once it is up (the intro takes some 7 s), a cell is picked

@@ -121,8 +121,8 @@ void ScreenFade::Restart() {
   while (!stack.empty()) {
     engine::Object* o = stack.back();
     stack.pop_back();
-    if (auto* img = o->Get<engine::Image>()) faded_.push_back({&img->color, img->color.a});
-    if (auto* label = o->Get<engine::Label>()) faded_.push_back({&label->color, label->color.a});
+    if (auto* img = o->Get<engine::Image>()) faded_.push_back({&img->color, img->color->a});
+    if (auto* label = o->Get<engine::Label>()) faded_.push_back({&label->color, label->color->a});
     for (size_t i = 0; i < o->childCount(); ++i) stack.push_back(&o->child(i));
   }
   time_ = 0;
@@ -139,7 +139,11 @@ void ScreenFade::Update() {
 }
 
 void ScreenFade::Apply(float k) {
-  for (const Faded& f : faded_) f.color->a = f.alpha * k;
+  for (const Faded& f : faded_) {
+    engine::Color c = *f.color;
+    c.a = f.alpha * k;
+    *f.color = c;
+  }
 }
 
 }  // namespace quorila

@@ -60,7 +60,9 @@ void BoardEffects::Update() {
     auto* sprite = l.object->Get<engine::SpriteRenderer>();
     // Up quickly, then out slowly, growing a little as it goes.
     const float rise = std::min(k / 0.15f, 1.0f);
-    sprite->color.a = l.time < l.delay ? 0 : 0.85f * rise * (1 - k) * (1 - k);
+    engine::Color c = l.tint;
+    c.a = l.time < l.delay ? 0 : 0.85f * rise * (1 - k) * (1 - k);
+    sprite->color = c;
     sprite->scale = 1 + 0.3f * k;
   }
   std::erase_if(live_, [this](const Live& l) {
@@ -77,7 +79,7 @@ void Game::FeedbackLeaving(const IntList& leaving, bool first) {
       const auto i = static_cast<size_t>(ci);
       // In the colour the cell shows as it leaves.
       const auto* sprite = cells[i]->object().Get<engine::SpriteRenderer>();
-      fx->Glow(cells[i]->pos, Lighter(sprite ? sprite->color : engine::Color{1, 1, 1, 1}),
+      fx->Glow(cells[i]->pos, Lighter(sprite ? sprite->color.get() : engine::Color{1, 1, 1, 1}),
                BoardEffects::kLeaveSeconds);
     }
   if (first) Buzz(25, 0.5f);

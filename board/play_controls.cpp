@@ -15,7 +15,9 @@ namespace {
 // A button that cannot be pressed now shows so.
 void ShowPressable(engine::Object& o, bool pressable) {
   o.Get<engine::Button>()->interactable = pressable;
-  o.Get<engine::Image>()->color.a = pressable ? 1 : 0.35f;
+  engine::Color c = o.Get<engine::Image>()->color;
+  c.a = pressable ? 1 : 0.35f;
+  o.Get<engine::Image>()->color = c;
 }
 
 }  // namespace

@@ -21,7 +21,7 @@ class ScreenFade : public engine::ComponentOf<ScreenFade> {
 
  private:
   struct Faded {
-    engine::Color* color;
+    engine::Watched<engine::Color>* color;
     float alpha;
   };
   void Apply(float k);

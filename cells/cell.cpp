@@ -2,8 +2,6 @@
 // fades only through the marker's own states; the clips call back here when they end.
 #include "cells/cell.h"
 
-#include <string>
-
 #include "game/game.h"
 
 namespace quorila {
@@ -12,12 +10,6 @@ namespace {
 
 bool IsColor(int col) {
   return col >= 1 && col <= 8;
-}
-
-std::string StateName(const char* prefix, int col) {
-  std::string name(prefix);
-  name += static_cast<char>('0' + col);
-  return name;
 }
 
 }  // namespace
@@ -60,7 +52,7 @@ void Cell::ActionColor(int col) {
   } else if (IsColor(color)) {
     // The new colour appears when this clip ends and calls ActionColorSet(0); storing it now
     // lets the game see at once which colour the cell is heading for.
-    animator->Play(StateName("UnsetColor", color), 0);
+    animator->Play(unsetColorState[color], 0);
     color = col;
   } else {
     color = col;
@@ -76,7 +68,7 @@ void Cell::ActionColorSet(int col) {
   } else {
     col = color;
   }
-  if (IsColor(col)) animator->Play(StateName("SetColor", col), start);
+  if (IsColor(col)) animator->Play(setColorState[col], start);
 }
 
 void Cell::ActionSelect() {
@@ -99,13 +91,13 @@ void Select::Start() {
 // run back from: its time says nothing of how far the marker had come in.
 void Select::ActionSelect() {
   render->enabled = true;
-  float t = animator->stateName() == "Nudge" ? 0 : animator->normalizedTime();
-  animator->Play("Select", t > 0 && t < 1 ? 1 - t : 0);
+  float t = animator->playingState() == nudgeState ? 0 : animator->normalizedTime();
+  animator->Play(selectState, t > 0 && t < 1 ? 1 - t : 0);
 }
 
 void Select::ActionUnselect() {
   float t = animator->normalizedTime();
-  animator->Play("Unselect", t < 1 ? 1 - t : 0);
+  animator->Play(unselectState, t < 1 ? 1 - t : 0);
 }
 
 void Select::ActionUnselectOk() {
@@ -114,7 +106,7 @@ void Select::ActionUnselectOk() {
 
 void Select::ActionNudge() {
   render->enabled = true;
-  animator->Play("Nudge", 0);
+  animator->Play(nudgeState, 0);
 }
 
 }  // namespace quorila

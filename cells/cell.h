@@ -24,6 +24,9 @@ class Cell : public engine::ComponentOf<Cell> {
   engine::SpriteRenderer* symbol = nullptr;
   const Game* game = nullptr;
   bool pausedLook = false;  // showing the paused board's look, which carries no symbol
+  // The animator's states for showing colour 1..8 and for taking it away, by index.
+  int setColorState[9] = {-1, -1, -1, -1, -1, -1, -1, -1, -1};
+  int unsetColorState[9] = {-1, -1, -1, -1, -1, -1, -1, -1, -1};
 
   void Start() override;
   void SetColor(int col) { color = col; }
@@ -44,6 +47,7 @@ class Select : public engine::ComponentOf<Select> {
  public:
   engine::Animator* animator = nullptr;
   engine::SpriteRenderer* render = nullptr;
+  int selectState = -1, unselectState = -1, nudgeState = -1;
 
   void Start() override;
   void ActionSelect();

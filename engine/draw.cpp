@@ -1,7 +1,6 @@
 // Turning the scene into a draw list: world sprites through the camera (far first, so z = -1
 // is drawn over z = 0), then the UI in tree order, then the immediate-mode overlay.
 #include <algorithm>
-#include <functional>
 
 #include "engine/picture.h"
 #include "engine/player.h"
@@ -10,12 +9,6 @@
 namespace engine {
 
 namespace {
-
-struct WorldSprite {
-  float z;
-  size_t order;
-  DrawQuad quad;
-};
 
 void FitAspect(const Pictures& pictures, const Image& img, Rect& r) {
   const std::string& name = img.picture;
@@ -72,6 +65,31 @@ void SlicedQuads(const Pictures& pictures, const std::string& picture, const Sli
     }
 }
 
+// Far first, in tree order among equals. A scene has a few depths (the cells, their symbols,
+// their markers), so the sprites are gathered depth by depth; a scene of many depths is sorted.
+template <class Sprite>
+void SortFarFirst(std::vector<Sprite>& sprites) {
+  constexpr size_t kFewDepths = 16;
+  std::vector<float> depths;
+  for (const Sprite& s : sprites) {
+    if (std::find(depths.begin(), depths.end(), s.z) != depths.end()) continue;
+    if (depths.size() == kFewDepths || s.z != s.z) {
+      std::stable_sort(sprites.begin(), sprites.end(),
+                       [](const Sprite& a, const Sprite& b) { return a.z > b.z; });
+      return;
+    }
+    depths.push_back(s.z);
+  }
+  if (depths.size() <= 1) return;
+  std::sort(depths.begin(), depths.end(), std::greater<>());
+  std::vector<Sprite> sorted;
+  sorted.reserve(sprites.size());
+  for (float z : depths)
+    for (Sprite& s : sprites)
+      if (s.z == z) sorted.push_back(std::move(s));
+  sprites = std::move(sorted);
+}
+
 Color Shaded(Color c, float shade) {
   return {c.r * shade, c.g * shade, c.b * shade, c.a};
 }
@@ -89,31 +107,38 @@ DrawText LabelText(const Font& font, const std::string& text, float size, Rect r
 
 }  // namespace
 
-DrawList Player::BuildDrawList() const {
-  DrawList list;
-  list.screenWidth = width_;
-  list.screenHeight = height_;
-  Camera* cam = mainCamera();
-  if (cam) list.clear = cam->background;
+struct Player::Sprite {
+  float z;
+  size_t order;
+  DrawQuad quad;
+};
 
-  std::vector<WorldSprite> sprites;
-  std::vector<DrawCommand> ui;
+// One walk of the tree for either part of the list: the world's sprites (with a camera), or the
+// UI's images and labels into `ui`.
+void Player::Walk(bool world, std::vector<Sprite>& sprites, std::vector<DrawCommand>& ui) const {
+  Camera* cam = world ? mainCamera() : nullptr;
+  if (world && !cam) return;
   // The look of the pressed or hovered button whose subtree is being drawn.
   float shade = 1, sink = 0;
-  std::function<void(const Object&)> visit = [&](const Object& o) {
+  // Transforms and rectangles are passed down the tree, each worked out once, in the same
+  // steps as Object::position(), rotation() and ScreenRect() would take.
+  auto visit = [&](auto& self, const Object& o, Vec3 pos, Quat rot, Rect parentRect) -> void {
     if (!o.activeSelf() || o.destroyed()) return;
     float outerShade = shade, outerSink = sink;
     const char* variant = nullptr;
-    if (const Button* b = o.Get<Button>(); b && (&o == pressedLook_ || &o == hovered_)) {
+    const Button* button = o.Get<Button>();
+    if (button && (&o == pressedLook_ || &o == hovered_)) {
       bool pressed = &o == pressedLook_;
-      shade = pressed ? b->pressedShade : b->hoverShade;
-      sink = pressed && o.hasRect() ? b->pressedSink * o.ScreenRect().height : 0;
+      shade = pressed ? button->pressedShade : button->hoverShade;
+      sink = pressed && o.hasRect() ? button->pressedSink * o.RectWithin(parentRect).height : 0;
       variant = pressed ? "@pressed" : "@hover";
-    } else if (o.Get<Button>()) {
+    } else if (button) {
       shade = 1;
       sink = 0;
     }
-    if (o.hasRect()) {
+    Rect rect = parentRect;
+    if (o.hasRect() && !world) {
+      rect = o.RectWithin(parentRect);
       // What stands on a pressed button's face sinks with it; the face itself stays put.
       auto sunk = [&](Rect r) {
         r.y -= sink;
@@ -123,60 +148,78 @@ DrawList Player::BuildDrawList() const {
       // no frame waits for a painting (when painting is deferred); fitting its aspect would
       // paint it, so it is asked first.
       auto* img = o.Get<Image>();
-      const bool clearAtRest = img && img->color.a <= 0;
-      if (img && (!clearAtRest || (variant && pictures_.Has(img->picture + variant))) &&
+      const bool clearAtRest = img && img->color->a <= 0;
+      if (img && (!clearAtRest || (variant && pictures_.Has(img->picture.get() + variant))) &&
           !pictures_.Deferred(img->picture)) {
-        Rect r = variant ? o.ScreenRect() : sunk(o.ScreenRect());
+        Rect r = variant ? rect : sunk(rect);
         if (img->keepAspect) FitAspect(pictures_, *img, r);
         std::string picture = img->picture;
         Color color = Shaded(img->color, shade);
         if (variant && pictures_.Has(picture + variant) && !pictures_.Deferred(picture + variant)) {
           picture += variant;
-          color = clearAtRest ? Color{} : img->color;
+          color = clearAtRest ? Color{} : img->color.get();
         }
         // A clear background whose look is still being painted shows nothing yet.
-        if (color.a > 0 && img->slice.empty())
+        if (color.a > 0 && img->slice->empty())
           ui.push_back(RectQuad(picture, r, color));
         else if (color.a > 0)
           SlicedQuads(pictures_, picture, img->slice, img->sliceScale, r, color, ui);
       }
-      if (auto* label = o.Get<Label>(); label && label->color.a > 0 && !label->text.empty()) {
-        ui.push_back(LabelText(label->font(), label->text, label->DrawSize(), sunk(o.ScreenRect()),
+      if (auto* label = o.Get<Label>(); label && label->color->a > 0 && !label->text->empty()) {
+        ui.push_back(LabelText(label->font(), label->text, label->DrawSize(), sunk(rect),
                                label->hAlign, label->vAlign, label->wrap,
                                Shaded(label->color, shade)));
       }
-    } else if (cam) {
+    } else if (!o.hasRect() && world) {
       if (auto* s = o.Get<SpriteRenderer>();
-          s && s->enabled && s->color.a > 0 && s->scale > 0 && !pictures_.Deferred(s->picture)) {
-        Vec3 c = o.position();
-        Quat q = o.rotation();
-        float hx = s->size.x * s->scale / 2, hy = s->size.y * s->scale / 2;
+          s && s->enabled && s->color->a > 0 && s->scale > 0 && !pictures_.Deferred(s->picture)) {
+        float hx = s->size->x * s->scale / 2, hy = s->size->y * s->scale / 2;
         const Vec3 local[4] = {{-hx, -hy, 0}, {hx, -hy, 0}, {hx, hy, 0}, {-hx, hy, 0}};
         DrawQuad quad{s->picture, {}, s->color};
         for (int i = 0; i < 4; ++i)
-          quad.corners[i] = cam->WorldToScreenPoint(c + q.Rotate(local[i]));
-        sprites.push_back({c.z, sprites.size(), std::move(quad)});
+          quad.corners[i] = cam->WorldToScreenPoint(pos + rot.Rotate(local[i]));
+        sprites.push_back({pos.z, sprites.size(), std::move(quad)});
       }
     }
-    for (size_t i = 0; i < o.childCount(); ++i) visit(o.child(i));
+    for (size_t i = 0; i < o.childCount(); ++i) {
+      const Object& child = o.child(i);
+      self(self, child, pos + rot.Rotate(child.localPosition()), rot * child.localRotation(), rect);
+    }
     shade = outerShade;
     sink = outerSink;
   };
-  for (auto& r : roots_) visit(*r);
+  const Rect screen{0, 0, static_cast<float>(width_), static_cast<float>(height_)};
+  for (auto& r : roots_) visit(visit, *r, r->localPosition(), r->localRotation(), screen);
+}
 
-  std::stable_sort(sprites.begin(), sprites.end(),
-                   [](const WorldSprite& a, const WorldSprite& b) { return a.z > b.z; });
-  list.commands.reserve(sprites.size() + ui.size() + gui_.items_.size());
-  for (auto& s : sprites) list.commands.emplace_back(std::move(s.quad));
-  for (auto& c : ui) list.commands.push_back(std::move(c));
+void Player::BuildWorld(std::vector<DrawCommand>& out) const {
+  std::vector<Sprite> sprites;
+  std::vector<DrawCommand> none;
+  Walk(true, sprites, none);
+  SortFarFirst(sprites);
+  out.reserve(out.size() + sprites.size());
+  for (auto& s : sprites) out.emplace_back(std::move(s.quad));
+}
 
+void Player::BuildUi(std::vector<DrawCommand>& out) const {
+  std::vector<Sprite> none;
+  Walk(false, none, out);
   for (auto& item : gui_.items_) {
     Rect r{item.rect.x, static_cast<float>(height_) - item.rect.y - item.rect.height,
            item.rect.width, item.rect.height};
-    list.commands.emplace_back(
-        LabelText(fonts().Face(item.style.bold), item.text, static_cast<float>(item.style.fontSize),
-                  r, item.style.hAlign, item.style.vAlign, false, item.style.color));
+    out.emplace_back(LabelText(fonts().Face(item.style.bold), item.text,
+                               static_cast<float>(item.style.fontSize), r, item.style.hAlign,
+                               item.style.vAlign, false, item.style.color));
   }
+}
+
+DrawList Player::BuildDrawList() const {
+  DrawList list;
+  list.screenWidth = width_;
+  list.screenHeight = height_;
+  if (Camera* cam = mainCamera()) list.clear = cam->background;
+  BuildWorld(list.commands);
+  BuildUi(list.commands);
   return list;
 }
 

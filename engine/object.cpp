@@ -12,6 +12,13 @@ Object::Object(Player& player, std::string name) : player_(&player), name_(std::
 
 Object::~Object() = default;
 
+void Object::SetName(std::string name) {
+  name_ = std::move(name);
+  // The main camera is found by its name.
+  player_->NoteWorldChange();
+  player_->NoteUiChange();
+}
+
 std::string Object::Path() const {
   return parent_ ? parent_->Path() + "/" + name_ : name_;
 }
@@ -21,6 +28,7 @@ Object& Object::AddChild(std::string name) {
   child->parent_ = this;
   child->template_ = template_;
   children_.push_back(std::move(child));
+  player_->NoteStructureChange();
   return *children_.back();
 }
 
@@ -40,6 +48,23 @@ Object* Object::Find(std::string_view path) const {
   return const_cast<Object*>(at);
 }
 
+void Object::SetActive(bool active) {
+  if (active_ == active) return;
+  active_ = active;
+  player_->NoteStructureChange();
+}
+
+void Object::SetLocalPosition(Vec3 local) {
+  if (localPosition_ == local) return;
+  localPosition_ = local;
+  player_->NoteWorldChange();
+}
+
+void Object::SetRectTransform(const RectTransform& rt) {
+  rect_ = rt;
+  player_->NoteUiChange();
+}
+
 bool Object::activeInHierarchy() const {
   for (const Object* o = this; o; o = o->parent_)
     if (!o->active_) return false;
@@ -53,12 +78,12 @@ Vec3 Object::position() const {
 
 void Object::SetPosition(Vec3 world) {
   if (!parent_) {
-    localPosition_ = world;
+    SetLocalPosition(world);
     return;
   }
   Quat inv = parent_->rotation();
   inv = {-inv.x, -inv.y, -inv.z, inv.w};
-  localPosition_ = inv.Rotate(world - parent_->position());
+  SetLocalPosition(inv.Rotate(world - parent_->position()));
 }
 
 Quat Object::rotation() const {
@@ -66,16 +91,20 @@ Quat Object::rotation() const {
 }
 
 void Object::SetRotation(Quat world) {
-  if (!parent_) {
-    localRotation_ = world;
-    return;
+  Quat local = world;
+  if (parent_) {
+    Quat p = parent_->rotation();
+    local = Quat{-p.x, -p.y, -p.z, p.w} * world;
   }
-  Quat p = parent_->rotation();
-  localRotation_ = Quat{-p.x, -p.y, -p.z, p.w} * world;
+  if (localRotation_ == local) return;
+  localRotation_ = local;
+  player_->NoteWorldChange();
 }
 
+// What the caller does with the placement is unknown, so it counts as a change.
 RectTransform& Object::rectTransform() {
   if (!rect_) rect_ = RectTransform{};
+  player_->NoteUiChange();
   return *rect_;
 }
 
@@ -88,7 +117,11 @@ Rect Object::ParentRect() const {
 
 Rect Object::ScreenRect() const {
   if (!rect_) return {};
-  Rect p = ParentRect();
+  return RectWithin(ParentRect());
+}
+
+Rect Object::RectWithin(Rect p) const {
+  if (!rect_) return {};
   const RectTransform& t = *rect_;
   float x0 = p.x + t.anchorMin.x * p.width + t.offsetMin.x;
   float y0 = p.y + t.anchorMin.y * p.height + t.offsetMin.y;
@@ -132,6 +165,7 @@ void Object::Attach(std::unique_ptr<Component> c) {
   c->object_ = this;
   Component* raw = c.get();
   components_.push_back(std::move(c));
+  player_->NoteStructureChange();
   player_->OnComponentAdded(*raw);
 }
 

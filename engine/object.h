@@ -3,10 +3,12 @@
 // calls at fixed moments. Objects are found by name and by path, also while hidden.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "engine/math.h"
@@ -38,16 +40,37 @@ class Component {
  private:
   friend class Object;
   friend class Player;
+  template <class T>
+  friend class ComponentOf;
   Object* object_ = nullptr;
+  // The concrete type (see ComponentOf), so that finding a component by type compares one
+  // pointer, and whether it has an Update or an OnGUI of its own, so that the frame calls only
+  // those that do.
+  const void* type_ = nullptr;
+  bool updates_ = true;
+  bool guis_ = true;
   bool awoken_ = false;
   bool started_ = false;
   bool destroyed_ = false;
+  // An animator's place in the player's list of the frame's animators, valid while the list's
+  // generation is this one.
+  uint64_t slotGeneration_ = 0;
+  uint32_t slot_ = 0;
 };
 
-// Derive components from ComponentOf<T> to get copying for templates for free.
+template <class T>
+inline constexpr char kComponentType = 0;
+
+// Derive components from ComponentOf<T> to get copying for templates for free. A component type
+// derives from ComponentOf of itself, never from another component type.
 template <class T>
 class ComponentOf : public Component {
  public:
+  ComponentOf() {
+    type_ = &kComponentType<T>;
+    updates_ = !std::is_same_v<decltype(&T::Update), void (Component::*)()>;
+    guis_ = !std::is_same_v<decltype(&T::OnGUI), void (Component::*)()>;
+  }
   std::unique_ptr<Component> Clone() const override {
     return std::make_unique<T>(static_cast<const T&>(*this));
   }
@@ -76,7 +99,7 @@ class Object {
 
   Player& player() const { return *player_; }
   const std::string& name() const { return name_; }
-  void SetName(std::string name) { name_ = std::move(name); }
+  void SetName(std::string name);
   Object* parent() const { return parent_; }
   // The path from the top-level object, names joined by "/".
   std::string Path() const;
@@ -96,23 +119,25 @@ class Object {
   // --- shown / hidden ---
   bool activeSelf() const { return active_; }
   bool activeInHierarchy() const;
-  void SetActive(bool active) { active_ = active; }
+  void SetActive(bool active);
 
   // --- world transform (y up, z into the screen) ---
   Vec3 position() const;
   void SetPosition(Vec3 world);
   Vec3 localPosition() const { return localPosition_; }
-  void SetLocalPosition(Vec3 local) { localPosition_ = local; }
+  void SetLocalPosition(Vec3 local);
   Quat rotation() const;
+  Quat localRotation() const { return localRotation_; }
   void SetRotation(Quat world);
 
   // --- UI placement (screen pixels, origin bottom-left) ---
   bool hasRect() const { return rect_.has_value(); }
   RectTransform& rectTransform();
   const RectTransform& rectTransform() const { return *rect_; }
-  void SetRectTransform(const RectTransform& rt) { rect_ = rt; }
-  // The placed rectangle on the screen.
+  void SetRectTransform(const RectTransform& rt);
+  // The placed rectangle on the screen, and where it would be in a parent rectangle.
   Rect ScreenRect() const;
+  Rect RectWithin(Rect parent) const;
   // The screen point of the pivot, and moving it there (the size is kept).
   Vec2 ScreenPosition() const;
   void SetScreenPosition(Vec2 p);
@@ -133,8 +158,14 @@ class Object {
   // The first live component of type T on this object, or null.
   template <class T>
   T* Get() const {
-    for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed()) return t;
+    for (auto& c : components_) {
+      if (c->destroyed_) continue;
+      if constexpr (std::is_base_of_v<ComponentOf<T>, T>) {
+        if (c->type_ == &kComponentType<T>) return static_cast<T*>(c.get());
+      } else if (auto* t = dynamic_cast<T*>(c.get())) {
+        return t;
+      }
+    }
     return nullptr;
   }
   // The first live component of type T on this object or below it, depth first, hidden too.

@@ -6,6 +6,7 @@ namespace engine {
 
 void Pictures::Register(std::string name, Painter painter) {
   entries_[std::move(name)] = Entry{std::move(painter), nullptr};
+  ++changes_;
 }
 
 const Pictures::Entry* Pictures::Find(std::string_view name) const {
@@ -17,7 +18,10 @@ const Pictures::Entry* Pictures::Find(std::string_view name) const {
 const Bitmap* Pictures::Get(std::string_view name) const {
   const Entry* e = Find(name);
   if (!e) return nullptr;
-  if (!e->bitmap) e->bitmap = std::make_unique<Bitmap>(e->painter());
+  if (!e->bitmap) {
+    e->bitmap = std::make_unique<Bitmap>(e->painter());
+    ++changes_;
+  }
   return e->bitmap.get();
 }
 

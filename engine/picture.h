@@ -27,6 +27,9 @@ class Pictures {
   // The painted picture (painted on first call, then kept); null for an unknown name.
   const Bitmap* Get(std::string_view name) const;
   bool Has(std::string_view name) const;
+  // Counts the pictures registered and painted: a draw list, which leaves out pictures not
+  // painted yet, may change when it does.
+  uint64_t changes() const { return changes_; }
   // The registered names (not the parts below).
   std::vector<std::string> Names() const;
 
@@ -50,6 +53,7 @@ class Pictures {
   const Entry* Find(std::string_view name) const;
   std::map<std::string, Entry, std::less<>> entries_;
   bool defer_ = false;
+  mutable uint64_t changes_ = 0;
   mutable std::vector<std::string> wanted_;
   // Parts are asked for while drawing, which does not change what was registered.
   mutable std::map<std::string, Entry, std::less<>> parts_;

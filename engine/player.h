@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -25,6 +26,7 @@
 
 namespace engine {
 
+class Animator;
 class Button;
 class Camera;
 
@@ -34,6 +36,7 @@ struct GuiStyle {
   HAlign hAlign = HAlign::Left;
   VAlign vAlign = VAlign::Top;
   bool bold = false;
+  friend bool operator==(const GuiStyle&, const GuiStyle&) = default;
 };
 
 // The immediate-mode label drawer of the GUI pass. Its rectangles have their origin at the
@@ -49,8 +52,9 @@ class Gui {
     Rect rect;
     std::string text;
     GuiStyle style;
+    friend bool operator==(const Item&, const Item&) = default;
   };
-  std::vector<Item> items_;
+  std::vector<Item> items_, shown_;
 };
 
 struct PlayerServices {
@@ -137,13 +141,52 @@ class Player {
 
   // The camera of the object named "Main Camera", or null.
   Camera* mainCamera() const;
-  // Everything to draw for the current state of the scene.
+  // Everything to draw for the current state of the scene, built afresh.
   DrawList BuildDrawList() const;
+  // The same, built again only when something it shows has changed since it was last built.
+  const DrawList& drawList();
+  // Counts the draw lists that differed from the one before; a backend that remembers the
+  // count it showed knows without comparing whether there is anything new to show.
+  uint64_t drawListVersion();
+
+  // --- what changed (called by objects, components and the animators) ---
+  // Something shown moved in the world (a transform), or in the UI (a placement).
+  void NoteWorldChange() { ++worldChanges_; }
+  void NoteUiChange() { ++uiChanges_; }
+  // Objects or components came or went, or were shown or hidden.
+  void NoteStructureChange() { ++structureChanges_; }
+  void AnimatorStarted(Animator& animator);
 
  private:
   friend class Object;
+  // The components the frame calls and the animators it may advance, in tree order, collected
+  // again only when objects or components come, go, start, or are shown or hidden.
+  struct FrameLists {
+    uint64_t structure = ~uint64_t{0};
+    uint64_t generation = 0;
+    std::vector<Component*> updates, guis;
+    std::vector<Animator*> animators;
+    // One bit for each animator that is running.
+    std::vector<uint64_t> running;
+  };
+  // What a draw list or the buttons' looks were worked out from.
+  struct Seen {
+    uint64_t world = ~uint64_t{0}, ui = ~uint64_t{0};  // watched fields and placements
+    uint64_t structure = ~uint64_t{0}, pictures = ~uint64_t{0};
+    friend bool operator==(const Seen&, const Seen&) = default;
+  };
+  Seen Now() const;
+  // The draw list's two parts: world sprites through the camera, far first; then the UI in
+  // tree order and the immediate-mode overlay.
+  void BuildWorld(std::vector<DrawCommand>& out) const;
+  void BuildUi(std::vector<DrawCommand>& out) const;
+  struct Sprite;
+  void Walk(bool world, std::vector<Sprite>& sprites, std::vector<DrawCommand>& ui) const;
+  void CollectFrameLists();
+  void AdvanceAnimators(float dt);
   void OnComponentAdded(Component& c);
-  void Visit(Object& o, const std::function<void(Object&)>& f);
+  template <class F>
+  void Visit(Object& o, const F& f);
   void WakeTree(Object& o);
   void StartPending();
   void DeliverClicks();
@@ -168,6 +211,27 @@ class Player {
   bool started_ = false;
   float dt_ = 0;
   long frames_ = 0;
+  uint64_t worldChanges_ = 0, uiChanges_ = 0, structureChanges_ = 0;
+  FrameLists lists_;
+  // The last draw list built, and what it was built from (with the looks and the overlay).
+  DrawList drawList_;
+  size_t worldCommands_ = 0;  // the world's part of drawList_, before the UI's
+  Seen drawn_;
+  const Object* drawnPressed_ = nullptr;
+  const Object* drawnHovered_ = nullptr;
+  bool guiChanged_ = true;
+  uint64_t drawListVersion_ = 0;
+  // What the buttons' looks were last worked out from: the scene and the pointer.
+  struct Pointer {
+    int touches = 0;
+    TouchPhase phase = TouchPhase::Began;
+    Vec2 at;
+    std::optional<Vec2> hover;
+    const Object* pressed = nullptr;
+    friend bool operator==(const Pointer&, const Pointer&) = default;
+  };
+  Seen looked_;
+  std::optional<Pointer> lookedPointer_;
   std::map<std::type_index, std::shared_ptr<void>> shared_;
 };
 

@@ -37,7 +37,10 @@ int Pcg32Random::Range(int a, int b) {
 
 int RecordingRandom::Range(int a, int b) {
   int r = source_.Range(a, b);
-  draws_.push_back({a, b, r});
+  if (draws_.size() < limit_)
+    draws_.push_back({a, b, r});
+  else
+    ++dropped_;
   return r;
 }
 

@@ -42,23 +42,26 @@ class Pcg32Random : public Random {
   uint64_t inc_ = 0;
 };
 
-// Wraps another generator and remembers every draw as (a, b, result), so that a run can be
-// checked draw by draw.
+// Wraps another generator and remembers the first `limit` draws as (a, b, result), so that a
+// run can be checked draw by draw; the draws after those are only counted.
 class RecordingRandom : public Random {
  public:
   struct Draw {
     int a, b, result;
   };
-  explicit RecordingRandom(Random& source) : source_(source) {}
+  RecordingRandom(Random& source, size_t limit) : source_(source), limit_(limit) {}
   int Range(int a, int b) override;
   // The record keeps every draw made, also those a restored state makes again.
   RandomState SaveState() const override { return source_.SaveState(); }
   void RestoreState(const RandomState& s) override { source_.RestoreState(s); }
   const std::vector<Draw>& draws() const { return draws_; }
+  size_t dropped() const { return dropped_; }
 
  private:
   Random& source_;
+  size_t limit_;
   std::vector<Draw> draws_;
+  size_t dropped_ = 0;
 };
 
 // Hands out prepared results in order, for tests whose outcome depends on the order of draws.

@@ -18,7 +18,7 @@ float Label::preferredHeight() const {
   const Font& f = font();
   auto size = static_cast<float>(fontSize);
   if (!wrap) {
-    int lines = 1 + static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+    int lines = 1 + static_cast<int>(std::count(text->begin(), text->end(), '\n'));
     return static_cast<float>(lines) * f.LineHeight(size);
   }
   Vec2 box = object().hasRect() ? object().Size() : Vec2{1e9f, 0};
@@ -40,36 +40,43 @@ void Button::Click() {
   for (auto& h : handlers) h();
 }
 
-void Animator::AddState(std::string name, Clip clip) {
-  states_.push_back({std::move(name), std::move(clip)});
+int Animator::AddState(std::string name, Clip clip) {
+  if (states_.use_count() > 1) states_ = std::make_shared<std::vector<State>>(*states_);
+  states_->push_back({std::move(name), std::move(clip)});
+  return static_cast<int>(states_->size()) - 1;
 }
 
-const Animator::State* Animator::Find(std::string_view name) const {
-  for (auto& s : states_)
-    if (s.name == name) return &s;
-  return nullptr;
+int Animator::StateIndex(std::string_view name) const {
+  for (size_t i = 0; i < states_->size(); ++i)
+    if ((*states_)[i].name == name) return static_cast<int>(i);
+  return -1;
 }
 
-void Animator::Play(std::string_view name, float t) {
-  const State* s = Find(name);
-  if (!s) return;
-  state_ = s->name;
-  playing_ = static_cast<int>(s - states_.data());
+const std::string& Animator::stateName() const {
+  static const std::string none;
+  return playing_ >= 0 ? (*states_)[static_cast<size_t>(playing_)].name : none;
+}
+
+void Animator::Play(int index, float t) {
+  if (index < 0 || static_cast<size_t>(index) >= states_->size()) return;
+  const State& s = (*states_)[static_cast<size_t>(index)];
+  playing_ = index;
   time_ = std::clamp(t, 0.0f, 1.0f);
   ended_ = false;
-  if (s->clip.apply) s->clip.apply(object(), time_);
+  player().AnimatorStarted(*this);
+  if (s.clip.apply) s.clip.apply(object(), time_);
 }
 
 void Animator::Advance(float dt) {
   if (ended_ || playing_ < 0) return;
-  const State* s = &states_[static_cast<size_t>(playing_)];
-  float step = s->clip.duration > 0 ? dt / s->clip.duration : 1.0f;
+  const State& s = (*states_)[static_cast<size_t>(playing_)];
+  float step = s.clip.duration > 0 ? dt / s.clip.duration : 1.0f;
   time_ = std::min(1.0f, time_ + step);
-  if (s->clip.apply) s->clip.apply(object(), time_);
+  if (s.clip.apply) s.clip.apply(object(), time_);
   if (time_ >= 1.0f) {
     ended_ = true;
     // The end call may start another state; it then plays from the next frame on.
-    if (s->clip.onEnd) s->clip.onEnd(object());
+    if (s.clip.onEnd) s.clip.onEnd(object());
   }
 }
 

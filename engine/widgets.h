@@ -3,12 +3,14 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/font.h"
 #include "engine/math.h"
 #include "engine/object.h"
+#include "engine/watched.h"
 
 namespace engine {
 
@@ -16,17 +18,18 @@ namespace engine {
 // disabled. `scale` and `color` are what animation clips change.
 class SpriteRenderer : public ComponentOf<SpriteRenderer> {
  public:
-  std::string picture;
-  Vec2 size{1, 1};
-  Color color;
-  float scale = 1;
-  bool enabled = true;
+  Watched<std::string, kWorldPart> picture;
+  Watched<Vec2, kWorldPart> size{Vec2{1, 1}};
+  Watched<Color, kWorldPart> color;
+  Watched<float, kWorldPart> scale{1.0f};
+  Watched<bool, kWorldPart> enabled{true};
 };
 
 // A border of a picture, in the picture's own pixels.
 struct SliceInsets {
   int left = 0, bottom = 0, right = 0, top = 0;
   bool empty() const { return left <= 0 && bottom <= 0 && right <= 0 && top <= 0; }
+  friend bool operator==(const SliceInsets&, const SliceInsets&) = default;
 };
 
 // A UI picture filling its object's rectangle. With `keepAspect` it is fitted inside instead.
@@ -37,32 +40,32 @@ struct SliceInsets {
 // pixels per picture pixel instead, whatever the rectangle's height.
 class Image : public ComponentOf<Image> {
  public:
-  std::string picture;
-  Color color;
-  SliceInsets slice;
-  float sliceScale = 0;
-  bool keepAspect = false;
-  float alignX = 0.5f;  // with keepAspect: where the fitted picture sits, 0 left to 1 right
-  float alignY = 0.5f;  // ... and 0 bottom to 1 top
+  Watched<std::string> picture;
+  Watched<Color> color;
+  Watched<SliceInsets> slice;
+  Watched<float> sliceScale{0.0f};
+  Watched<bool> keepAspect{false};
+  Watched<float> alignX{0.5f};  // with keepAspect: where the fitted picture sits, 0 left to 1 right
+  Watched<float> alignY{0.5f};  // ... and 0 bottom to 1 top
   // Whether it catches the pointer: the topmost such image decides which button, if any, a
   // press lands on, so a screen's backdrop keeps presses from reaching what lies beneath.
-  bool raycastTarget = true;
+  Watched<bool> raycastTarget{true};
 };
 
 // A UI text. Its preferred size is what the text needs on one line at its font size, measured
 // from the real font.
 class Label : public ComponentOf<Label> {
  public:
-  std::string text;
-  int fontSize = 14;
-  Color color;
-  HAlign hAlign = HAlign::Center;
-  VAlign vAlign = VAlign::Middle;
-  bool wrap = false;
-  bool bold = false;
+  Watched<std::string> text;
+  Watched<int> fontSize{14};
+  Watched<Color> color;
+  Watched<HAlign> hAlign{HAlign::Center};
+  Watched<VAlign> vAlign{VAlign::Middle};
+  Watched<bool> wrap{false};
+  Watched<bool> bold{false};
   // Decorative text that the game never lays out: drawn at the largest size that fits its
   // rectangle on one line, so it scales with the screen.
-  bool bestFit = false;
+  Watched<bool> bestFit{false};
 
   const Font& font() const;
   // The size it is drawn at: fontSize, or the fitted size with bestFit.
@@ -84,10 +87,10 @@ class Label : public ComponentOf<Label> {
 // fraction of its height, while it is pressed.
 class Button : public ComponentOf<Button> {
  public:
-  bool interactable = true;
-  float pressedShade = 0.7f;
-  float hoverShade = 1;
-  float pressedSink = 0;
+  Watched<bool> interactable{true};
+  Watched<float> pressedShade{0.7f};
+  Watched<float> hoverShade{1.0f};
+  Watched<float> pressedSink{0.0f};
   void AddListener(std::function<void()> handler) { listeners_.push_back(std::move(handler)); }
   void RemoveAllListeners() { listeners_.clear(); }
   size_t listenerCount() const { return listeners_.size(); }
@@ -110,12 +113,21 @@ struct Clip {
 // and stops at 1, calling its clip's end once; with no state started it reads "" at time 0.
 class Animator : public ComponentOf<Animator> {
  public:
-  void AddState(std::string name, Clip clip);
-  // Starts `name` at normalized time `t` (0..1); the look is applied at once.
-  void Play(std::string_view name, float t);
-  const std::string& stateName() const { return state_; }
+  // Adds a state and returns its index, which plays it without a search by name.
+  int AddState(std::string name, Clip clip);
+  // The index of a state, or -1.
+  int StateIndex(std::string_view name) const;
+  // Starts `name` (or the state at `index`) at normalized time `t` (0..1); the look is applied
+  // at once. An unknown state changes nothing.
+  void Play(std::string_view name, float t) { Play(StateIndex(name), t); }
+  void Play(int index, float t);
+  const std::string& stateName() const;
+  // The index of the state playing or last played, or -1.
+  int playingState() const { return playing_; }
   float normalizedTime() const { return time_; }
-  // Called by the player once a frame after the updates.
+  // Whether a state is playing and has not reached its end.
+  bool running() const { return !ended_ && playing_ >= 0; }
+  // Called by the player once a frame after the updates, while running.
   void Advance(float dt);
 
  private:
@@ -123,11 +135,9 @@ class Animator : public ComponentOf<Animator> {
     std::string name;
     Clip clip;
   };
-  const State* Find(std::string_view name) const;
-  std::vector<State> states_;
-  std::string state_;
-  // The playing state's place in states_, so that advancing every frame needs no search by
-  // name (an index, not a pointer, so that a copied animator points into its own states).
+  // The states never change once the scene is built, so the many copies of a template (the
+  // cells) share one table; adding a state to a shared table copies it first.
+  std::shared_ptr<std::vector<State>> states_ = std::make_shared<std::vector<State>>();
   int playing_ = -1;
   float time_ = 0;
   bool ended_ = true;
@@ -136,8 +146,8 @@ class Animator : public ComponentOf<Animator> {
 // An orthographic camera looking along +z with y up, centred on its object.
 class Camera : public ComponentOf<Camera> {
  public:
-  float orthographicSize = 5;  // half the view's height in world units
-  Color background{0, 0, 0, 1};
+  Watched<float, kWorldPart> orthographicSize{5.0f};  // half the view's height in world units
+  Watched<Color, kWorldPart> background{Color{0, 0, 0, 1}};
 
   // A screen point (pixels, origin bottom-left) to the world, at the camera's plane z.
   Vec3 ScreenToWorldPoint(Vec3 screen) const;

@@ -170,7 +170,7 @@ void Game::GameIntro() {
     return;
   }
   float alpha = t < 1.5f ? t / 1.5f : t < 3.5f ? 1.0f : t < 4.0f ? (4 - t) * 2 : 0.0f;
-  picture.color.a = alpha;
+  picture.color.edit().a = alpha;
 }
 
 void Game::GameIntroOk() {

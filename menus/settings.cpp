@@ -81,7 +81,8 @@ void Game::SymbolsShow() {
   for (Cell* cell : cells) cell->RefreshSymbol();
   // The how-to's pictures carry the symbols as a layer of their own.
   for (const char* path : {"mHowTo/Img1/Symbols", "mHowTo/Img2/Symbols", "mHowTo2/Img1/Symbols"})
-    if (engine::Object* layer = MenuItem(path)) layer->Get<engine::Image>()->color.a = on ? 1 : 0;
+    if (engine::Object* layer = MenuItem(path))
+      layer->Get<engine::Image>()->color.edit().a = on ? 1 : 0;
 }
 
 void Game::MenuVibration(int val) {

@@ -1,6 +1,7 @@
 // The board cell's looks: colour clips and the selection marker's fades.
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <string>
 
 #include "cells/cell.h"
@@ -26,17 +27,38 @@ float EaseIn(float t) {
   return t * t;
 }
 
+// One colour's look, worked out once when the template is built and shared by every cell: the
+// body's colour, and the symbol's picture and tone.
+struct ColorLook {
+  engine::Color body;
+  std::string symbol;
+  engine::Color tone;
+};
+
 // The symbol is part of the cell's look: every frame of a colour clip gives it the body's
 // size and opacity, and the body's turn comes from the object they share.
-void LookOfSymbol(engine::Object& cell, int color, const engine::SpriteRenderer& body) {
+void ApplyLook(engine::Object& cell, const ColorLook& look, float scale) {
+  auto* body = cell.Get<engine::SpriteRenderer>();
+  body->color = look.body;
+  body->scale = scale;
   Cell* c = cell.Get<Cell>();
   if (!c || !c->symbol) return;
   engine::SpriteRenderer& s = *c->symbol;
-  s.picture = SymbolPicture(color);
-  s.color = SymbolTone(color);
-  s.color.a *= body.color.a;
-  s.scale = body.scale;
+  s.picture = look.symbol;
+  engine::Color tone = look.tone;
+  tone.a *= look.body.a;
+  s.color = tone;
+  s.scale = scale;
   s.enabled = c->ShowsSymbol();
+}
+
+// The marker's look at one frame of its fades.
+void ApplyMarker(engine::Object& marker, float alpha, float scale) {
+  auto* s = marker.Get<engine::SpriteRenderer>();
+  engine::Color c = *s->color;
+  c.a = alpha;
+  s->color = c;
+  s->scale = scale;
 }
 
 }  // namespace
@@ -49,28 +71,23 @@ void BuildCellTemplate(engine::Object& cell) {
   sprite.scale = 0;  // shows nothing until it gets a colour
 
   auto& animator = cell.Add<engine::Animator>();
+  Cell& shown = cell.Add<Cell>();
   for (int color = 1; color <= 8; ++color) {
-    engine::Color c = CellColor(color);
-    animator.AddState("SetColor" + std::to_string(color),
-                      {0.32f,
-                       [c, color](engine::Object& o, float t) {
-                         auto* s = o.Get<engine::SpriteRenderer>();
-                         s->color = c;
-                         s->scale = kCellScale * EaseOutBack(std::clamp(t, 0.0f, 1.0f));
-                         LookOfSymbol(o, color, *s);
-                       },
-                       nullptr});
-    animator.AddState("UnsetColor" + std::to_string(color),
-                      {0.16f,
-                       [c, color](engine::Object& o, float t) {
-                         auto* s = o.Get<engine::SpriteRenderer>();
-                         s->color = c;
-                         s->scale = kCellScale * (1 - EaseIn(t));
-                         LookOfSymbol(o, color, *s);
-                       },
-                       [](engine::Object& o) { o.Get<Cell>()->ActionColorSet(0); }});
+    auto look = std::make_shared<const ColorLook>(
+        ColorLook{CellColor(color), SymbolPicture(color), SymbolTone(color)});
+    shown.setColorState[color] = animator.AddState(
+        "SetColor" + std::to_string(color),
+        {0.32f,
+         [look](engine::Object& o, float t) {
+           ApplyLook(o, *look, kCellScale * EaseOutBack(std::clamp(t, 0.0f, 1.0f)));
+         },
+         nullptr});
+    shown.unsetColorState[color] = animator.AddState(
+        "UnsetColor" + std::to_string(color),
+        {0.16f,
+         [look](engine::Object& o, float t) { ApplyLook(o, *look, kCellScale * (1 - EaseIn(t))); },
+         [](engine::Object& o) { o.Get<Cell>()->ActionColorSet(0); }});
   }
-  cell.Add<Cell>();
 
   // Over its own cell, under the marker.
   engine::Object& symbol = cell.AddChild("Symbol");
@@ -89,33 +106,24 @@ void BuildCellTemplate(engine::Object& cell) {
   ring.color = {1, 1, 1, 0};
   ring.enabled = false;
   auto& fades = marker.Add<engine::Animator>();
-  fades.AddState("Select", {0.14f,
-                            [](engine::Object& o, float t) {
-                              auto* s = o.Get<engine::SpriteRenderer>();
-                              s->color.a = t;
-                              s->scale = kCellScale;  // after a cut-short nudge too
-                            },
-                            nullptr});
-  fades.AddState("Unselect", {0.14f,
-                              [](engine::Object& o, float t) {
-                                auto* s = o.Get<engine::SpriteRenderer>();
-                                s->color.a = 1 - t;
-                                s->scale = kCellScale;
-                              },
-                              [](engine::Object& o) { o.Get<Select>()->ActionUnselectOk(); }});
+  auto& select = marker.Add<Select>();
+  select.selectState = fades.AddState(
+      "Select",
+      {0.14f, [](engine::Object& o, float t) { ApplyMarker(o, t, kCellScale); }, nullptr});
+  select.unselectState = fades.AddState(
+      "Unselect", {0.14f, [](engine::Object& o, float t) { ApplyMarker(o, 1 - t, kCellScale); },
+                   [](engine::Object& o) { o.Get<Select>()->ActionUnselectOk(); }});
   // A press that cannot turn: the rim lights up briefly and gives a little, then is gone.
-  fades.AddState("Nudge", {0.26f,
-                           [](engine::Object& o, float t) {
-                             auto* s = o.Get<engine::SpriteRenderer>();
-                             float bump = std::sin(3.14159265f * std::clamp(t, 0.0f, 1.0f));
-                             s->color.a = 0.6f * bump;
-                             s->scale = kCellScale * (1 - 0.07f * bump);
-                           },
-                           [](engine::Object& o) {
-                             o.Get<engine::SpriteRenderer>()->scale = kCellScale;
-                             o.Get<Select>()->ActionUnselectOk();
-                           }});
-  marker.Add<Select>();
+  select.nudgeState =
+      fades.AddState("Nudge", {0.26f,
+                               [](engine::Object& o, float t) {
+                                 float bump = std::sin(3.14159265f * std::clamp(t, 0.0f, 1.0f));
+                                 ApplyMarker(o, 0.6f * bump, kCellScale * (1 - 0.07f * bump));
+                               },
+                               [](engine::Object& o) {
+                                 o.Get<engine::SpriteRenderer>()->scale = kCellScale;
+                                 o.Get<Select>()->ActionUnselectOk();
+                               }});
 }
 
 }  // namespace quorila

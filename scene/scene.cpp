@@ -96,7 +96,7 @@ void ShowPointer(engine::Button& button, bool face) {
 // The plate that a bare caption or icon shows under the pointer: clear at rest.
 void Plate(engine::Image& img) {
   img.picture = "plate";
-  img.color.a = 0;
+  img.color.edit().a = 0;
   img.slice = kButtonSlice;
 }
 
@@ -108,7 +108,7 @@ Object& MakeButton(Object& parent, const std::string& name, const std::string& c
   Object& o = Widget(parent, name, pivot);
   auto& img = o.Add<engine::Image>();
   img.picture = background;
-  if (background.empty()) img.color.a = 0;  // pressable, but only its caption shows
+  if (background.empty()) img.color.edit().a = 0;  // pressable, but only its caption shows
   // A whole-screen tap has no caption, and nothing to show under the pointer.
   if (background.empty() && !caption.empty()) Plate(img);
   if (background == "button") img.slice = kButtonSlice;
@@ -143,7 +143,7 @@ Object& Screen(Object& menu, const std::string& name, float backdropAlpha = 1) {
   auto& backdrop = Stretched(screen, "Backdrop").Add<engine::Image>();
   backdrop.picture = "pixel";
   backdrop.color = kBackground;
-  backdrop.color.a = backdropAlpha;
+  backdrop.color.edit().a = backdropAlpha;
   return screen;
 }
 
@@ -217,7 +217,7 @@ void BuildMenus(Object& menu, Game& g) {
     // The logo: the emblem over the game's name, both scaled to the rectangle the layout gives.
     Object& logo = Widget(main, "Logo", kBottomCentre);
     auto& none = logo.Add<engine::Image>();
-    none.color.a = 0;
+    none.color.edit().a = 0;
     none.raycastTarget = false;
     Object& emblem = Stretched(logo, "Emblem");
     emblem.rectTransform().anchorMin = {0.3f, 0.40f};
@@ -251,7 +251,7 @@ void BuildMenus(Object& menu, Game& g) {
     img.keepAspect = true;
     img.alignY = picture.Get<engine::Image>()->alignY;
     img.raycastTarget = false;
-    img.color.a = 0;
+    img.color.edit().a = 0;
   };
 
   Object& howTo = Screen(menu, "mHowTo");
@@ -385,7 +385,7 @@ void BuildScene(engine::Player& player, const SceneOptions& options) {
   auto& logo = Widget(intro, "Logo", kCentre).Add<engine::Image>();
   logo.picture = "logo";
   logo.keepAspect = true;
-  logo.color.a = 0;
+  logo.color.edit().a = 0;
   BuildKeyMarkers(player, options);
   BuildPlayControls(player, game);
 }

@@ -48,6 +48,7 @@ class GameTest : public ::testing::Test {
     config.screenHeight = options.height;
     config.seed = options.seed;
     config.random = std::move(options.random);
+    config.drawLog = size_t{1} << 20;
     config.store = options.store ? std::move(options.store) : engine::MakeMemoryStore();
     auto clock = std::make_unique<engine::FixedClock>(kTestNow, kTestOffset);
     clock_ = clock.get();

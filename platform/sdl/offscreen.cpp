@@ -33,16 +33,17 @@ OffscreenRenderer::OffscreenRenderer(int width, int height, const engine::Pictur
                                      bool blitUpright)
     : impl_(std::make_unique<Impl>()) {
   impl_->own = std::make_unique<engine::DrawAssets>(pictures);
-  Open(width, height, *impl_->own, blitUpright);
+  Open(width, height, *impl_->own, blitUpright, false);
 }
 
 OffscreenRenderer::OffscreenRenderer(int width, int height, engine::DrawAssets& assets,
-                                     bool blitUpright)
+                                     bool blitUpright, bool retained)
     : impl_(std::make_unique<Impl>()) {
-  Open(width, height, assets, blitUpright);
+  Open(width, height, assets, blitUpright, retained);
 }
 
-void OffscreenRenderer::Open(int width, int height, engine::DrawAssets& assets, bool blitUpright) {
+void OffscreenRenderer::Open(int width, int height, engine::DrawAssets& assets, bool blitUpright,
+                             bool retained) {
   impl_->surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
   if (!impl_->surface) {
     impl_->error = std::string("quorila: cannot make a drawing surface: ") + SDL_GetError();
@@ -55,7 +56,7 @@ void OffscreenRenderer::Open(int width, int height, engine::DrawAssets& assets, 
   }
   impl_->drawing = std::make_unique<Renderer>(
       impl_->renderer, assets,
-      blitUpright ? Renderer::Strategy::kBlits : Renderer::Strategy::kBatches);
+      blitUpright ? Renderer::Strategy::kBlits : Renderer::Strategy::kBatches, retained);
 }
 
 OffscreenRenderer::~OffscreenRenderer() = default;

@@ -23,8 +23,10 @@ class OffscreenRenderer {
  public:
   OffscreenRenderer(int width, int height, const engine::Pictures& pictures,
                     bool blitUpright = true);
-  // Draws from `assets`, which must outlive this renderer.
-  OffscreenRenderer(int width, int height, engine::DrawAssets& assets, bool blitUpright = true);
+  // Draws from `assets`, which must outlive this renderer; `retained` keeps the frame and draws
+  // only what changed, as the window does (see Renderer).
+  OffscreenRenderer(int width, int height, engine::DrawAssets& assets, bool blitUpright = true,
+                    bool retained = false);
   ~OffscreenRenderer();
   OffscreenRenderer(const OffscreenRenderer&) = delete;
   OffscreenRenderer& operator=(const OffscreenRenderer&) = delete;
@@ -52,7 +54,7 @@ class OffscreenRenderer {
   bool SavePngInStrips(const engine::DrawList& list, const std::string& path, std::string* error);
 
  private:
-  void Open(int width, int height, engine::DrawAssets& assets, bool blitUpright);
+  void Open(int width, int height, engine::DrawAssets& assets, bool blitUpright, bool retained);
   struct Impl;
   std::unique_ptr<Impl> impl_;
 };

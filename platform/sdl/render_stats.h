@@ -13,6 +13,9 @@ struct RenderStats {
   size_t opaqueBatches = 0;  // of those, drawn without blending
   size_t blits = 0;
   size_t quads = 0;
+  size_t culled = 0;  // quads that lay wholly outside the view, left out
+  // Pixels written by the clears and the quads, against the output's pixels the overdraw.
+  double shadedPixels = 0;
   // Over the renderer's life (glyphs: the atlas's, which renderers may share).
   size_t glyphsRasterized = 0;
   size_t texturesCreated = 0;

@@ -1,6 +1,7 @@
 #include "platform/sdl/renderer.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string_view>
 #include <variant>
@@ -23,12 +24,16 @@ SDL_Color ToSdl(engine::Color c) {
   return {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)};
 }
 
-Uint32 Packed(SDL_Color c) {
-  return Uint32{c.r} << 24 | Uint32{c.g} << 16 | Uint32{c.b} << 8 | Uint32{c.a};
+SDL_Color ToSdl(const std::array<uint8_t, 4>& c) {
+  return {c[0], c[1], c[2], c[3]};
 }
 
-float Distance(engine::Vec2 a, engine::Vec2 b) {
-  return std::hypot(a.x - b.x, a.y - b.y);
+Uint32 Packed(const std::array<uint8_t, 4>& c) {
+  return Uint32{c[0]} << 24 | Uint32{c[1]} << 16 | Uint32{c[2]} << 8 | Uint32{c[3]};
+}
+
+SDL_Rect ToSdl(const engine::PixelRect& r) {
+  return {r.x, r.y, r.width, r.height};
 }
 
 // Fills a texture through a buffer of a few rows, converted by `row(y, out)`, so that an upload
@@ -59,21 +64,6 @@ SDL_Texture* Upload(SDL_Renderer* renderer, const engine::Bitmap& b) {
   return t;
 }
 
-// An upright quad's corners (bottom-left, bottom-right, top-right, top-left on screen, y down) as
-// the pixels whose centres lie inside, as the triangles would cover them; false when turned.
-bool UprightRect(const SDL_FPoint c[4], SDL_Rect& r) {
-  constexpr float kEps = 1e-3f;
-  if (std::abs(c[0].y - c[1].y) > kEps || std::abs(c[2].y - c[3].y) > kEps ||
-      std::abs(c[0].x - c[3].x) > kEps || std::abs(c[1].x - c[2].x) > kEps || c[1].x <= c[0].x ||
-      c[0].y <= c[3].y)
-    return false;
-  auto edge = [](float v) { return static_cast<int>(std::ceil(v - 0.5f)); };
-  r = {edge(c[0].x), edge(c[3].y), 0, 0};
-  r.w = edge(c[1].x) - r.x;
-  r.h = edge(c[0].y) - r.y;
-  return true;
-}
-
 // A picture drawn at one size in one colour this many times in a frame gets a copy at that size
 // in that colour, so that its blits neither scale nor tint: SDL's plain alpha blend is several
 // times faster than its scaling and modulating one.
@@ -81,16 +71,18 @@ constexpr int kRepeatsForSizedCopy = 4;
 
 }  // namespace
 
-Renderer::Renderer(SDL_Renderer* renderer, engine::DrawAssets& assets, Strategy strategy)
-    : renderer_(renderer), assets_(assets), strategy_(strategy) {
+Renderer::Renderer(SDL_Renderer* renderer, engine::DrawAssets& assets, Strategy strategy,
+                   bool retained)
+    : renderer_(renderer), assets_(assets), strategy_(strategy), retained_(retained) {
   SDL_RendererInfo info;
   software_ =
       SDL_GetRendererInfo(renderer, &info) == 0 && std::string_view(info.name) == "software";
 }
 
 Renderer::~Renderer() {
-  for (auto& [name, picture] : pictures_)
-    for (SDL_Texture* t : picture.levels)
+  if (frame_) SDL_DestroyTexture(frame_);
+  for (auto& [picture, levels] : levels_)
+    for (SDL_Texture* t : levels)
       if (t) SDL_DestroyTexture(t);
   for (Page& page : pages_)
     if (page.texture) SDL_DestroyTexture(page.texture);
@@ -98,36 +90,24 @@ Renderer::~Renderer() {
     if (copy.texture) SDL_DestroyTexture(copy.texture);
 }
 
-void Renderer::PrepareSizedCopies(const engine::DrawList& list, const Letterbox& box) {
+void Renderer::PrepareSizedCopies() {
   for (auto& [key, copy] : sized_) copy.uses = 0;
-  for (const engine::DrawCommand& command : list.commands) {
-    const auto* quad = std::get_if<engine::DrawQuad>(&command);
-    if (!quad || quad->picture.empty()) continue;
-    Picture& picture = PictureFor(quad->picture);
-    if (picture.prepared->flat || !picture.prepared->width) continue;
-    SDL_FPoint corners[4];
-    for (int i = 0; i < 4; ++i) {
-      engine::Vec2 p = box.ToOutput(quad->corners[i]);
-      corners[i] = {p.x, p.y};
-    }
-    SDL_Rect r;
-    if (UprightRect(corners, r) && r.w > 0 && r.h > 0)
-      ++sized_[{&picture, r.w, r.h, Packed(ToSdl(quad->color))}].uses;
-  }
+  for (const engine::PlanQuad& q : plan_.quads)
+    if (q.texture.picture && q.upright && !q.rect.empty())
+      ++sized_[{q.texture.picture, q.rect.width, q.rect.height, Packed(q.rgba)}].uses;
   // Sizes drawn often enough are made (from the level the blit would have scaled), the rest
   // given back: an animation's passing sizes are held for one frame at most.
   for (auto it = sized_.begin(); it != sized_.end();) {
     auto& [key, copy] = *it;
     const auto& [picture, w, h, color] = key;
-    const engine::PreparedPicture& p = *picture->prepared;
-    const engine::Bitmap& level =
-        p.levels[p.LevelAtLeast(static_cast<float>(w), static_cast<float>(h))];
     if (copy.uses < kRepeatsForSizedCopy) {
       if (copy.texture) SDL_DestroyTexture(copy.texture);
       it = sized_.erase(it);
       continue;
     }
     if (!copy.texture) {
+      const engine::Bitmap& level =
+          picture->levels[picture->LevelAtLeast(static_cast<float>(w), static_cast<float>(h))];
       engine::Bitmap b =
           level.width == w && level.height == h ? level : engine::Resample(level, w, h);
       // Tinted as SDL's modulating blit would, so a copy draws what the blit would have.
@@ -143,28 +123,23 @@ void Renderer::PrepareSizedCopies(const engine::DrawList& list, const Letterbox&
   stats_.sizedCopies = sized_.size();
 }
 
-Renderer::Picture& Renderer::PictureFor(const std::string& name) {
-  auto it = pictures_.find(name);
-  if (it != pictures_.end()) return it->second;
-  Picture picture;
-  picture.prepared = &assets_.pictures.Get(name);
-  picture.levels.assign(picture.prepared->levels.size(), nullptr);
-  return pictures_.emplace(name, std::move(picture)).first->second;
-}
-
-SDL_Texture* Renderer::LevelTexture(Picture& picture, size_t level) {
-  if (level >= picture.levels.size()) return nullptr;
-  SDL_Texture*& t = picture.levels[level];
+SDL_Texture* Renderer::LevelTexture(const engine::PreparedPicture& picture, int level) {
+  std::vector<SDL_Texture*>& levels = levels_[&picture];
+  if (levels.empty()) levels.assign(picture.levels.size(), nullptr);
+  if (level < 0 || static_cast<size_t>(level) >= levels.size()) return nullptr;
+  SDL_Texture*& t = levels[static_cast<size_t>(level)];
   if (!t) {
-    t = Upload(renderer_, picture.prepared->levels[level]);
+    t = Upload(renderer_, picture.levels[static_cast<size_t>(level)]);
     if (t) ++stats_.texturesCreated;
   }
   return t;
 }
 
-void Renderer::PrepareText(const engine::DrawList& list, float scale) {
-  engine::PrepareGlyphs(assets_.glyphs, list, scale);
-  SyncPages();
+SDL_Texture* Renderer::TextureOf(const engine::PlanTexture& texture) {
+  if (texture.picture) return LevelTexture(*texture.picture, texture.level);
+  if (texture.coverage() && static_cast<size_t>(texture.page) < pages_.size())
+    return pages_[static_cast<size_t>(texture.page)].texture;
+  return nullptr;
 }
 
 void Renderer::SyncPages() {
@@ -201,176 +176,156 @@ void Renderer::SyncPages() {
   stats_.glyphsRasterized = atlas.rasterized();
 }
 
-void Renderer::Emit(SDL_Texture* texture, bool opaque, const SDL_FPoint corners[4],
-                    const SDL_FPoint uv[4], SDL_Color color) {
-  if (texture != batchTexture_ || opaque != batchOpaque_) {
-    Flush();
-    batchTexture_ = texture;
-    batchOpaque_ = opaque;
-  }
-  int base = static_cast<int>(vertices_.size());
+void Renderer::Append(const engine::PlanQuad& q) {
+  const int base = static_cast<int>(vertices_.size());
+  const SDL_Color color = ToSdl(q.rgba);
   // SDL refuses a whole call for one coordinate outside 0..1.
   for (int i = 0; i < 4; ++i)
-    vertices_.push_back(
-        {corners[i], color, {std::clamp(uv[i].x, 0.0f, 1.0f), std::clamp(uv[i].y, 0.0f, 1.0f)}});
+    vertices_.push_back({{q.corners[i].x, q.corners[i].y},
+                         color,
+                         {std::clamp(q.uv[i].x, 0.0f, 1.0f), std::clamp(q.uv[i].y, 0.0f, 1.0f)}});
   for (int i : {0, 1, 2, 0, 2, 3}) indices_.push_back(base + i);
   ++stats_.quads;
 }
 
-void Renderer::Flush() {
+void Renderer::Flush(SDL_Texture* texture, bool opaque) {
   if (vertices_.empty()) return;
   // What covers its pixels completely is written without blending, which the GPU (and Mesa's
   // software GL) does for less.
-  SDL_BlendMode mode = batchOpaque_ ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
-  if (batchTexture_)
-    SDL_SetTextureBlendMode(batchTexture_, mode);
+  SDL_BlendMode mode = opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+  if (texture)
+    SDL_SetTextureBlendMode(texture, mode);
   else
     SDL_SetRenderDrawBlendMode(renderer_, mode);
-  SDL_RenderGeometry(renderer_, batchTexture_, vertices_.data(), static_cast<int>(vertices_.size()),
+  SDL_RenderGeometry(renderer_, texture, vertices_.data(), static_cast<int>(vertices_.size()),
                      indices_.data(), static_cast<int>(indices_.size()));
   ++stats_.geometryCalls;
-  if (batchOpaque_) ++stats_.opaqueBatches;
+  if (opaque) ++stats_.opaqueBatches;
   vertices_.clear();
   indices_.clear();
 }
 
-void Renderer::DrawQuad(const engine::DrawQuad& quad, const Letterbox& box) {
-  SDL_FPoint corners[4];
-  for (int i = 0; i < 4; ++i) {
-    engine::Vec2 p = box.ToOutput(quad.corners[i]);
-    corners[i] = {p.x, p.y};
-  }
-  // Picture row 0 is its top: the quad's bottom corners take the bottom row.
-  static constexpr SDL_FPoint kUv[4] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
-  engine::Color color = quad.color;
-  Picture* picture = quad.picture.empty() ? nullptr : &PictureFor(quad.picture);
-  if (picture && picture->prepared->flat) {
-    const engine::Color& flat = *picture->prepared->flat;
-    color = {color.r * flat.r, color.g * flat.g, color.b * flat.b, color.a * flat.a};
-    picture = nullptr;
-  }
-  if (picture && !picture->prepared->width) return;  // an unknown picture draws nothing
-  SDL_Color c = ToSdl(color);
-  if (strategy_ == Strategy::kBlits && Blit(picture, corners, c)) return;
-  SDL_Texture* texture = nullptr;
-  bool opaque = c.a == 255;
-  if (picture) {
-    float w = Distance(quad.corners[0], quad.corners[1]) * box.scale;
-    float h = Distance(quad.corners[0], quad.corners[3]) * box.scale;
-    if (w < 0.5f || h < 0.5f) return;
-    const engine::PreparedPicture& p = *picture->prepared;
-    // A filtering renderer takes the nearest level; the software one samples the nearest texel,
-    // which shows less from a level a little larger than the quad.
-    texture = LevelTexture(*picture, software_ ? p.LevelAtLeast(w, h) : p.NearestLevel(w, h));
-    if (!texture) return;
-    opaque = opaque && p.opaque;
-  }
-  Emit(texture, opaque, corners, kUv, c);
-}
-
-bool Renderer::Blit(Picture* picture, const SDL_FPoint c[4], SDL_Color color) {
-  SDL_Rect r;
-  if (!UprightRect(c, r)) return false;
-  if (r.w <= 0 || r.h <= 0) return true;
-  Flush();
+void Renderer::Blit(SDL_Texture* texture, const engine::PlanQuad& q) {
+  if (q.rect.empty()) return;
   ++stats_.blits;
   ++stats_.quads;
-  if (!picture) {
-    SDL_SetRenderDrawBlendMode(renderer_,
-                               color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  const SDL_Rect to = ToSdl(q.rect);
+  const SDL_Color color = ToSdl(q.rgba);
+  const SDL_BlendMode mode = q.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+  if (q.texture.none()) {
+    SDL_SetRenderDrawBlendMode(renderer_, mode);
     SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
-    SDL_RenderFillRect(renderer_, &r);
-    return true;
+    SDL_RenderFillRect(renderer_, &to);
+    return;
   }
-  const engine::PreparedPicture& p = *picture->prepared;
-  auto copy = sized_.find({picture, r.w, r.h, Packed(color)});
-  if (copy != sized_.end() && copy->second.texture) {
-    SDL_Texture* t = copy->second.texture;
-    SDL_SetTextureBlendMode(t,
-                            p.opaque && color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    SDL_RenderCopy(renderer_, t, nullptr, &r);
-    return true;
+  const SDL_Rect* from = nullptr;
+  SDL_Rect source;
+  if (q.texture.picture) {
+    auto copy = sized_.find({q.texture.picture, q.rect.width, q.rect.height, Packed(q.rgba)});
+    if (copy != sized_.end() && copy->second.texture) {
+      SDL_SetTextureBlendMode(copy->second.texture, mode);
+      SDL_RenderCopy(renderer_, copy->second.texture, nullptr, &to);
+      return;
+    }
+    // Shrunk from no more than twice the size, bilinear filtering is as good as averaging.
+    texture = LevelTexture(*q.texture.picture, q.copyLevel);
+    if (!texture) return;
+    SDL_SetTextureBlendMode(texture, mode);
+  } else {
+    source = ToSdl(q.source);
+    from = &source;
   }
-  SDL_Texture* t =
-      LevelTexture(*picture, p.LevelAtLeast(static_cast<float>(r.w), static_cast<float>(r.h)));
-  if (!t) return true;
-  // Shrunk from no more than twice the size, bilinear filtering is as good as averaging.
-  SDL_SetTextureBlendMode(t, p.opaque && color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-  SDL_SetTextureColorMod(t, color.r, color.g, color.b);
-  SDL_SetTextureAlphaMod(t, color.a);
-  SDL_RenderCopy(renderer_, t, nullptr, &r);
+  SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
+  SDL_SetTextureAlphaMod(texture, color.a);
+  SDL_RenderCopy(renderer_, texture, from, &to);
   // Triangles take their colour from the vertices alone.
-  SDL_SetTextureColorMod(t, 255, 255, 255);
-  SDL_SetTextureAlphaMod(t, 255);
+  SDL_SetTextureColorMod(texture, 255, 255, 255);
+  SDL_SetTextureAlphaMod(texture, 255);
+}
+
+// One clear of the whole output in the game's background; the bars, where there are any, are
+// filled over it.
+void Renderer::Clear() {
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SDL_Color c = ToSdl(plan_.background);
+  SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, 255);
+  SDL_RenderClear(renderer_);
+  c = ToSdl(plan_.barColor);
+  SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, 255);
+  for (const engine::PixelRect& bar : plan_.bars) {
+    const SDL_Rect r = ToSdl(bar);
+    SDL_RenderFillRect(renderer_, &r);
+  }
+}
+
+namespace {
+
+// The pixels a quad can touch, with a pixel to spare for filtering.
+engine::PixelRect Bounds(const engine::PlanQuad& q) {
+  float x0 = q.corners[0].x, x1 = x0, y0 = q.corners[0].y, y1 = y0;
+  for (const engine::Vec2& p : q.corners) {
+    x0 = std::min(x0, p.x);
+    x1 = std::max(x1, p.x);
+    y0 = std::min(y0, p.y);
+    y1 = std::max(y1, p.y);
+  }
+  const int left = static_cast<int>(std::floor(x0)) - 1, top = static_cast<int>(std::floor(y0)) - 1;
+  return {left, top, static_cast<int>(std::ceil(x1)) + 1 - left,
+          static_cast<int>(std::ceil(y1)) + 1 - top};
+}
+
+engine::PixelRect Union(const engine::PixelRect& a, const engine::PixelRect& b) {
+  if (a.empty()) return b;
+  if (b.empty()) return a;
+  const int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+  return {x0, y0, std::max(a.x + a.width, b.x + b.width) - x0,
+          std::max(a.y + a.height, b.y + b.height) - y0};
+}
+
+bool Overlap(const engine::PixelRect& a, const engine::PixelRect& b) {
+  return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
+bool SameQuad(const engine::PlanQuad& a, const engine::PlanQuad& b) {
+  return a.texture == b.texture && a.corners == b.corners && a.uv == b.uv && a.rgba == b.rgba &&
+         a.opaque == b.opaque && a.triangles == b.triangles;
+}
+
+}  // namespace
+
+bool Renderer::Damage(engine::PixelRect& damage) const {
+  const engine::RenderPlan& now = plan_;
+  if (now.outputWidth != drawn_.outputWidth || now.outputHeight != drawn_.outputHeight ||
+      !(now.view == drawn_.view) || !(now.background == drawn_.background) ||
+      !(now.barColor == drawn_.barColor) || now.quads.size() != drawn_.quads.size())
+    return false;
+  damage = {};
+  for (size_t i = 0; i < now.quads.size(); ++i)
+    if (!SameQuad(now.quads[i], drawn_.quads[i]))
+      damage = Union(damage, Union(Bounds(now.quads[i]), Bounds(drawn_.quads[i])));
   return true;
 }
 
-void Renderer::DrawText(const engine::DrawText& text, const Letterbox& box) {
-  if (!text.font || text.glyphs.empty()) return;
-  SDL_Color color = ToSdl(text.color);
-  for (const engine::PlacedGlyph& g : text.glyphs) {
-    // Found, not made: PrepareText made every glyph of the frame already.
-    const engine::GlyphAtlas::Glyph& glyph =
-        assets_.glyphs.Find(*text.font, text.size * box.scale, g.cp);
-    if (glyph.page < 0) continue;
-    const Page& page = pages_[static_cast<size_t>(glyph.page)];
-    if (!page.texture) continue;
-    const auto [x0, y0, x1, y1] = engine::PlaceGlyph(glyph, text, g, box);
-    if (strategy_ == Strategy::kBlits) {
-      Flush();
-      SDL_SetTextureColorMod(page.texture, color.r, color.g, color.b);
-      SDL_SetTextureAlphaMod(page.texture, color.a);
-      SDL_Rect from{glyph.x, glyph.y, glyph.width, glyph.height};
-      SDL_Rect to{static_cast<int>(x0), static_cast<int>(y0), glyph.width, glyph.height};
-      SDL_RenderCopy(renderer_, page.texture, &from, &to);
-      SDL_SetTextureColorMod(page.texture, 255, 255, 255);
-      SDL_SetTextureAlphaMod(page.texture, 255);
-      ++stats_.blits;
-      ++stats_.quads;
-      continue;
+void Renderer::Submit(const engine::PixelRect& clip) {
+  const bool blits = strategy_ == Strategy::kBlits;
+  for (const engine::PlanBatch& batch : plan_.batches) {
+    SDL_Texture* texture = TextureOf(batch.texture);
+    if (!texture && !batch.texture.none()) continue;
+    for (size_t i = batch.first; i < batch.first + batch.count; ++i) {
+      const engine::PlanQuad& q = plan_.quads[i];
+      if (!Overlap(Bounds(q), clip)) continue;
+      // The software renderer copies and fills upright rectangles with fast blitters, and fills
+      // triangles texel by texel through a generic path.
+      if (blits && q.upright) {
+        Flush(texture, batch.opaque);
+        Blit(texture, q);
+      } else if (q.triangles) {
+        Append(q);
+      }
     }
-    float pw = static_cast<float>(page.width), ph = static_cast<float>(page.height);
-    // The software renderer maps a texture span onto the pixels as if it were one texel shorter
-    // (its last texel is the span's end), which would squeeze a glyph by a column. Handing it a
-    // span one texel longer (into the padding) makes it sample texel for pixel; the quarter
-    // texel keeps the conversion to whole texels from rounding down. (Pictures are drawn
-    // scaled, where a texel's drift does not show.)
-    float extra = software_ ? 1.25f : 0, start = software_ ? 0.25f : 0;
-    float u0 = (static_cast<float>(glyph.x) + start) / pw;
-    float v0 = (static_cast<float>(glyph.y) + start) / ph;
-    float u1 = (static_cast<float>(glyph.x + glyph.width) + extra) / pw;
-    float v1 = (static_cast<float>(glyph.y + glyph.height) + extra) / ph;
-    const SDL_FPoint corners[4] = {{x0, y1}, {x1, y1}, {x1, y0}, {x0, y0}};
-    const SDL_FPoint uv[4] = {{u0, v1}, {u1, v1}, {u1, v0}, {u0, v0}};
-    Emit(page.texture, false, corners, uv, color);
+    Flush(texture, batch.opaque);
   }
-}
-
-void Renderer::Clear(const engine::DrawList& list, const Letterbox& box, SDL_Rect& view) {
-  int x0 = static_cast<int>(std::lround(box.offsetX));
-  int y0 = static_cast<int>(std::lround(box.offsetY));
-  int x1 =
-      static_cast<int>(std::lround(box.offsetX + static_cast<float>(box.gameWidth) * box.scale));
-  int y1 =
-      static_cast<int>(std::lround(box.offsetY + static_cast<float>(box.gameHeight) * box.scale));
-  view = {x0, y0, x1 - x0, y1 - y0};
-  int ow = 0, oh = 0;
-  SDL_GetRendererOutputSize(renderer_, &ow, &oh);
-
-  // One clear of the whole output in the game's background; the bars, where there are any, are
-  // filled over it.
-  SDL_RenderSetClipRect(renderer_, nullptr);
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-  SDL_Color c = ToSdl(list.clear);
-  SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, 255);
-  SDL_RenderClear(renderer_);
-  // The bars are a darker shade of the background, so the game's edges stay visible.
-  c = ToSdl({list.clear.r * 0.5f, list.clear.g * 0.5f, list.clear.b * 0.5f, 1});
-  SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, 255);
-  const SDL_Rect bars[4] = {
-      {0, 0, x0, oh}, {x1, 0, ow - x1, oh}, {x0, 0, x1 - x0, y0}, {x0, y1, x1 - x0, oh - y1}};
-  for (const SDL_Rect& bar : bars)
-    if (bar.w > 0 && bar.h > 0) SDL_RenderFillRect(renderer_, &bar);
 }
 
 void Renderer::Draw(const engine::DrawList& list, const Letterbox& box) {
@@ -380,22 +335,58 @@ void Renderer::Draw(const engine::DrawList& list, const Letterbox& box) {
   stats_.blits = 0;
   stats_.quads = 0;
 
-  PrepareText(list, box.scale);
-  if (strategy_ == Strategy::kBlits) PrepareSizedCopies(list, box);
-  SDL_Rect view;
-  Clear(list, box, view);
-  SDL_RenderSetClipRect(renderer_, &view);
-  batchTexture_ = nullptr;
-  batchOpaque_ = false;
-  for (const engine::DrawCommand& command : list.commands) {
-    if (auto* quad = std::get_if<engine::DrawQuad>(&command))
-      DrawQuad(*quad, box);
-    else
-      DrawText(std::get<engine::DrawText>(command), box);
+  int ow = 0, oh = 0;
+  SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+  engine::PlanOptions options;
+  options.nearestTexel = software_;
+  engine::PlanFrame(list, box, ow, oh, assets_, options, plan_);
+  SyncPages();
+  if (strategy_ == Strategy::kBlits) PrepareSizedCopies();
+
+  // A retained frame of another size is of no use.
+  if (retained_ && frame_ && (drawn_.outputWidth != ow || drawn_.outputHeight != oh)) {
+    SDL_DestroyTexture(frame_);
+    frame_ = nullptr;
   }
-  Flush();
+  if (retained_ && !frame_) {
+    frame_ = SDL_CreateTexture(renderer_, kTextureFormat, SDL_TEXTUREACCESS_TARGET, ow, oh);
+    if (frame_) SDL_SetTextureBlendMode(frame_, SDL_BLENDMODE_NONE);
+    drawn_ = {};
+  }
+  const bool retain = frame_ && SDL_SetRenderTarget(renderer_, frame_) == 0;
+  engine::PixelRect damage;
+  if (retain && Damage(damage)) {
+    damage =
+        engine::PixelRect{std::max(damage.x, plan_.view.x), std::max(damage.y, plan_.view.y),
+                          std::min(damage.x + damage.width, plan_.view.x + plan_.view.width) -
+                              std::max(damage.x, plan_.view.x),
+                          std::min(damage.y + damage.height, plan_.view.y + plan_.view.height) -
+                              std::max(damage.y, plan_.view.y)};
+    if (!damage.empty()) {
+      // The background under the changed part, then whatever reaches into it.
+      const SDL_Rect clip = ToSdl(damage);
+      SDL_RenderSetClipRect(renderer_, &clip);
+      SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+      const SDL_Color c = ToSdl(plan_.background);
+      SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, 255);
+      SDL_RenderFillRect(renderer_, &clip);
+      Submit(damage);
+    }
+  } else {
+    Clear();
+    const SDL_Rect view = ToSdl(plan_.view);
+    SDL_RenderSetClipRect(renderer_, &view);
+    Submit(plan_.view);
+  }
   SDL_RenderSetClipRect(renderer_, nullptr);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  if (retain) {
+    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_RenderCopy(renderer_, frame_, nullptr, nullptr);
+    std::swap(drawn_, plan_);
+  }
+  stats_.culled = (retain ? drawn_ : plan_).culled;
+  stats_.shadedPixels = (retain ? drawn_ : plan_).shadedPixels;
   assets_.glyphs.EndFrame();
   SyncPages();
 }

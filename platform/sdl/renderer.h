@@ -1,6 +1,6 @@
 // Turns the engine's draw list into pixels on any SDL_Renderer: the window's or an offscreen
-// software one. The preparation is the engine's (engine/prepared_pictures.h, glyph_atlas.h):
-// this only uploads what it draws with and draws it.
+// software one. The preparation and the plan of the frame are the engine's
+// (engine/render_plan.h): this only uploads what the plan draws with and submits it.
 #pragma once
 
 #include <SDL.h>
@@ -9,12 +9,12 @@
 #include <cstdint>
 #include <map>
 #include <memory>
-#include <string>
 #include <tuple>
 #include <vector>
 
 #include "engine/drawlist.h"
 #include "engine/prepared_pictures.h"
+#include "engine/render_plan.h"
 #include "platform/sdl/letterbox.h"
 #include "platform/sdl/render_stats.h"
 
@@ -30,8 +30,11 @@ class Renderer {
   enum class Strategy { kBatches, kBlits };
 
   // `assets` may be shared with other renderers (the window's and a screenshot's); it must
-  // outlive this one.
-  Renderer(SDL_Renderer* renderer, engine::DrawAssets& assets, Strategy strategy);
+  // outlive this one. A `retained` renderer keeps the frame it drew in a texture of its own and
+  // draws again only where the next frame differs from it (a turning ring, a ticking clock),
+  // then copies the whole frame out: for a window, whose back buffer is lost at each present.
+  Renderer(SDL_Renderer* renderer, engine::DrawAssets& assets, Strategy strategy,
+           bool retained = false);
   ~Renderer();
   Renderer(const Renderer&) = delete;
   Renderer& operator=(const Renderer&) = delete;
@@ -43,51 +46,48 @@ class Renderer {
   const RenderStats& stats() const { return stats_; }
 
  private:
-  struct Picture {
-    const engine::PreparedPicture* prepared = nullptr;
-    std::vector<SDL_Texture*> levels;  // uploaded when first drawn with
-  };
   struct Page {
     SDL_Texture* texture = nullptr;
     uint64_t generation = 0;
     int width = 0, height = 0;
   };
 
-  Picture& PictureFor(const std::string& name);
-  SDL_Texture* LevelTexture(Picture& picture, size_t level);
-  // Rasterizes every glyph the list needs and brings the page textures up to date, before
-  // anything is drawn from them.
-  void PrepareText(const engine::DrawList& list, float scale);
+  // The uploaded level of a prepared picture, made when first drawn with; null on failure.
+  SDL_Texture* LevelTexture(const engine::PreparedPicture& picture, int level);
+  SDL_Texture* TextureOf(const engine::PlanTexture& texture);
+  // Brings the page textures up to date with the glyph atlas.
   void SyncPages();
-  // Counts the sizes and colours each picture is blitted at in the list and holds a tinted copy
-  // of each drawn repeatedly; copies the list no longer draws so are given back.
-  void PrepareSizedCopies(const engine::DrawList& list, const Letterbox& box);
-  // Draws an upright quad as a fill or a blit; false when the quad is turned.
-  bool Blit(Picture* picture, const SDL_FPoint corners[4], SDL_Color color);
-  void DrawQuad(const engine::DrawQuad& quad, const Letterbox& box);
-  void DrawText(const engine::DrawText& text, const Letterbox& box);
-  // Appends a quad to the batch, flushing first when it needs another texture or blending.
-  void Emit(SDL_Texture* texture, bool opaque, const SDL_FPoint corners[4], const SDL_FPoint uv[4],
-            SDL_Color color);
-  void Flush();
-  void Clear(const engine::DrawList& list, const Letterbox& box, SDL_Rect& view);
+  // Counts the sizes and colours each picture is blitted at in the plan and holds a tinted copy
+  // of each drawn repeatedly; copies the plan no longer draws so are given back.
+  void PrepareSizedCopies();
+  void Blit(SDL_Texture* texture, const engine::PlanQuad& quad);
+  void Append(const engine::PlanQuad& quad);
+  void Flush(SDL_Texture* texture, bool opaque);
+  void Clear();
+  // Draws the plan's quads that reach into `clip` (all of them for the whole view).
+  void Submit(const engine::PixelRect& clip);
+  // Where the plan differs from the last one drawn, in output pixels; false when everything
+  // must be drawn again.
+  bool Damage(engine::PixelRect& damage) const;
 
   SDL_Renderer* renderer_;
   engine::DrawAssets& assets_;
-  std::map<std::string, Picture, std::less<>> pictures_;
+  engine::RenderPlan plan_;
+  std::map<const engine::PreparedPicture*, std::vector<SDL_Texture*>> levels_;
   std::vector<Page> pages_;
   struct SizedCopy {
     SDL_Texture* texture = nullptr;
-    int uses = 0;  // blits at this size in the list being drawn
+    int uses = 0;  // blits at this size in the plan being drawn
   };
   // By picture, width, height and colour (RGBA packed).
-  std::map<std::tuple<const Picture*, int, int, Uint32>, SizedCopy> sized_;
-  SDL_Texture* batchTexture_ = nullptr;
-  bool batchOpaque_ = false;
+  std::map<std::tuple<const engine::PreparedPicture*, int, int, Uint32>, SizedCopy> sized_;
   std::vector<SDL_Vertex> vertices_;
   std::vector<int> indices_;
   Strategy strategy_;
   bool software_ = false;
+  bool retained_ = false;
+  SDL_Texture* frame_ = nullptr;  // the retained frame, the output's size
+  engine::RenderPlan drawn_;      // the plan it holds
   RenderStats stats_;
 };
 

@@ -76,10 +76,10 @@ struct Window::Impl {
   std::unique_ptr<engine::DrawAssets> assets;
   std::unique_ptr<Renderer> drawing;
   // What the window shows now; a frame that would draw the same is not drawn.
-  engine::DrawList shown;
-  bool stale = true;       // exposed, resized or restored since: draw whatever the list
-  Uint64 lastTick = 0;     // when the last frame, drawn or not, was done
-  bool lastDrawn = false;  // whether that frame was drawn
+  uint64_t shownVersion = 0;  // of the draw list on show (see Player::drawListVersion)
+  bool stale = true;          // exposed, resized or restored since: draw whatever the list
+  Uint64 lastTick = 0;        // when the last frame, drawn or not, was done
+  bool lastDrawn = false;     // whether that frame was drawn
   long drawn = 0, skipped = 0;
   int gameWidth = 0, gameHeight = 0;
   bool minimised = false;
@@ -451,9 +451,10 @@ float Window::NextFrameTime() {
   return std::min(static_cast<float>(impl_->Seconds(now - last)), kLongestFrame);
 }
 
-void Window::Present(const engine::DrawList& list, const engine::Pictures& pictures) {
+void Window::Present(const engine::DrawList& list, uint64_t version,
+                     const engine::Pictures& pictures) {
   Impl& impl = *impl_;
-  if (!impl.stale && list == impl.shown) {
+  if (!impl.stale && version == impl.shownVersion) {
     // Nothing moved: the window keeps showing the last frame, and the loop waits out the
     // refresh interval so that the game's logic still runs once a refresh, no more.
     ++impl.skipped;
@@ -471,7 +472,7 @@ void Window::Present(const engine::DrawList& list, const engine::Pictures& pictu
     return;
   }
   Draw(list, pictures);
-  impl.shown = list;
+  impl.shownVersion = version;
   impl.stale = false;
   ++impl.drawn;
 }
@@ -483,9 +484,10 @@ void Window::Draw(const engine::DrawList& list, const engine::Pictures& pictures
     bool software =
         SDL_GetRendererInfo(impl.renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     impl.assets = std::make_unique<engine::DrawAssets>(pictures);
+    // A GPU renderer keeps its frame and draws again only what changed in it.
     impl.drawing = std::make_unique<Renderer>(
         impl.renderer, *impl.assets,
-        software ? Renderer::Strategy::kBlits : Renderer::Strategy::kBatches);
+        software ? Renderer::Strategy::kBlits : Renderer::Strategy::kBatches, !software);
   }
   impl.drawing->Draw(list, impl.Box());
   SDL_RenderPresent(impl.renderer);

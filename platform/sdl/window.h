@@ -2,6 +2,7 @@
 // window's events into the engine's input and lifecycle calls, and paces the frames.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -45,10 +46,10 @@ class Window {
   // breakpoint, a suspended laptop) counts as a tenth of a second.
   float NextFrameTime();
   // Draws the list letterboxed and shows it, at most once per refresh of the display; a list
-  // equal to the one on show is not drawn again (unless the window was exposed, resized or
-  // restored since), and the call only waits out the refresh. The pictures are prepared on
-  // first use and kept, so pass the same pictures every time.
-  void Present(const engine::DrawList& list, const engine::Pictures& pictures);
+  // of the version on show (see Player::drawListVersion) is not drawn again (unless the window
+  // was exposed, resized or restored since), and the call only waits out the refresh. The
+  // pictures are prepared on first use and kept, so pass the same pictures every time.
+  void Present(const engine::DrawList& list, uint64_t version, const engine::Pictures& pictures);
   void SetIcon(const engine::Bitmap& icon);
   // Starts listening to game controllers (the ones plugged in arrive as added). Finding them
   // takes a while, so the game asks once its first frame is on the screen.

@@ -1,18 +1,18 @@
-// Turns the engine's draw list into pixels through WebGL 2. The preparation is the engine's
-// (engine/prepared_pictures.h, glyph_atlas.h): this uploads what it draws with, and sends
-// consecutive quads of one texture as one batch of triangles.
+// Turns the engine's draw list into pixels through WebGL 2. The preparation and the plan of the
+// frame are the engine's (engine/render_plan.h): this uploads what the plan draws with and sends
+// each of its batches as one draw call.
 #pragma once
 
 #include <GLES3/gl3.h>
 
 #include <cstdint>
 #include <map>
-#include <string>
 #include <vector>
 
 #include "engine/drawlist.h"
 #include "engine/letterbox.h"
 #include "engine/prepared_pictures.h"
+#include "engine/render_plan.h"
 
 namespace quorila::web {
 
@@ -29,18 +29,15 @@ class GlRenderer {
   void Draw(const engine::DrawList& list, const engine::Letterbox& box, int canvasWidth,
             int canvasHeight);
 
-  // Draw calls and quads of the last frame.
+  // Draw calls and quads of the last frame, and its plan.
   int drawCalls() const { return drawCalls_; }
   int quads() const { return quads_; }
+  const engine::RenderPlan& plan() const { return plan_; }
 
  private:
   struct Vertex {
     float x, y, u, v;
-    uint32_t rgba;  // bytes r, g, b, a in memory order
-  };
-  struct Picture {
-    const engine::PreparedPicture* prepared = nullptr;
-    std::vector<GLuint> levels;  // uploaded when first drawn with
+    uint8_t rgba[4];
   };
   struct Page {
     GLuint texture = 0;
@@ -48,24 +45,19 @@ class GlRenderer {
     int width = 0, height = 0;
   };
 
-  Picture& PictureFor(const std::string& name);
-  GLuint LevelTexture(Picture& picture, size_t level);
-  void PrepareText(const engine::DrawList& list, float scale);
+  // The uploaded level of a prepared picture, made when first drawn with.
+  GLuint LevelTexture(const engine::PreparedPicture& picture, int level);
+  GLuint TextureOf(const engine::PlanTexture& texture);
+  // Brings the page textures up to date with the glyph atlas.
   void SyncPages();
-  void DrawQuad(const engine::DrawQuad& quad, const engine::Letterbox& box);
-  void DrawText(const engine::DrawText& text, const engine::Letterbox& box);
-  // Appends a quad, flushing first when it needs another texture, kind or blending.
-  void Emit(GLuint texture, bool coverage, bool opaque, const engine::Vec2 corners[4],
-            const engine::Vec2 uv[4], uint32_t rgba);
-  void Flush();
+  void Submit(const engine::PlanBatch& batch, GLuint texture);
 
   engine::DrawAssets& assets_;
-  std::map<std::string, Picture, std::less<>> pictures_;
+  engine::RenderPlan plan_;
+  std::map<const engine::PreparedPicture*, std::vector<GLuint>> levels_;
   std::vector<Page> pages_;
   GLuint program_ = 0, vao_ = 0, vbo_ = 0, ibo_ = 0, white_ = 0;
   GLint screenUniform_ = -1, coverageUniform_ = -1;
-  GLuint batchTexture_ = 0;
-  bool batchCoverage_ = false, batchOpaque_ = false;
   std::vector<Vertex> vertices_;
   size_t indexCapacity_ = 0;
   int drawCalls_ = 0, quads_ = 0;

@@ -237,7 +237,7 @@ TEST_P(SweepTest, EveryLevelMatchesThePlainGeneratorAndKeepsTheBoardsRules) {
         const Draws draws = DrawsSince(from);
 
         engine::Pcg32Random source(seed);
-        engine::RecordingRandom recorded(source);
+        engine::RecordingRandom recorded(source, SIZE_MAX);
         const int boards = ReferenceGenerator{g, recorded}.CreateColors(10);
         ASSERT_EQ(board, g.cellsCols) << BoardText(g);
         ASSERT_EQ(cids, g.cids);

@@ -73,7 +73,7 @@ TEST_F(CompleteTest, TheScreenShowsPointsTimeAndStepsAndPlayStops) {
     const char* text;
   };
   // The turns are captioned with the status bar's word for them.
-  ASSERT_EQ(game().txtSteps->text.rfind("Steps: ", 0), 0u) << game().txtSteps->text;
+  ASSERT_EQ(game().txtSteps->text->rfind("Steps: ", 0), 0u) << game().txtSteps->text;
   for (const Row& r : {Row{"mLevelComplete/Scores", 0.69f, "Points", "230"},
                        Row{"mLevelComplete/Time", 0.61f, "Time", "2:07"},
                        Row{"mLevelComplete/Steps", 0.53f, "Steps", "17"}}) {
@@ -138,19 +138,19 @@ TEST_F(CompleteTest, TheScreenFadesInWhileItsButtonsAnswerAtOnce) {
   EXPECT_EQ(game().activeMenu, "mLevelComplete");
   engine::Image& backdrop = *Item("mLevelComplete/Backdrop")->Get<engine::Image>();
   engine::Label& title = *LabelAt("mLevelComplete/LevelComplete");
-  EXPECT_EQ(backdrop.color.a, 0);
-  EXPECT_EQ(title.color.a, 0);
+  EXPECT_EQ(backdrop.color->a, 0);
+  EXPECT_EQ(title.color->a, 0);
   Frames(6);  // a tenth of a second: part-way
-  EXPECT_GT(backdrop.color.a, 0);
-  EXPECT_LT(backdrop.color.a, 0.82f * 0.5f);
+  EXPECT_GT(backdrop.color->a, 0);
+  EXPECT_LT(backdrop.color->a, 0.82f * 0.5f);
   Frames(30);
-  EXPECT_NEAR(backdrop.color.a, 0.82f, 1e-5f);
-  EXPECT_EQ(title.color.a, 1);
+  EXPECT_NEAR(backdrop.color->a, 0.82f, 1e-5f);
+  EXPECT_EQ(title.color->a, 1);
 
   // A second win, then a click in its first frame: the fade is restarted from where the
   // screen's looks truly are, and the click is taken.
   Win(130);
-  EXPECT_EQ(backdrop.color.a, 0);
+  EXPECT_EQ(backdrop.color->a, 0);
   Click("mLevelComplete/Replay");
   EXPECT_EQ(game().activeMenu, "");
   EXPECT_EQ(game().state, StatePlay) << "the replay has begun";

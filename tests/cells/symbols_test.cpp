@@ -58,7 +58,7 @@ class SymbolsTest : public PlayTest {
   int Visible() {
     int n = 0;
     for (size_t i = 0; i < game().cells.size(); ++i)
-      n += Mark(i).enabled && Mark(i).scale > 0 && Mark(i).color.a > 0;
+      n += Mark(i).enabled && Mark(i).scale > 0 && Mark(i).color->a > 0;
     return n;
   }
 };
@@ -161,7 +161,7 @@ TEST_F(SymbolsTest, TheSymbolFollowsTheCellThroughItsColourChangeAndTurn) {
   for (int f = 0; f < 40; ++f) {
     Frames(1);
     EXPECT_EQ(Mark(ci).scale, Body(ci).scale) << "frame " << f;
-    EXPECT_EQ(Mark(ci).color.a, SymbolTone(Body(ci).color == CellColor(to) ? to : from).a);
+    EXPECT_EQ(Mark(ci).color->a, SymbolTone(Body(ci).color == CellColor(to) ? to : from).a);
     sawOld |= Mark(ci).picture == SymbolPicture(from) && Body(ci).scale > 0;
     sawNew |= Mark(ci).picture == SymbolPicture(to);
   }

@@ -50,12 +50,13 @@ TEST(RandomTest, SeededDrawsAreInRangeAndRepeatable) {
 
 TEST(RandomTest, RecordingAndScripted) {
   ScriptedRandom scripted({4, 99, -3});
-  RecordingRandom rec(scripted);
+  RecordingRandom rec(scripted, 3);
   EXPECT_EQ(rec.Range(0, 10), 4);
   EXPECT_EQ(rec.Range(0, 10), 9) << "clamped into its range";
   EXPECT_EQ(rec.Range(0, 10), 0);
   EXPECT_EQ(rec.Range(2, 10), 2) << "past the script, the lower bound";
-  ASSERT_EQ(rec.draws().size(), 4u);
+  ASSERT_EQ(rec.draws().size(), 3u) << "the log keeps its first draws, no more";
+  EXPECT_EQ(rec.dropped(), 1u);
   EXPECT_EQ(rec.draws()[1].b, 10);
   EXPECT_EQ(rec.draws()[1].result, 9);
 }

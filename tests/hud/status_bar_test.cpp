@@ -117,7 +117,7 @@ TEST_F(StatusBarTest, TheLatestScoreFlashesFromWhiteToOrangeInAQuarterSecond) {
   // A new flash starts white-ish even when the number repeats.
   Scored(42, 21);
   Frames(1, 0.01f);
-  EXPECT_FLOAT_EQ(Latest().color.g, 1 - 0.4f * 0.04f);
+  EXPECT_FLOAT_EQ(Latest().color->g, 1 - 0.4f * 0.04f);
 }
 
 TEST_F(StatusBarTest, AScoringOfNothingStartsNoFlash) {

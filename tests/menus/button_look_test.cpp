@@ -127,7 +127,7 @@ TEST_F(ButtonLookTest, TheMouseLightensAButtonAndAPressSinksItUntilReleased) {
   EXPECT_EQ(QuadsOf(pressed, "button@pressed#").size(), 9u);
   EXPECT_TRUE(QuadsOf(pressed, "button@hover#").empty());
   DrawText down = caption();
-  EXPECT_LT(down.color.r, label.color.r) << "dimmed";
+  EXPECT_LT(down.color.r, label.color->r) << "dimmed";
   EXPECT_LT(down.origin.y, rest.origin.y) << "sunk";
   EXPECT_EQ(down.origin.x, rest.origin.x);
   EXPECT_EQ(play.ScreenRect(), r) << "the layout does not move";

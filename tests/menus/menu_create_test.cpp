@@ -15,7 +15,7 @@ using engine::Vec2;
 class MenuCreateTest : public GameTest {
  protected:
   engine::Object& Logo() { return *game().goIntro->FindChild("Logo"); }
-  float LogoAlpha() { return Logo().Get<engine::Image>()->color.a; }
+  float LogoAlpha() { return Logo().Get<engine::Image>()->color->a; }
 };
 
 TEST_F(MenuCreateTest, MenuRectangleIsNineBySixteenAtTheTop) {

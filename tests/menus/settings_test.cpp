@@ -184,7 +184,7 @@ TEST_F(SettingsScreenTest, StoredSymbolsAreOnFromTheStart) {
   SkipIntro();
   EXPECT_EQ(game().game_symbols, 1);
   for (const char* layer : {"mHowTo/Img1/Symbols", "mHowTo/Img2/Symbols", "mHowTo2/Img1/Symbols"})
-    EXPECT_EQ(Item(layer)->Get<engine::Image>()->color.a, 1) << layer;
+    EXPECT_EQ(Item(layer)->Get<engine::Image>()->color->a, 1) << layer;
   game().MenuSettings();
   EXPECT_EQ(LabelAt("mSettings/SymbolsVal")->text, "On");
 }

@@ -250,6 +250,47 @@ TEST(Renderer, BatchesQuadsOfOnePictureIntoOneCall) {
   }
 }
 
+// The window keeps its frame and draws again only where the next one differs: what it shows
+// after a change is what a whole redraw of the new frame shows, also where things left from.
+TEST(Renderer, AKeptFrameRedrawnWhereItChangedShowsTheNewFrameWhole) {
+  engine::Pictures pictures;
+  pictures.Register("ring", [] {
+    Bitmap b = Solid(16, 16, {200, 120, 40, 255});
+    for (int i = 0; i < 16; ++i) b.rgba[(i * 16 + i) * 4 + 3] = 0;  // a clear diagonal
+    return b;
+  });
+  auto frame = [](float x, Color tint, int quads) {
+    DrawList list = List(100, 100, {0.1f, 0.2f, 0.3f, 1});
+    list.commands.push_back(Quad("ring", {10, 10, 80, 80}, {1, 1, 1, 1}));
+    list.commands.push_back(Quad("", {x, 40, 20, 20}, tint));
+    engine::DrawQuad turned = Quad("ring", {60, 60, 20, 20}, {1, 1, 1, 0.8f});
+    for (engine::Vec2& p : turned.corners) p = {p.x + (p.y - 60) * 0.3f, p.y - (p.x - 60) * 0.3f};
+    list.commands.push_back(turned);
+    for (int i = 2; i < quads; ++i)
+      list.commands.push_back(Quad("", {float(i), 95, 1, 1}, {1, 1, 1, 1}));
+    return list;
+  };
+  struct Case {
+    const char* name;
+    DrawList before, after;
+  };
+  for (const Case& c :
+       {Case{"a quad moved", frame(5, {1, 0, 0, 1}, 3), frame(50, {1, 0, 0, 1}, 3)},
+        Case{"a quad's tint", frame(5, {1, 0, 0, 1}, 3), frame(5, {0, 1, 0, 0.5f}, 3)},
+        Case{"a quad more", frame(5, {1, 0, 0, 1}, 3), frame(5, {1, 0, 0, 1}, 4)},
+        Case{"nothing", frame(5, {1, 0, 0, 1}, 3), frame(5, {1, 0, 0, 1}, 3)}}) {
+    engine::DrawAssets keptAssets(pictures), wholeAssets(pictures);
+    // Wider than the game, so that bars lie beside it.
+    sdl::OffscreenRenderer kept(140, 100, keptAssets, false, /*retained=*/true);
+    sdl::OffscreenRenderer whole(140, 100, wholeAssets, false);
+    ASSERT_TRUE(kept.ok()) << kept.error();
+    kept.Draw(c.before);
+    kept.Draw(c.after);
+    whole.Draw(c.after);
+    EXPECT_TRUE(kept.Read().rgba == whole.Read().rgba) << c.name;
+  }
+}
+
 TEST(Renderer, PictureBlittedOftenAtOneSizeDrawsFromATintedCopyAsItWouldScaled) {
   // A smooth picture shrunk to 40 x 40 and tinted: once in a list it is scaled and tinted by the
   // blit, six times it comes from a copy made for that size and colour, with the same pixels

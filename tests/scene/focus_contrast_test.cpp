@@ -56,8 +56,8 @@ TEST_F(FocusContrastTest, OneToneOfEachMarkerStandsOutFromEverythingItLiesOn) {
   // Each marker's picture as it is drawn: multiplied by the colour its object gives it.
   const engine::Image& ring = *player().Find("KeyFocus")->FindChild("Ring")->Get<engine::Image>();
   const auto& cursor = *player().Find("KeyCursor")->Get<engine::SpriteRenderer>();
-  for (auto [picture, tint] :
-       {std::pair{ring.picture, ring.color}, std::pair{cursor.picture, cursor.color}}) {
+  for (auto [picture, tint] : {std::pair{ring.picture.get(), ring.color.get()},
+                               std::pair{cursor.picture.get(), cursor.color.get()}}) {
     SCOPED_TRACE(picture);
     const engine::Bitmap* b = player().pictures().Get(picture);
     ASSERT_NE(b, nullptr);
