@@ -23,10 +23,12 @@ GAME_PACKAGES=(g++ cmake ninja-build pkg-config libsdl2-dev libsdl2-mixer-dev li
 TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool xauth x11-utils
                desktop-file-utils appstream man-db dpkg-dev imagemagick lintian)
 BENCH_PACKAGES=(libbenchmark-dev)
-# The web build (Emscripten, its JavaScript optimiser's parser) and its browser tests (Chromium
-# driven by puppeteer-core, which npm installs from tests/web/package-lock.json).
+# The web build (Emscripten, its JavaScript optimiser's parser) and its browser tests in three
+# engines: Chromium and Firefox driven by puppeteer-core (which npm installs from
+# tests/web/package-lock.json), WebKitGTK's MiniBrowser by its WebDriver; the last two need a
+# display, Xvfb's.
 WEB_PACKAGES=(emscripten node-acorn nodejs)
-WEB_TEST_PACKAGES=(chromium)
+WEB_TEST_PACKAGES=(chromium firefox-esr webkit2gtk-driver xvfb)
 CHECK_PACKAGES=(clang-format python3 git)
 CLANG_PACKAGES=(clang)
 JOBS=${JOBS:-$(nproc)}
@@ -51,9 +53,9 @@ build() {  # build DIR TARGET [cmake options...]
   cmake --build "$dir" -j "$JOBS" --target "$target"
 }
 
-# The web bundle: the native tools that paint the icons and make the sounds first (in the
-# native build folder given, else in build-web/host), then the Emscripten build, which writes
-# build-web/dist.
+# The web bundle: the native tools that paint the icons and the screenshots and make the sounds
+# first (in the native build folder given, else in build-web/host), then the Emscripten build,
+# which writes build-web/dist.
 build_web() {  # build_web [HOST_BUILD_DIR]
   local host=${1:-build-web/host}
   install_missing "${GAME_PACKAGES[@]}" "${WEB_PACKAGES[@]}"

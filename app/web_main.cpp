@@ -81,6 +81,9 @@ EMSCRIPTEN_KEEPALIVE const char* quorila_start(int width, int height, const char
   attributes.depth = false;
   attributes.stencil = false;
   attributes.premultipliedAlpha = false;
+  // WebGL 2 itself is all the renderer draws with; asking for every extension as well costs the
+  // first frame tens of milliseconds.
+  attributes.enableExtensionsByDefault = 0;
   EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = emscripten_webgl_create_context("#game", &attributes);
   if (context <= 0) return (failure = "This browser cannot run Quorila: it has no WebGL 2").c_str();
   emscripten_webgl_make_context_current(context);
@@ -92,6 +95,8 @@ EMSCRIPTEN_KEEPALIVE const char* quorila_start(int width, int height, const char
   // A seeded page is a reproducible run (a test's, or automation's) whose snapshot lists the
   // draws as the headless runner's does; a game played from entropy keeps none.
   if (config.seed) config.drawLog = quorila::kRunDrawLog;
+  // A phone has neither keys nor a gamepad: the how-to names them once one is used.
+  config.scene.keys = false;
   config.fonts = std::make_shared<const engine::FontSet>(std::move(fonts));
   config.urls = std::make_unique<quorila::web::WebUrlOpener>();
   config.haptics = std::make_unique<quorila::web::WebHaptics>();

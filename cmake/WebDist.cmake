@@ -1,13 +1,26 @@
 # Assembles the web bundle (run by cmake/Web.cmake after the link): the linked files, the page,
-# the icons painted by the game's own art code, the licences, the pages the game ships with, and
-# the service worker that caches exactly these files under the hash of their content.
+# the icons painted by the game's own art code, the licences, the pages the game ships with (their
+# pictures, taken by the game's own screenshot command, are the manifest's screenshots too), and
+# the service worker that caches exactly these files under the hash of their content. The same
+# sources give the same bytes, so a rebuild with no change gives a returning player nothing to
+# download.
 set(SHELL ${SOURCE}/platform/web/shell)
 file(REMOVE_RECURSE ${DIST})
 file(MAKE_DIRECTORY ${DIST}/icons ${DIST}/licenses)
-foreach(f quorila.js quorila.wasm quorila.data)
+foreach(f quorila.wasm quorila.data)
   file(COPY ${BUILD}/${f} DESTINATION ${DIST})
 endforeach()
-foreach(f index.html page.js page.css manifest.webmanifest)
+# The file packager names its package by a fresh random id on every link; the data's own hash
+# serves the same purpose (telling one package from another) and is the same for the same data.
+file(READ ${BUILD}/quorila.js loader)
+file(SHA256 ${BUILD}/quorila.data data_hash)
+string(REGEX REPLACE "\"package_uuid\":\"[0-9a-f-]+\"" "\"package_uuid\":\"sha256-${data_hash}\""
+       fixed "${loader}")
+if(fixed STREQUAL loader)
+  message(FATAL_ERROR "quorila.js has no package id to make reproducible")
+endif()
+file(WRITE ${DIST}/quorila.js "${fixed}")
+foreach(f index.html page.css boot.js page.js manifest.webmanifest)
   file(COPY ${SHELL}/${f} DESTINATION ${DIST})
 endforeach()
 file(COPY_FILE /usr/share/doc/fonts-inter/copyright ${DIST}/licenses/Inter.txt)
@@ -18,14 +31,22 @@ file(COPY ${PAGES}/about.html ${PAGES}/privacy-policy.html ${PAGES}/docs DESTINA
 file(COPY ${HOST_TOOLS}/docs/main-menu.png ${HOST_TOOLS}/docs/board.png
      DESTINATION ${DIST}/docs)
 
-execute_process(COMMAND ${HOST_TOOLS}/make_icons ${BUILD}/icons quorila 192 512
-                RESULT_VARIABLE painted)
-if(NOT painted EQUAL 0)
-  message(FATAL_ERROR "make_icons failed")
-endif()
+function(run_tool)
+  execute_process(COMMAND ${ARGV} RESULT_VARIABLE status)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "${ARGV0} failed")
+  endif()
+endfunction()
+
+# The emblem on its own for browsers' tabs and the `any` icons; on an opaque field, within the
+# circle a launcher's mask leaves, for the maskable icon and the home screen of an iPhone.
+run_tool(${HOST_TOOLS}/make_icons ${BUILD}/icons quorila 192 512)
+run_tool(${HOST_TOOLS}/make_icons --opaque ${BUILD}/icons quorila-opaque 180 512)
 foreach(size 192 512)
   file(COPY_FILE ${BUILD}/icons/${size}x${size}/apps/quorila.png ${DIST}/icons/icon-${size}.png)
 endforeach()
+file(COPY_FILE ${BUILD}/icons/512x512/apps/quorila-opaque.png ${DIST}/icons/maskable-512.png)
+file(COPY_FILE ${BUILD}/icons/180x180/apps/quorila-opaque.png ${DIST}/icons/apple-touch-icon.png)
 
 file(GLOB_RECURSE files RELATIVE ${DIST} ${DIST}/*)
 list(SORT files)

@@ -34,6 +34,7 @@ void Game::Update() {
   // A touch or a click puts the keys' markers away until the next key.
   if (input.touchCount() > 0 && input.GetTouch(0).phase == engine::TouchPhase::Began)
     keysInUse = false;
+  if (input.keyPressed()) KeysSeen();
   // A key that settles the last turn must not also press a button of the screen that turn opens.
   const bool playing = state == StatePlay;
   switch (state) {

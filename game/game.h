@@ -304,6 +304,8 @@ class Game : public engine::ComponentOf<Game> {
   std::vector<engine::Object*> KeyButtons() const;
   // Places the focus and the cursor markers, or hides them.
   void KeyMarkers();
+  // A key or a gamepad button was pressed: the how-to screens name them from now on.
+  void KeysSeen();
 
   // ---- pack and level selection (menus/play_menu.cpp) ----
   // MenuPlayPacks shows the packs screen; a pack number from 1 shows that pack's levels.

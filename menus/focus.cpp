@@ -209,6 +209,11 @@ void Game::KeyMenu() {
   if (to >= 0) keyFocus = to;
 }
 
+void Game::KeysSeen() {
+  for (const char* path : {"mHowTo/Keys", "mHowTo2/Keys"})
+    if (engine::Object* line = MenuItem(path)) line->SetActive(true);
+}
+
 void Game::KeyMarkers() {
   if (engine::Object* marker = player().Find("KeyFocus")) {
     std::vector<engine::Object*> buttons = KeyButtons();

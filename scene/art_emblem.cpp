@@ -58,6 +58,16 @@ engine::Bitmap PaintEmblem(int size) {
   return canvas.ToBitmap();
 }
 
+engine::Bitmap PaintOpaqueEmblem(int size) {
+  Canvas canvas(size, size);
+  canvas.Clear(kBackground);
+  // The arrows reach about 3.5 tile radii: kept within 0.8 of the half side, the circle that
+  // every launcher's mask leaves whole.
+  const float half = static_cast<float>(size) / 2;
+  DrawEmblem(canvas, {half, half}, half * 0.8f / 3.5f);
+  return canvas.ToBitmap();
+}
+
 engine::Bitmap PaintLogo() {
   return PaintEmblem(512);
 }

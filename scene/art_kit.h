@@ -52,6 +52,9 @@ void TouchDot(engine::Canvas& canvas, engine::Vec2 centre, float radius);
 // The emblem on a transparent square of side `size`, painted at that size rather than scaled, so
 // that the desktop's small icons stay sharp; the logo is the 512-pixel one.
 engine::Bitmap PaintEmblem(int size);
+// The emblem smaller, on an opaque square of the game's background, for launchers that cut an
+// icon to their own shape (a circle, a rounded square) or show it on a field of their own.
+engine::Bitmap PaintOpaqueEmblem(int size);
 engine::Bitmap PaintLogo();
 engine::Bitmap PaintHowTo1();
 engine::Bitmap PaintHowToRing();

@@ -1,6 +1,7 @@
 // What play by keys adds to the scene: an outline round the focused button, a cursor over the
-// board's cells, and on a desktop the how-to lines that name the keys. The game places the
-// markers (menus/focus.cpp); until a key is pressed they stay hidden and nothing here shows.
+// board's cells, and the how-to lines that name the keys. The game places the markers
+// (menus/focus.cpp); until a key is pressed they stay hidden, and so do the lines but on a
+// desktop.
 #include <string>
 
 #include <cmath>
@@ -68,8 +69,9 @@ engine::Bitmap PaintFocusRing() {
   return canvas.ToBitmap();
 }
 
-void KeysLine(engine::Object& screen, const std::string& text) {
+void KeysLine(engine::Object& screen, const std::string& text, bool shown) {
   engine::Object& o = screen.AddChild("Keys");
+  o.SetActive(shown);
   engine::RectTransform rt;
   rt.pivot = {0, 0};
   o.SetRectTransform(rt);
@@ -105,12 +107,12 @@ void BuildKeyMarkers(engine::Player& player, const SceneOptions& options) {
   img.slice = {kRingSlice, kRingSlice, kRingSlice, kRingSlice};
   img.raycastTarget = false;
 
-  if (!options.keys) return;
   engine::Object* menu = player.FindPath("Canvas/Menu");
   if (!menu) return;
-  KeysLine(*menu->FindChild("mHowTo"), "Arrows move, Q and E turn, Enter lets go.");
+  KeysLine(*menu->FindChild("mHowTo"), "Arrows move, Q and E turn, Enter lets go.", options.keys);
   KeysLine(*menu->FindChild("mHowTo2"),
-           "Gamepad: d-pad, shoulder buttons and A. Enter, Space or A starts; Escape or B pauses.");
+           "Gamepad: d-pad, shoulder buttons and A. Enter, Space or A starts; Escape or B pauses.",
+           options.keys);
 }
 
 }  // namespace quorila

@@ -8,7 +8,9 @@ namespace quorila {
 
 struct SceneOptions {
   bool fps = false;  // carry the frame-rate overlay
-  bool keys = true;  // name the keys on the how-to screens (a desktop has a keyboard)
+  // Name the keys on the how-to screens from the start (a desktop has a keyboard); without,
+  // the lines wait for the first key or gamepad button (a phone has neither).
+  bool keys = true;
   // Leaving ends the program (a desktop window): the back key on the main menu asks first.
   bool quitAsks = false;
 };
@@ -16,7 +18,8 @@ struct SceneOptions {
 void BuildScene(engine::Player& player, const SceneOptions& options);
 
 // The markers of play by keys, the menu focus "KeyFocus" and the board cursor "KeyCursor", both
-// hidden until a key is used; with `keys`, the how-to screens' lines that name the keys.
+// hidden until a key is used, and the how-to screens' lines that name the keys, shown from the
+// start with `keys`.
 void BuildKeyMarkers(engine::Player& player, const SceneOptions& options);
 
 class Game;

@@ -32,7 +32,8 @@ struct GameOptions {
   std::unique_ptr<engine::Random> random = nullptr;        // replaces the seeded generator
   std::unique_ptr<engine::KeyValueStore> store = nullptr;  // default: empty, in memory
   bool fps = false;
-  bool quitAsks = false;                               // as in the desktop window
+  bool keys = true;       // the how-to names the keys from the start, as on a desktop
+  bool quitAsks = false;  // as in the desktop window
   std::unique_ptr<engine::Haptics> haptics = nullptr;  // default: a device that cannot vibrate
 };
 
@@ -55,6 +56,7 @@ class GameTest : public ::testing::Test {
     config.clock = std::move(clock);
     config.fonts = fonts;
     config.scene.fps = options.fps;
+    config.scene.keys = options.keys;
     config.scene.quitAsks = options.quitAsks;
     config.haptics = std::move(options.haptics);
     session_ = std::make_unique<Session>(std::move(config));

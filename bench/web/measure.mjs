@@ -1,10 +1,12 @@
 // Figures of the web build in headless chromium here: the bundle's size, the time from
-// navigation to the first intro frame, the page's CPU time per frame on the largest board while
+// navigation to the first intro frame beside a blank WebGL 2 page's (cold and warm, at 1x and
+// 4x CPU), the page's CPU time per frame on the largest board while
 // a ring turns, and a turn's resolution against the headless runner's. Measured, not asserted:
 //
 //   node bench/web/measure.mjs        (after ./make.sh test-web has built and installed things)
 import {execFileSync} from "node:child_process";
-import {readdirSync, readFileSync, statSync} from "node:fs";
+import {mkdtempSync, readdirSync, readFileSync, rmSync, statSync, writeFileSync} from "node:fs";
+import os from "node:os";
 import path from "node:path";
 import {gzipSync} from "node:zlib";
 
@@ -36,24 +38,80 @@ for (const f of files(dist)) {
 }
 console.log(`bundle: ${raw} bytes (${gzip} gzipped); wasm+js+data ${game} (${gameGzip} gzipped)`);
 
+// The floor for a page that shows anything with WebGL 2: a canvas cleared once, in the first
+// animation frame, with the same window.quorila.firstFrameAt as the game's page.
+const blankPage = mkdtempSync(path.join(os.tmpdir(), "quorila-blank-"));
+writeFileSync(path.join(blankPage, "index.html"), `<!doctype html>
+<meta name="viewport" content="width=device-width, initial-scale=1">
+<style>html, body { margin: 0; height: 100%; } canvas { width: 100%; height: 100%; display: block; }</style>
+<canvas id="c"></canvas>
+<script>
+  const c = document.getElementById("c");
+  c.width = c.clientWidth * devicePixelRatio;
+  c.height = c.clientHeight * devicePixelRatio;
+  const gl = c.getContext("webgl2", {alpha: false, antialias: false});
+  window.quorila = {firstFrameAt: 0};
+  requestAnimationFrame(() => {
+    gl.clearColor(0.08, 0.09, 0.15, 1);
+    gl.clear(gl.COLOR_BUFFER_BIT);
+    window.quorila.firstFrameAt = performance.now();
+  });
+</script>
+`);
+
 const {server, base} = await serve();
 const browser = await launch();
 try {
-  // Navigation to the first intro frame: cold (a fresh profile) and warm (the service worker's).
-  const cold = [], warm = [];
-  for (let i = 0; i < 5; ++i) {
-    const page = await freshPage(browser);
-    await open(page, base);
-    cold.push(await page.evaluate(() => window.quorila.firstFrameAt));
-    await page.evaluate(() => navigator.serviceWorker.ready);
-    await page.reload();
-    await page.waitForFunction(() => window.quorila && window.quorila.firstFrameAt > 0);
-    warm.push(await page.evaluate(() => window.quorila.firstFrameAt));
-    await page.browserContext().close();
+  // Navigation to the first frame, the game's beside a blank WebGL 2 page's (one clear, shown):
+  // cold (a fresh profile) and warm (a reload; the game's from its service worker), at the
+  // machine's speed and with the CPU slowed down four times, as on a modest phone.
+  const blank = await serve(blankPage);
+  const firstFrame = async (url, rate, wait) => {
+    const cold = [], warm = [];
+    for (let i = 0; i < 5; ++i) {
+      const page = await freshPage(browser);
+      const cdp = await page.createCDPSession();
+      await cdp.send("Emulation.setCPUThrottlingRate", {rate});
+      await page.goto(url);
+      await page.waitForFunction(() => window.quorila && window.quorila.firstFrameAt > 0,
+                                 {timeout: 60000});
+      cold.push(await page.evaluate(() => window.quorila.firstFrameAt));
+      if (wait) await page.evaluate(() => navigator.serviceWorker.ready);
+      await page.reload();
+      await page.waitForFunction(() => window.quorila && window.quorila.firstFrameAt > 0,
+                                 {timeout: 60000});
+      warm.push(await page.evaluate(() => window.quorila.firstFrameAt));
+      await page.browserContext().close();
+    }
+    return {cold: median(cold), warm: median(warm)};
+  };
+  for (const rate of [1, 4]) {
+    const game = await firstFrame(base, rate, true);
+    const empty = await firstFrame(blank.base, rate, false);
+    for (const kind of ["cold", "warm"])
+      console.log(`navigation to first frame, ${kind}, CPU ${rate}x: game ${ms(game[kind])}, ` +
+                  `blank WebGL 2 page ${ms(empty[kind])}, ratio ` +
+                  `${(game[kind] / empty[kind]).toFixed(2)}`);
   }
-  console.log(`navigation to first frame: cold median ${ms(median(cold))} ` +
-              `[${cold.map((x) => x.toFixed(0)).join(", ")}], warm median ${ms(median(warm))} ` +
-              `[${warm.map((x) => x.toFixed(0)).join(", ")}]`);
+  // A browser's first launch: its first page, with nothing of it compiled or cached yet.
+  const launched = async (url) => {
+    const times = [];
+    for (let i = 0; i < 3; ++i) {
+      const fresh = await launch();
+      const page = (await fresh.pages())[0] || await fresh.newPage();
+      await page.setViewport(phone);
+      await page.goto(url);
+      await page.waitForFunction(() => window.quorila && window.quorila.firstFrameAt > 0,
+                                 {timeout: 60000});
+      times.push(await page.evaluate(() => window.quorila.firstFrameAt));
+      await fresh.close();
+    }
+    return median(times);
+  };
+  const [gameFirst, blankFirst] = [await launched(base), await launched(blank.base)];
+  console.log(`navigation to first frame, first launch, CPU 1x: game ${ms(gameFirst)}, blank ` +
+              `WebGL 2 page ${ms(blankFirst)}, ratio ${(gameFirst / blankFirst).toFixed(2)}`);
+  blank.server.close();
 
   // The largest board at the phone's device pixels, a ring dragged round and round.
   const page = await freshPage(browser, phone);
@@ -83,6 +141,43 @@ try {
   console.log(`largest board ${w} x ${h} at ${gw} x ${gh}: median frame CPU while turning ` +
               `${ms(median(drag))} over ${drag.length} frames (90th ${ms(drag.sort((a, b) => a - b)[Math.floor(drag.length * 0.9)])}), ` +
               `still ${ms(median(idle))} over ${idle.length} frames`);
+
+  // What the device pixel ratio costs: on the largest board, a ring held and turned, each frame
+  // timed to the end of its drawing (gl.finish), at 2 and 3 device pixels a CSS pixel.
+  for (const dpr of [2, 3]) {
+    const at = await freshPage(browser, {...phone, deviceScaleFactor: dpr});
+    await open(at, base + "?seed=1&dpr=0&live=0");
+    const board = await run(at, "frames 300\nlevel 9 8 1\nframes 1\nclick Menu/mHowTo/Continue\n" +
+                                "frames 1\nclick Menu/mHowTo2/Continue\nframes 60\n");
+    const cost = await at.evaluate((centreAt, cam, size) => {
+      const canvas = document.getElementById("game");
+      const gl = canvas.getContext("webgl2");
+      const [gw, gh] = window.quorila.screen;
+      const scale = Math.min(canvas.width / gw, canvas.height / gh);
+      const ox = (canvas.width - gw * scale) / 2, oy = (canvas.height - gh * scale) / 2;
+      const k = 2 * size / gh;
+      const pixel = (x, y) => [ox + ((x - cam[0]) / k + gw / 2) * scale,
+                               oy + (gh - ((y - cam[1]) / k + gh / 2)) * scale];
+      const times = [];
+      let drawn = 0;
+      Module._quorila_touch(0, ...pixel(centreAt[0], centreAt[1]));
+      for (let i = 0; i < 240; ++i) {
+        const a = i * Math.PI / 30;
+        Module._quorila_touch(1, ...pixel(centreAt[0] + 1.5 * Math.sin(a),
+                                          centreAt[1] + 1.5 * Math.cos(a)));
+        const t = performance.now();
+        drawn += Module._quorila_frame(1 / 60, 1);
+        gl.finish();
+        times.push(performance.now() - t);
+      }
+      Module._quorila_touch(3, ...pixel(centreAt[0], centreAt[1]));
+      return {times: times.slice(20), pixels: [canvas.width, canvas.height], drawn};
+    }, board.cells[centre].position, board.camera.position, board.camera.orthographicSize);
+    console.log(`largest board at ${dpr}x (${cost.pixels.join(" x ")} pixels): median frame to ` +
+                `the end of drawing ${ms(median(cost.times))} over ${cost.times.length} frames ` +
+                `(${cost.drawn} drawn)`);
+    await at.browserContext().close();
+  }
 
   // Turns by script, in the page and in the headless runner: the same frames, no drawing.
   const level = `frames 300\nlevel 9 8 1\nframes 1\nclick Menu/mHowTo/Continue\nframes 1\n` +
@@ -119,4 +214,5 @@ try {
 } finally {
   await browser.close();
   server.close();
+  rmSync(blankPage, {recursive: true, force: true});
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "fixture.h"
+#include "game/choose_level.h"
 #include "saved_results.h"
 
 namespace quorila::testing {
@@ -97,6 +98,34 @@ TEST_F(FocusTest, TheLevelsGridByArrows) {
   Frames(1);
   EXPECT_EQ(game().game_colorsTotal, 3);
   EXPECT_EQ(game().game_level, 3);
+}
+
+// Where no keyboard is known of (a phone), the how-to names no keys until a key or a gamepad
+// button has been pressed, and from then on names them on both screens; on a desktop at once.
+class KeysLinesTest : public GameTest {};
+
+TEST_F(KeysLinesTest, TheHowToNamesTheKeysOnceOneIsPressed) {
+  for (bool desktop : {false, true}) {
+    SCOPED_TRACE(desktop ? "desktop" : "phone");
+    StartGame({.keys = desktop});
+    SkipIntro();
+    auto shown = [&] {
+      return std::vector<bool>{Item("mHowTo/Keys")->activeSelf(),
+                               Item("mHowTo2/Keys")->activeSelf()};
+    };
+    ASSERT_EQ(ChooseLevel(game(), 1, 2, 1, HowTo::Show), "");
+    Frames(1);
+    ASSERT_EQ(game().activeMenu, "mHowTo");
+    EXPECT_EQ(shown(), std::vector<bool>(2, desktop));
+    // A touch is no key.
+    player().input().FeedTouch(engine::TouchPhase::Began, {10, 10});
+    Frames(1);
+    EXPECT_EQ(shown(), std::vector<bool>(2, desktop));
+    player().input().FeedKey(Key::Down);
+    Frames(1);
+    EXPECT_EQ(shown(), std::vector<bool>(2, true));
+    EXPECT_EQ(game().activeMenu, "mHowTo") << "the key showed the focus only";
+  }
 }
 
 // With a result saved, so that the reset can be pressed.

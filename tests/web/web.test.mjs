@@ -1,17 +1,19 @@
-// The web build in a real browser: Debian's chromium, headless with software WebGL, against the
-// bundle served on 127.0.0.1 from a sub-path. Touches are the DevTools protocol's touch input;
-// window.quorila.run (the headless runner's script interface) only reads the game, except
-// where a test compares the page with the headless runner draw for draw.
+// The web build in a real browser, beyond what every engine is tested for (suite.mjs): what
+// Chromium's DevTools protocol lets a test do (screenshots, a lost context, hidden tabs, the
+// back button, gamepads, a phone turned, updates). Debian's chromium, headless with software
+// WebGL, against the bundle served on 127.0.0.1 from a sub-path. Touches are the DevTools
+// protocol's touch input; window.quorila.run (the headless runner's script interface) only
+// reads the game, except where a test compares the page with the headless runner draw for draw.
 import assert from "node:assert/strict";
+import {execFileSync} from "node:child_process";
 import {cpSync, mkdtempSync, readdirSync, readFileSync, rmSync, statSync, writeFileSync}
   from "node:fs";
 import os from "node:os";
 import path from "node:path";
 import {after, before, test} from "node:test";
 
-import {Board, choose} from "./board.mjs";
-import {difference, dist, frames, freshPage, headless, launch, objectAt, open, phone, run, serve,
-        tap, toViewport, until} from "./harness.mjs";
+import {difference, dist, frames, freshPage, headless, launch, mainMenu, objectAt, open, phone,
+        run, serve, startLevelByTouch, tap, toViewport, until} from "./harness.mjs";
 
 let server, base, browser, scratch;
 
@@ -25,103 +27,6 @@ after(async () => {
   await browser?.close();
   server?.close();
   if (scratch) rmSync(scratch, {recursive: true, force: true});
-});
-
-const mainMenu = (page) => until(page, (s) => s.game.activeMenu === "mMain", "the main menu");
-
-// A game point (world units) in viewport CSS pixels, through the camera as the snapshot has it.
-async function worldToViewport(page, snap, x, y) {
-  const [gw, gh] = await page.evaluate(() => window.quorila.screen);
-  const cam = snap.camera, k = 2 * cam.orthographicSize / gh;
-  return toViewport(page, (x - cam.position[0]) / k + gw / 2, (y - cam.position[1]) / k + gh / 2);
-}
-
-// Press the centre cell, leave its circle straight up, drag round to the sixth, let go.
-async function turn(page, snap, {centre, sixths}) {
-  const [x, y] = snap.cells[centre].position;
-  const a = 60 * sixths * Math.PI / 180;
-  await page.touchscreen.touchStart(...await worldToViewport(page, snap, x, y));
-  await frames(page, 1);
-  await page.touchscreen.touchMove(...await worldToViewport(page, snap, x, y + 1.5));
-  await frames(page, 1);
-  for (let i = 1; i <= 4; ++i) {
-    const b = a * i / 4;
-    await page.touchscreen.touchMove(
-      ...await worldToViewport(page, snap, x + 1.5 * Math.sin(b), y + 1.5 * Math.cos(b)));
-    await frames(page, 1);
-  }
-  await frames(page, 5);
-  await page.touchscreen.touchEnd();
-  return until(page, (s) => s.game.sel.length === 0 && s.game.game_stepsTotal > snap.game.game_stepsTotal,
-               "the turn to settle");
-}
-
-// Play, pack 1, three colours level 1, through the how-to: all by touch.
-async function startLevelByTouch(page) {
-  await mainMenu(page);
-  await tap(page, "Menu/mMain/Play");
-  await until(page, (s) => s.game.activeMenu === "mPlayPacks", "the packs");
-  await tap(page, "Menu/mPlayPacks/PackName1");
-  await until(page, (s) => s.game.activeMenu === "mPlayLevels", "the levels");
-  await tap(page, "Menu/mPlayLevels/LevelsItems/Level3_1");
-  let snap = await until(page, (s) => s.game.state === 2 || s.game.activeMenu === "mHowTo",
-                         "the level or the how-to");
-  if (snap.game.activeMenu === "mHowTo") {
-    await tap(page, "Menu/mHowTo/Continue");
-    await until(page, (s) => s.game.activeMenu === "mHowTo2", "the second how-to");
-    await tap(page, "Menu/mHowTo2/Continue");
-  }
-  snap = await until(page, (s) => s.game.state === 2 && !s.game.activeMenu, "play");
-  assert.equal(snap.game.game_pack, 1);
-  assert.equal(snap.game.game_colorsTotal, 3);
-  assert.equal(snap.game.game_level, 1);
-  return snap;
-}
-
-test("a phone plays by touch: menus, a turned ring, a won level kept over a reload", async () => {
-  const page = await freshPage(browser);
-  await open(page, base + "?seed=3");
-  let snap = await startLevelByTouch(page);
-
-  // One turn by hand, of a ring whose turn finishes no colour: the board is then exactly the
-  // ring's colours moved on by the sixths turned.
-  const before = Board.of(snap);
-  const centre = before.centres().find((c) => !before.turned(c, 2).finishes());
-  snap = await turn(page, snap, {centre, sixths: 2});
-  assert.equal(snap.game.game_stepsTotal, 1);
-  assert.deepEqual(snap.game.cellsCols, before.turned(centre, 2).cols, "the ring turned by two");
-  // The plugin decoded both effects, and the turn's clicks went out through Web Audio.
-  const audio = await page.evaluate(() => window.quorila.audio);
-  assert.deepEqual([audio.state, audio.loaded], ["running", 2]);
-  assert.ok(audio.played > 0, "the rotation clicked");
-
-  // Then the level, won by touch alone with a small search.
-  for (let turns = 0; snap.game.state === 2; ++turns) {
-    assert.ok(turns < 60, "no win in sight");
-    snap = await turn(page, snap, choose(Board.of(snap)));
-  }
-  snap = await until(page, (s) => s.game.activeMenu === "mLevelComplete", "the level complete");
-  const best = snap.store["p0c1l0s"];
-  assert.ok(best > 0, "the best score is saved");
-  assert.equal(snap.game.saved_levels[0][1][0][0], best);
-  // The same key and value as the desktop's store, under the page's prefix, with its time.
-  const kept = await page.evaluate(() => [localStorage.getItem("quorila.p0c1l0s"),
-                                          localStorage.getItem("quorila.p0c1l0t")]);
-  assert.equal(kept[0], String(best));
-  assert.equal(kept[1], String(snap.store["p0c1l0t"]));
-
-  await page.reload();
-  await page.waitForFunction(() => window.quorila && window.quorila.firstFrameAt > 0);
-  await mainMenu(page);
-  await tap(page, "Menu/mMain/Play");
-  snap = await until(page, (s) => s.game.activeMenu === "mPlayPacks", "the packs");
-  assert.equal(snap.store["p0c1l0s"], best, "the store kept the result");
-  assert.equal(snap.game.saved_levels[0][1][0][0], best, "the game read it back");
-  const count = snap.objects.find((o) => o.path.startsWith("Menu/mPlayPacks/PackComplete1/") &&
-                                         o.text !== undefined);
-  assert.equal(count.text, "1", "the packs screen counts the level complete");
-  assert.deepEqual(page.messages.filter((m) => /pageerror|cannot/i.test(m)), []);
-  await page.browserContext().close();
 });
 
 test("the same seed and screen give the headless runner's board and screenshots", async () => {
@@ -185,20 +90,6 @@ test("the same seed and screen give the headless runner's board and screenshots"
   await page.browserContext().close();
 });
 
-test("with the network cut after the first visit the page reloads and plays", async () => {
-  const page = await freshPage(browser);
-  await open(page, base + "?seed=5");
-  await page.evaluate(() => navigator.serviceWorker.ready);
-  await page.setOfflineMode(true);
-  await page.reload();
-  await page.waitForFunction(() => window.quorila && window.quorila.firstFrameAt > 0);
-  assert.ok(await page.evaluate(() => !!navigator.serviceWorker.controller),
-            "the service worker served the page");
-  await startLevelByTouch(page);
-  await page.setOfflineMode(false);
-  await page.browserContext().close();
-});
-
 test("the privacy policy and the About page open from the bundle, with the network gone too",
      async () => {
   const page = await freshPage(browser);
@@ -250,34 +141,107 @@ test("the privacy policy and the About page open from the bundle, with the netwo
   }
 });
 
-test("a new build served replaces the one kept offline, whole", async () => {
-  const page = await freshPage(browser);
-  await open(page, base);
-  await page.evaluate(() => navigator.serviceWorker.ready);
-  const first = await page.evaluate(() => caches.keys());
-
-  // The next build: another page, and so another content hash in its service worker.
-  const next = path.join(scratch, "next");
+// The next build: another page, and so another content hash in its service worker.
+function nextBuild(name) {
+  const next = path.join(scratch, name);
   cpSync(dist, next, {recursive: true});
   const index = path.join(next, "index.html"), worker = path.join(next, "sw.js");
   writeFileSync(index, readFileSync(index, "utf8").replace("<title>Quorila</title>",
-                                                           "<title>Quorila next</title>"));
-  writeFileSync(worker, readFileSync(worker, "utf8").replace(/quorila-[0-9a-f]+/, "quorila-next"));
-  server.folder = next;
+                                                           `<title>Quorila ${name}</title>`));
+  writeFileSync(worker,
+                readFileSync(worker, "utf8").replace(/quorila-[0-9a-f]+/, `quorila-${name}`));
+  return next;
+}
+
+test("a new build is taken on the first reload, and never in the middle of a level", async () => {
+  const page = await freshPage(browser);
+  await open(page, base + "?seed=2");
+  await page.waitForFunction(() => !!navigator.serviceWorker.controller, {timeout: 20000});
+  const first = await page.evaluate(() => caches.keys());
+  assert.equal(first.length, 1);
+
+  server.folder = nextBuild("next");
   try {
+    // The reload still starts the kept build, which finds the new one and, on the intro, goes
+    // over to it at once; it says so.
     await page.reload();
-    await page.waitForFunction(async () => (await caches.keys()).includes("quorila-next"),
-                               {timeout: 20000});
-    await page.waitForFunction(async () => (await caches.keys()).length === 1, {timeout: 20000});
-    await page.reload();
-    await page.waitForFunction(() => window.quorila && window.quorila.firstFrameAt > 0);
-    assert.equal(await page.title(), "Quorila next");
+    await page.waitForFunction(() => document.title === "Quorila next" && window.quorila &&
+                                     window.quorila.firstFrameAt > 0, {timeout: 30000});
     assert.deepEqual(await page.evaluate(() => caches.keys()), ["quorila-next"]);
-    assert.equal(first.length, 1);
-    assert.notEqual(first[0], "quorila-next");
+    const notice = await page.$eval("#notice", (n) => [n.textContent, getComputedStyle(n).display]);
+    assert.deepEqual(notice, ["Quorila has been updated.", "block"]);
+
+    // Another build while a level is played: the level goes on, the main menu takes the build.
+    await startLevelByTouch(page);
+    server.folder = nextBuild("later");
+    await page.evaluate(() => navigator.serviceWorker.getRegistration().then((r) => r.update()));
+    await page.waitForFunction(async () => (await caches.keys()).join() === "quorila-later",
+                               {timeout: 20000});
+    await new Promise((r) => setTimeout(r, 1000));
+    assert.equal((await run(page, "")).game.state, 2, "still playing");
+    assert.equal(await page.title(), "Quorila next");
+    await page.keyboard.press("Escape");
+    await until(page, (s) => s.game.activeMenu === "mPause", "the pause screen");
+    await tap(page, "Menu/mPause/Menu", false);
+    await page.waitForFunction(() => document.title === "Quorila later" && window.quorila &&
+                                     window.quorila.firstFrameAt > 0, {timeout: 30000});
   } finally {
     server.folder = dist;
   }
+  await page.browserContext().close();
+});
+
+test("the how-to names the keys only once a key is pressed", async () => {
+  const page = await freshPage(browser);
+  await open(page, base + "?seed=4");
+  await mainMenu(page);
+  await tap(page, "Menu/mMain/Play");
+  await tap(page, "Menu/mPlayPacks/PackName1");
+  await tap(page, "Menu/mPlayLevels/LevelsItems/Level3_1");
+  const keys = async () => {
+    const snap = await until(page, (s) => s.game.activeMenu === "mHowTo", "the how-to");
+    return objectAt(snap, "Menu/mHowTo/Keys").activeInHierarchy;
+  };
+  assert.equal(await keys(), false, "a phone: no key lines");
+  await page.keyboard.press("ArrowDown");
+  await frames(page, 2);
+  assert.equal(await keys(), true, "a keyboard: the key lines");
+  await page.browserContext().close();
+});
+
+test("installing: the manifest's icons and screenshots; the safe area keeps the game clear",
+     async () => {
+  const manifest = JSON.parse(readFileSync(path.join(dist, "manifest.webmanifest"), "utf8"));
+  assert.equal(typeof manifest.id, "string");
+  // What ImageMagick reads in a picture: its size and whether every pixel is opaque.
+  const picture = (src) => execFileSync("identify", ["-format", "%w %h %[opaque]",
+                                                     path.join(dist, src)], {encoding: "utf8"});
+  const icons = (purpose) => manifest.icons.filter((i) => i.purpose === purpose);
+  assert.ok(icons("any").length >= 2);
+  for (const icon of [...icons("any"), ...icons("maskable"), ...manifest.screenshots]) {
+    const [w, h] = icon.sizes.split("x");
+    assert.match(picture(icon.src), new RegExp(`^${w} ${h} `), icon.src);
+  }
+  assert.equal(icons("maskable").length, 1);
+  assert.match(picture(icons("maskable")[0].src), / True$/i, "the maskable icon is opaque");
+  assert.deepEqual(manifest.screenshots.map((s) => s.src), ["docs/main-menu.png", "docs/board.png"]);
+
+  const page = await freshPage(browser);
+  await open(page, base);
+  const head = await page.evaluate(() => ({
+    description: document.querySelector("meta[name=description]")?.content,
+    apple: document.querySelector("link[rel=apple-touch-icon]")?.getAttribute("href"),
+  }));
+  assert.ok(head.description && head.description.length > 20);
+  assert.match(picture(head.apple), /^180 180 True$/i, "an opaque 180 px apple-touch-icon");
+  // A notch above and a gesture bar below: the canvas, and so the letterboxed game, lies
+  // between them.
+  const cdp = await page.createCDPSession();
+  await cdp.send("Emulation.setSafeAreaInsetsOverride", {insets: {top: 48, bottom: 34}});
+  await page.waitForFunction(() => document.getElementById("game").getBoundingClientRect().top ===
+                                   48);
+  const r = await page.$eval("#game", (c) => [c.getBoundingClientRect().bottom, innerHeight]);
+  assert.equal(r[0], r[1] - 34);
   await page.browserContext().close();
 });
 
@@ -313,13 +277,51 @@ test("hiding the page or the back button pauses the level; turning the phone doe
   assert.equal(turned.game.state, 2);
   assert.deepEqual(turned.game.cellsCols, snap.game.cellsCols);
   assert.ok(turned.game.game_time >= snap.game.game_time);
+  // The strip left of the board says to turn the phone upright, and covers none of it.
+  const upright = () => page.$eval("#upright", (u) => {
+    const r = u.getBoundingClientRect();
+    return {shown: getComputedStyle(u).display !== "none", text: u.textContent, right: r.right};
+  });
+  const line = await upright();
+  assert.deepEqual([line.shown, line.text], [true, "Turn the phone upright to play."]);
+  const [left] = await toViewport(page, 0, 0);
+  assert.ok(line.right <= left + 1, `the line reaches ${line.right}, the board starts at ${left}`);
   await page.setViewport(phone);
+  await frames(page, 5);
+  const back = await run(page, "");
+  assert.deepEqual([back.game.state, back.game.cellsCols], [2, snap.game.cellsCols]);
+  assert.equal((await upright()).shown, false);
 
   // The phone's back button is the game's back key, and the game keeps its history entry.
   await page.goBack();
   snap = await until(page, (s) => s.game.activeMenu === "mPause", "the pause screen after back");
   assert.equal(snap.game.state, 10);
   assert.equal(await page.evaluate(() => history.state && history.state.quorila), "game");
+  await page.browserContext().close();
+});
+
+test("a browser without WebGL 2 is told so instead of a blank page", async () => {
+  const page = await freshPage(browser);
+  await page.evaluateOnNewDocument(() => {
+    const getContext = HTMLCanvasElement.prototype.getContext;
+    HTMLCanvasElement.prototype.getContext = function (type, ...rest) {
+      return type === "webgl2" ? null : getContext.call(this, type, ...rest);
+    };
+  });
+  await page.goto(base);
+  await page.waitForFunction(() => !document.getElementById("failure").hidden);
+  assert.equal(await page.$eval("#failure-text", (p) => p.textContent),
+               "This browser cannot run Quorila: it has no WebGL 2");
+  assert.equal(await page.$eval("#loading", (l) => l.hidden), true);
+  await page.browserContext().close();
+});
+
+test("?dpr caps the canvas's device pixels; without it the canvas has the screen's", async () => {
+  const page = await freshPage(browser);
+  for (const [query, width] of [["", 1082], ["?dpr=2", 824], ["?dpr=1", 412], ["?dpr=9", 1082]]) {
+    await open(page, base + query);
+    assert.equal(await page.$eval("#game", (c) => c.width), width, query);
+  }
   await page.browserContext().close();
 });
 

@@ -1,33 +1,42 @@
 // The page around the game: the canvas in device pixels, touch, mouse, keys, gamepads and the
 // back key, the page's visibility as the application pause, Web Audio for the sound plugin,
 // links, and the headless runner's script interface as window.quorila. The game itself is
-// quorila.js/.wasm (app/web_main.cpp), which calls back into Module.host.
+// quorila.js/.wasm (app/web_main.cpp), which calls back into Module.host; what the page shows
+// around it (loading, failure, updates) is boot.js's.
 "use strict";
 (function () {
   const params = new URLSearchParams(location.search);
   const canvas = document.getElementById("game");
-  const notice = document.getElementById("notice");
+  const boot = window.quorilaBoot;
   // ?screen=WxH fixes the logical screen; ?seed=N the random source; ?live=0 leaves the game's
   // frames to window.quorila.run, so a browser session replays a headless one draw for draw.
   const fixedScreen = /^(\d+)x(\d+)$/.exec(params.get("screen") || "");
   const seed = /^\d+$/.test(params.get("seed") || "") ? params.get("seed") : "";
   const live = params.get("live") !== "0";
+  // The canvas's device pixels a CSS pixel at most, unless ?dpr says otherwise (0: no cap).
+  const DEFAULT_DPR_CAP = 0;
+  const dprCap = /^\d+(\.\d+)?$/.test(params.get("dpr") || "") ? +params.get("dpr")
+                                                                : DEFAULT_DPR_CAP;
   const PHASE = {touchstart: 0, touchmove: 1, touchend: 3, touchcancel: 4};
 
   let screen = [0, 0], frameTimes = [];
   let started = false, firstFrameAt = 0, lastTime = 0, touchId = null, mouseDown = false;
   let audio = null, nextSound = 1, noticed = false, played = 0;
-  const buffers = new Map(), playing = new Set();
+  const buffers = new Map(), playing = new Set(), wanted = new Set();
+  let pending = [];  // what waits for the first frame
   let readyResolve, readyReject;
   const ready = new Promise((resolve, reject) => { readyResolve = resolve; readyReject = reject; });
+  // The page shows the failure itself; whoever awaits `ready` still hears of it.
+  ready.catch(() => {});
 
-  function say(text) {
-    notice.textContent = text;
-    notice.style.display = "block";
+  function fail(line, detail) {
+    boot.fail(line, detail);
+    readyReject(new Error(line));
   }
 
   function canvasPixels() {
-    const dpr = window.devicePixelRatio || 1;
+    const screenDpr = window.devicePixelRatio || 1;
+    const dpr = dprCap > 0 ? Math.min(screenDpr, dprCap) : screenDpr;
     return [Math.max(1, Math.round(canvas.clientWidth * dpr)),
             Math.max(1, Math.round(canvas.clientHeight * dpr))];
   }
@@ -38,13 +47,23 @@
       canvas.width = w;
       canvas.height = h;
     }
-    if (started) Module._quorila_resize(w, h);
+    if (started) {
+      Module._quorila_resize(w, h);
+      // The board's share of the canvas, as the game letterboxes it.
+      const scale = Math.min(w / screen[0], h / screen[1]);
+      boot.letterbox((w - screen[0] * scale) / 2 * canvas.clientWidth / w);
+    }
   }
 
   // Canvas pixels (origin top-left) of a point given in CSS pixels of the viewport.
   function at(clientX, clientY) {
     const r = canvas.getBoundingClientRect();
     return [(clientX - r.left) * canvas.width / r.width, (clientY - r.top) * canvas.height / r.height];
+  }
+
+  function afterFirstFrame(job) {
+    if (pending) pending.push(job);
+    else job();
   }
 
   // --- sound: the plugin's calls, on Web Audio ---
@@ -65,19 +84,26 @@
   const host = {
     loadSound(path) {
       const id = nextSound++;
-      const ctx = context();
-      if (!ctx) return id;
-      try {
-        const bytes = FS.readFile(path);
-        ctx.decodeAudioData(bytes.buffer.slice(bytes.byteOffset, bytes.byteOffset + bytes.length))
-          .then((buffer) => buffers.set(id, buffer))
-          .catch((e) => console.warn("Quorila cannot decode " + path + ": " + e));
-      } catch (e) {
-        console.warn("Quorila cannot read " + path + ": " + e);
-      }
+      wanted.add(id);
+      // Nothing can be heard before the first frame: the audio context and the decoding wait.
+      afterFirstFrame(() => {
+        const ctx = context();
+        if (!ctx || !wanted.has(id)) return;
+        try {
+          const bytes = FS.readFile(path);
+          ctx.decodeAudioData(bytes.buffer.slice(bytes.byteOffset, bytes.byteOffset + bytes.length))
+            .then((buffer) => { if (wanted.has(id)) buffers.set(id, buffer); })
+            .catch((e) => console.warn("Quorila cannot decode " + path + ": " + e));
+        } catch (e) {
+          console.warn("Quorila cannot read " + path + ": " + e);
+        }
+      });
       return id;
     },
-    unloadSound(id) { buffers.delete(id); },
+    unloadSound(id) {
+      wanted.delete(id);
+      buffers.delete(id);
+    },
     playSound(id, volume) {
       const buffer = buffers.get(id);
       if (!buffer || !audio || audio.state !== "running") return;
@@ -124,7 +150,7 @@
       if (noticed) return;
       noticed = true;
       console.warn(detail || line);
-      say(line);
+      boot.say(line);
     },
   };
 
@@ -265,6 +291,10 @@
   window.addEventListener("pagehide", () => visibility(true));
   window.addEventListener("pageshow", (event) => { if (event.persisted) visibility(false); });
   window.addEventListener("resize", fit);
+  // Browsers start sound only in a gesture, and some count a finger's lifting as one but not its
+  // landing, so the end of every press tries again.
+  for (const type of ["touchend", "mouseup", "keyup"])
+    window.addEventListener(type, unlockAudio, {capture: true, passive: true});
   // A lost WebGL context comes back only when the loss is taken as expected.
   canvas.addEventListener("webglcontextlost", (event) => event.preventDefault());
   canvas.addEventListener("webglcontextrestored", () => {
@@ -283,6 +313,10 @@
     if (drew && !firstFrameAt) {
       firstFrameAt = performance.now();
       performance.mark("quorila-first-frame");
+      boot.shown();
+      const jobs = pending;
+      pending = null;
+      setTimeout(() => jobs.forEach((job) => job()));
     }
     requestAnimationFrame(frame);
   }
@@ -295,8 +329,7 @@
     const failure = Module.ccall("quorila_start", "string", ["number", "number", "string"],
                                  [w, h, seed]);
     if (failure) {
-      say(failure);
-      readyReject(new Error(failure));
+      fail(failure);
       return;
     }
     started = true;
@@ -306,10 +339,20 @@
     readyResolve();
   }
 
+  // Making the WebGL context takes a while; made now, it is ready, while the module still
+  // downloads and compiles, for the module's own call (app/web_main.cpp asks for these same
+  // attributes, and a canvas gives a second call the context it has).
+  fit();
+  canvas.getContext("webgl2", {alpha: false, antialias: false, depth: false, stencil: false,
+                               premultipliedAlpha: false});
+
   window.Module = {
     canvas,
     host,
     onRuntimeInitialized: start,
+    // A module that cannot be fetched or compiled (an engine without WebAssembly's exceptions,
+    // a truncated download) ends here, not in a page left blank.
+    onAbort: (what) => fail("Quorila cannot start in this browser.", "Quorila: " + what),
     print: (text) => console.log(text),
     printErr: (text) => console.warn(text),
   };
@@ -351,7 +394,10 @@
     get audio() { return {state: audio ? audio.state : "none", loaded: buffers.size, played}; },
   };
 
-  if ("serviceWorker" in navigator && location.protocol.startsWith("http"))
-    window.addEventListener("load", () => navigator.serviceWorker.register("sw.js")
-                                             .catch((e) => console.warn("Quorila offline: " + e)));
+  // An update waits for the intro or the main menu.
+  boot.canRestart = () => {
+    if (!started) return true;
+    const game = window.quorila.run("").game;
+    return game.state === 9 || game.activeMenu === "mMain";
+  };
 })();
