@@ -3,8 +3,7 @@
 import assert from "node:assert/strict";
 import {after, before, test} from "node:test";
 
-import {freshPage, frames, launch, objectAt, open, run, serve, tap, toViewport,
-        until} from "./harness.mjs";
+import {freshPage, launch, objectAt, open, serve, tap, turn, until} from "./harness.mjs";
 
 let server, base, browser;
 
@@ -17,26 +16,6 @@ after(async () => {
   await browser?.close();
   server?.close();
 });
-
-// The turn a hint names, by touch: press its cell, leave it straight up, go round to the sixth.
-async function makeTurn(page, snap, hint) {
-  const [gw, gh] = await page.evaluate(() => window.quorila.screen);
-  const cam = snap.camera, k = 2 * cam.orthographicSize / gh;
-  const at = (x, y) => toViewport(page, (x - cam.position[0]) / k + gw / 2,
-                                  (y - cam.position[1]) / k + gh / 2);
-  const [x, y] = snap.cells[hint.cell].pos;
-  await page.touchscreen.touchStart(...await at(x, y));
-  await frames(page, 1);
-  for (let i = 0; i <= hint.sector; ++i) {
-    const a = i * Math.PI / 3;
-    await page.touchscreen.touchMove(...await at(x + 1.5 * Math.sin(a), y + 1.5 * Math.cos(a)));
-    await frames(page, 2);
-  }
-  await frames(page, 10);
-  await page.touchscreen.touchEnd();
-  return until(page, (s) => s.game.sel.length === 0 && s.game.undoTurns > snap.game.undoTurns,
-               "the turn to settle");
-}
 
 test("a phone takes turns back, shows a hint and offers vibration", async () => {
   const page = await freshPage(browser);
@@ -73,7 +52,8 @@ test("a phone takes turns back, shows a hint and offers vibration", async () => 
   snap = await until(page, (s) => s.game.hint !== null, "a hint");
   assert.equal(snap.game.game_stepsTotal, 1, "a hint counts as a step");
   const first = snap;
-  snap = await makeTurn(page, snap, snap.game.hint);
+  const hint = {centre: snap.game.hint.cell, sixths: snap.game.hint.sector};
+  snap = await turn(page, snap, hint);
   assert.notDeepEqual(snap.game.cellsCols, first.game.cellsCols);
   const turned = snap.game.cellsCols;
 
@@ -83,7 +63,7 @@ test("a phone takes turns back, shows a hint and offers vibration", async () => 
   snap = await until(page, (s) => s.game.undoTurns === 0, "the turn taken back");
   assert.deepEqual(snap.game.cellsCols, first.game.cellsCols);
   assert.equal(snap.game.game_scoresTotal, first.game.game_scoresTotal);
-  snap = await makeTurn(page, snap, first.game.hint);
+  snap = await turn(page, snap, hint);
   assert.deepEqual(snap.game.cellsCols, turned);
   await page.keyboard.down("Control");
   await page.keyboard.press("z");
