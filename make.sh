@@ -3,9 +3,10 @@
 #   ./make.sh run [game flags]   install what the game needs, build it, start it
 #   ./make.sh test               install what the tests need too, build everything, run every test
 #   ./make.sh test-clang         the same tests built with clang (in build-clang)
-#   ./make.sh sanitize           the same tests built with AddressSanitizer and UBSan, then
-#                                random scripts against that build (QUORILA_FUZZ_SECONDS, 100)
-#   ./make.sh fuzz [SECONDS]     the script runner's libFuzzer target, built with clang (30 s)
+#   ./make.sh sanitize           the same tests built with clang, AddressSanitizer and UBSan
+#                                (in build-sanitize), then random scripts against that build
+#                                (QUORILA_FUZZ_SECONDS, 100)
+#   ./make.sh fuzz [SECONDS]     the script runner's libFuzzer target, from the same build (30 s)
 #   ./make.sh bench              build and run the benchmarks
 #   ./make.sh check              the layer check and the format check
 #   ./make.sh core               the engine, game and scene alone, configured without SDL
@@ -70,6 +71,15 @@ build_web() {  # build_web [HOST_BUILD_DIR]
   cmake --build build-web/wasm -j "$JOBS"
 }
 
+# One clang build serves the sanitizers and libFuzzer: everything is compiled with AddressSanitizer
+# and UBSan and instrumented for the fuzzer, so the tests, the random scripts and the fuzz target
+# all run from it.
+sanitize_build() {  # sanitize_build TARGET
+  build build-sanitize "$1" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DQUORILA_WERROR=ON -DQUORILA_SANITIZE=ON -DQUORILA_LIBFUZZER=ON -DQUORILA_TESTS=ON \
+    -DQUORILA_BENCH=OFF
+}
+
 test_web() {
   install_missing "${WEB_TEST_PACKAGES[@]}"
   # npm comes with some builds of node; Debian's own is only wanted where it did not.
@@ -91,8 +101,9 @@ case "$cmd" in
     ;;
   test)
     install_missing "${GAME_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
+    # The benchmarks are built where they run (./make.sh bench), not here.
     build build all -DCMAKE_BUILD_TYPE=Release -DQUORILA_WERROR=ON -DQUORILA_TESTS=ON \
-      -DQUORILA_BENCH=ON
+      -DQUORILA_BENCH=OFF
     ctest --test-dir build --output-on-failure -j "$JOBS"
     build_web build
     test_web
@@ -113,13 +124,12 @@ case "$cmd" in
   test-clang)
     install_missing "${GAME_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${CLANG_PACKAGES[@]}"
     build build-clang all -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Release \
-      -DQUORILA_WERROR=ON -DQUORILA_TESTS=ON -DQUORILA_BENCH=ON
+      -DQUORILA_WERROR=ON -DQUORILA_TESTS=ON -DQUORILA_BENCH=OFF
     ctest --test-dir build-clang --output-on-failure -j "$JOBS"
     ;;
   sanitize)
-    install_missing "${GAME_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
-    build build-sanitize all -DCMAKE_BUILD_TYPE=Debug -DQUORILA_WERROR=ON -DQUORILA_SANITIZE=ON \
-      -DQUORILA_TESTS=ON -DQUORILA_BENCH=OFF
+    install_missing "${GAME_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${CLANG_PACKAGES[@]}"
+    sanitize_build all
     # The system libraries' leaks are suppressed, never ours (tools/lsan.supp).
     export LSAN_OPTIONS="print_suppressions=0:suppressions=$PWD/tools/lsan.supp"
     UBSAN_OPTIONS=print_stacktrace=1 \
@@ -129,18 +139,16 @@ case "$cmd" in
       --seconds "${QUORILA_FUZZ_SECONDS:-100}"
     ;;
   fuzz)
-    install_missing "${GAME_PACKAGES[@]}" "${CLANG_PACKAGES[@]}"
-    build build-fuzz quorila_fuzz_runner -DCMAKE_CXX_COMPILER=clang++ \
-      -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORILA_LIBFUZZER=ON -DQUORILA_TESTS=OFF \
-      -DQUORILA_BENCH=OFF
+    install_missing "${GAME_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${CLANG_PACKAGES[@]}"
+    sanitize_build quorila_fuzz_runner
     # The seed scripts are copied, so that what the fuzzer adds stays out of the repository; a
-    # failing input is kept as build-fuzz/crash-*. The runner's own messages (every bad script
-    # prints one) are closed off; the fuzzer's reports are not.
+    # failing input is kept as build-sanitize/crash-*. The runner's own messages (every bad
+    # script prints one) are closed off; the fuzzer's reports are not.
     corpus=$(mktemp -d)
     cp tools/fuzz_corpus/* "$corpus"/
     status=0
-    build-fuzz/quorila_fuzz_runner -max_total_time="${1:-30}" -close_fd_mask=3 \
-      -dict=tools/fuzz_runner.dict -max_len=4096 -timeout=20 -artifact_prefix=build-fuzz/ \
+    build-sanitize/quorila_fuzz_runner -max_total_time="${1:-30}" -close_fd_mask=3 \
+      -dict=tools/fuzz_runner.dict -max_len=4096 -timeout=20 -artifact_prefix=build-sanitize/ \
       "$corpus" || status=$?
     rm -rf "$corpus"
     exit $status
@@ -151,8 +159,11 @@ case "$cmd" in
     ./build/quorila_bench "$@"
     ;;
   check)
-    install_missing "${CHECK_PACKAGES[@]}"
-    tools/check_layers.py
+    # The layers are read from CMake, from a configuration that has every target in it.
+    install_missing "${GAME_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${CHECK_PACKAGES[@]}"
+    cmake -S . -B build-check -G Ninja -DQUORILA_TESTS=ON -DQUORILA_BENCH=ON >/dev/null
+    tools/check_layers.py --build build-check
+    python3 tests/tools/check_layers_test.py
     tools/check_format.sh
     ;;
   core)

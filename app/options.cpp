@@ -121,10 +121,7 @@ std::string CombinationProblem(const Options& o) {
   if (o.headless && o.frames > 0)
     return "--frames is for the window; a headless script says how many frames";
   if (!o.headless && !o.scriptPath.empty()) return "--script goes with --headless";
-  // Taken and then ignored they would fail unseen: the window's frame time is the clock's, and
-  // a headless run's pictures come from its script.
-  if (!o.headless && o.dtGiven)
-    return "--dt goes with --headless; the window times its frames itself";
+  // Taken and then ignored it would fail unseen: a headless run's pictures come from its script.
   if (o.headless && !o.screenshotPath.empty())
     return "--screenshot is for the window; a headless script uses 'screenshot'";
   return "";
@@ -217,7 +214,8 @@ const char* UsageText() {
          "  --store PATH   the saved progress file (default: in memory when headless, the\n"
          "                 per-user data folder in the window)\n"
          "  --script FILE  headless script, one command a line ('-' for standard input)\n"
-         "  --dt SECONDS   headless frame time (default 1/60)\n"
+         "  --dt SECONDS   the frame time (headless: default 1/60); in the window every frame\n"
+         "                 takes this much game time, whatever the clock says\n"
          "  --fps          show the frame-rate overlay (the window also prints its frame\n"
          "                 times when it closes)\n"
          "  --font PATH    the font file to use instead of searching the system's fonts\n"

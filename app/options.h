@@ -16,7 +16,7 @@ struct Options {
   std::string storePath;         // empty: in memory (headless) or the per-user folder (window)
   std::string scriptPath;        // "-" for standard input
   float dt = 1.0f / 60.0f;
-  bool dtGiven = false;  // --dt was on the command line (only the headless runner takes it)
+  bool dtGiven = false;  // --dt was on the command line (the window then keeps to it too)
   bool fps = false;
   bool vibrates = false;       // headless: stand for a device that can vibrate
   std::string fontPath;        // empty: searched for in the system's font folders

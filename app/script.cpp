@@ -18,6 +18,7 @@
 
 #include "app/options.h"
 #include "app/snapshot.h"
+#include "engine/frame_loop.h"
 #include "engine/widgets.h"
 #include "game/choose_level.h"
 
@@ -108,6 +109,20 @@ class Runner {
     } else if (cmd == "key") {
       Expect(w, 2, "key NAME");
       PressKey(w[1], input);
+    } else if (cmd == "keydown") {
+      // As a backend reports a key: down, or the system's repeat while it is held.
+      if (w.size() != 2 && !(w.size() == 3 && w[2] == "repeat"))
+        throw ScriptError{"usage: keydown NAME [repeat]"};
+      const bool repeat = w.size() == 3;
+      if (w[1] == "escape")
+        input.FeedBack(repeat);
+      else
+        input.FeedKeyDown(KeyNamed(w[1]), repeat);
+    } else if (cmd == "pad") {
+      Expect(w, 3, "pad down|up BUTTON");
+      if (w[1] != "down" && w[1] != "up")
+        throw ScriptError{"pad wants down or up, not " + Quoted(w[1])};
+      input.FeedPadButton(0, PadButtonNamed(w[2]), w[1] == "down");
     } else if (cmd == "click") {
       Expect(w, 2, "click PATH");
       Click(w[1]);
@@ -149,6 +164,13 @@ class Runner {
 
   // Keys by the names people call them; escape is the back key, as `back` is.
   static void PressKey(const std::string& name, engine::Input& input) {
+    if (name == "escape")
+      input.FeedBack();
+    else
+      input.FeedKey(KeyNamed(name));
+  }
+
+  static engine::Key KeyNamed(const std::string& name) {
     using engine::Key;
     static const std::pair<const char*, Key> kKeys[] = {{"left", Key::Left},
                                                         {"right", Key::Right},
@@ -165,25 +187,42 @@ class Runner {
                                                         {"backspace", Key::Undo},
                                                         {"ctrl+z", Key::Undo},
                                                         {"h", Key::Hint}};
-    if (name == "escape") {
-      input.FeedBack();
-      return;
-    }
     for (auto [n, key] : kKeys)
-      if (name == n) {
-        input.FeedKey(key);
-        return;
-      }
+      if (name == n) return key;
     throw ScriptError{
         "key must be left, right, up, down, tab, backtab, return, enter, space, q, e, u, "
         "backspace, ctrl+z, h or escape, not " +
         Quoted(name)};
   }
 
+  // A pad's buttons as the standard controller names them; the d-pad by its directions.
+  static engine::PadButton PadButtonNamed(const std::string& name) {
+    using engine::PadButton;
+    static const std::pair<const char*, PadButton> kButtons[] = {
+        {"a", PadButton::A},
+        {"b", PadButton::B},
+        {"x", PadButton::X},
+        {"y", PadButton::Y},
+        {"leftshoulder", PadButton::LeftShoulder},
+        {"rightshoulder", PadButton::RightShoulder},
+        {"back", PadButton::Back},
+        {"start", PadButton::Start},
+        {"up", PadButton::DpadUp},
+        {"down", PadButton::DpadDown},
+        {"left", PadButton::DpadLeft},
+        {"right", PadButton::DpadRight}};
+    for (auto [n, button] : kButtons)
+      if (name == n) return button;
+    throw ScriptError{
+        "pad button must be a, b, x, y, leftshoulder, rightshoulder, back, start, up, down, left "
+        "or right, not " +
+        Quoted(name)};
+  }
+
   void Frame() {
     for (bool paused : pendingPause_) session_.player().SetApplicationPaused(paused);
     pendingPause_.clear();
-    session_.player().Frame(dt_);
+    loop_.Frame(dt_, engine::FrameTime::Given);
   }
 
   // A finger's tap at the button's centre: the tap goes through the same input and hit test as
@@ -233,6 +272,7 @@ class Runner {
   }
 
   Session& session_;
+  engine::FrameLoop loop_{session_.player()};
   float dt_;
   Screenshotter screenshot_;
   std::vector<bool> pendingPause_;

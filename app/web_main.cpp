@@ -1,9 +1,8 @@
 // The web page's game: the same session as the headless runner and the window, driven by the
-// page (platform/web/shell/quorila.js) through the functions below. The page owns the frame
-// loop, the events and the canvas size; this owns the game, its drawing and the test interface.
-#include <emscripten.h>
-#include <emscripten/html5.h>
-
+// page (platform/web/shell/page.js) through the functions below. The page owns the animation
+// frames, the events and the canvas size; this owns the game, its drawing and the test
+// interface. The page holds the game it started and hands it to every call, so nothing here
+// outlives it or is shared between two games.
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
@@ -16,12 +15,15 @@
 #include "app/session.h"
 #include "app/snapshot.h"
 #include "engine/font.h"
+#include "engine/frame_loop.h"
 #include "engine/letterbox.h"
 #include "engine/prepared_pictures.h"
+#include "platform/web/dom_keys.h"
 #include "platform/web/gl_renderer.h"
 #include "platform/web/local_store.h"
 #include "platform/web/web_haptics.h"
 #include "platform/web/web_java.h"
+#include "platform/web/web_page.h"
 #include "platform/web/web_urls.h"
 
 namespace {
@@ -30,27 +32,25 @@ namespace {
 constexpr const char* kFontPath = "/fonts/Inter-Regular.otf";
 // Every key of the game's store under this prefix, so other pages of the same site keep theirs.
 constexpr const char* kStorePrefix = "quorila.";
-// As the window: a frame longer than this (a tab that was hidden, a debugger) counts as this.
-constexpr float kLongestFrame = 0.1f;
 
-// One short line on the page, and the whole story in the console.
-EM_JS(void, web_notice, (const char* line, const char* detail),
-      { Module.host.notice(UTF8ToString(line), UTF8ToString(detail)); });
+}  // namespace
 
+// One game on the page, or the reason it could not start.
 struct WebGame {
+  std::string failure;
   std::unique_ptr<quorila::Session> session;
+  std::unique_ptr<engine::FrameLoop> loop;
   std::unique_ptr<quorila::ScriptRunner> script;
   std::unique_ptr<engine::DrawAssets> assets;
   std::unique_ptr<quorila::web::GlRenderer> renderer;
-  EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = 0;
+  quorila::web::GlContext context = 0;
   engine::Letterbox box;
   int canvasWidth = 0, canvasHeight = 0;
-  uint64_t shown = 0;  // the version of the draw list on show
-  bool redraw = true;
   std::string result;  // the last answer of quorila_run, kept alive for the page to read
+  bool running() const { return session != nullptr; }
 };
 
-WebGame* game = nullptr;
+namespace {
 
 std::optional<uint64_t> ParseSeed(const char* text) {
   std::string_view s(text);
@@ -64,29 +64,23 @@ std::optional<uint64_t> ParseSeed(const char* text) {
 
 extern "C" {
 
-// Starts the game on a logical screen of `width` x `height` pixels with the seed in `seed`
-// (decimal; empty for entropy). Returns "" or the one-line reason it cannot start.
-EMSCRIPTEN_KEEPALIVE const char* quorila_start(int width, int height, const char* seed) {
-  static std::string failure;
+// Starts a game on a logical screen of `width` x `height` pixels with the seed in `seed`
+// (decimal; empty for entropy). The game is the page's to pass to every call below and to end
+// with quorila_end, also when it could not start (quorila_failure says why).
+WebGame* quorila_start(int width, int height, const char* seed) {
+  auto game = std::make_unique<WebGame>();
   engine::FontError why;
   engine::FontSet fonts = engine::LoadFonts(kFontPath, &why);
-  if (!fonts.regular) return (failure = "Quorila cannot read its font " + why.path).c_str();
+  if (!fonts.regular) {
+    game->failure = "Quorila cannot read its font " + why.path;
+    return game.release();
+  }
 
-  EmscriptenWebGLContextAttributes attributes;
-  emscripten_webgl_init_context_attributes(&attributes);
-  attributes.majorVersion = 2;
-  attributes.minorVersion = 0;
-  attributes.alpha = false;
-  attributes.antialias = false;
-  attributes.depth = false;
-  attributes.stencil = false;
-  attributes.premultipliedAlpha = false;
-  // WebGL 2 itself is all the renderer draws with; asking for every extension as well costs the
-  // first frame tens of milliseconds.
-  attributes.enableExtensionsByDefault = 0;
-  EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = emscripten_webgl_create_context("#game", &attributes);
-  if (context <= 0) return (failure = "This browser cannot run Quorila: it has no WebGL 2").c_str();
-  emscripten_webgl_make_context_current(context);
+  quorila::web::GlContext context = quorila::web::CreateGlContext("#game");
+  if (!context) {
+    game->failure = "This browser cannot run Quorila: it has no WebGL 2";
+    return game.release();
+  }
 
   quorila::SessionConfig config;
   config.screenWidth = width;
@@ -103,67 +97,79 @@ EMSCRIPTEN_KEEPALIVE const char* quorila_start(int width, int height, const char
   config.store =
       std::make_unique<quorila::web::LocalStore>(kStorePrefix, [](const std::string& reason) {
         const std::string line = "Progress cannot be saved in this browser.";
-        web_notice(line.c_str(), ("Quorila: progress cannot be saved in this browser's storage (" +
-                                  reason + "); it is kept until the page closes.")
-                                     .c_str());
+        quorila::web::ShowNotice(line,
+                                 "Quorila: progress cannot be saved in this browser's "
+                                 "storage (" +
+                                     reason + "); it is kept until the page closes.");
       });
 
-  game = new WebGame;
   game->context = context;
   game->session = std::make_unique<quorila::Session>(std::move(config));
   game->session->UseJava(quorila::web::MakeSoundPlugin(), quorila::web::MakeHostActivity());
   game->session->Start();
+  game->loop = std::make_unique<engine::FrameLoop>(game->session->player());
   game->script = std::make_unique<quorila::ScriptRunner>(*game->session, 1.0f / 60, nullptr);
   game->assets = std::make_unique<engine::DrawAssets>(game->session->player().pictures());
   game->renderer = std::make_unique<quorila::web::GlRenderer>(*game->assets);
-  return "";
+  return game.release();
+}
+
+// "" for a game that started, else the one-line reason it could not.
+const char* quorila_failure(const WebGame* game) {
+  return game->failure.c_str();
+}
+
+void quorila_end(WebGame* game) {
+  // The renderer lets go of its GL objects in the game's own context.
+  if (game) quorila::web::MakeCurrent(game->context);
+  delete game;
 }
 
 // The canvas now has this many pixels: the game screen is fitted into it again, unchanged.
-EMSCRIPTEN_KEEPALIVE void quorila_resize(int canvasWidth, int canvasHeight) {
-  if (!game) return;
+void quorila_resize(WebGame* game, int canvasWidth, int canvasHeight) {
+  if (!game->running()) return;
   game->canvasWidth = canvasWidth;
   game->canvasHeight = canvasHeight;
   engine::Player& player = game->session->player();
   game->box =
       engine::FitLetterbox(canvasWidth, canvasHeight, player.screenWidth(), player.screenHeight());
-  game->redraw = true;
+  game->loop->Invalidate();
 }
 
-// One frame of `dt` seconds (capped); with `advance` 0 the game stands still and the canvas is
-// only brought up to date (the page under a test script's control). Returns 1 when it drew.
-EMSCRIPTEN_KEEPALIVE int quorila_frame(float dt, int advance) {
-  if (!game) return 0;
-  engine::Player& player = game->session->player();
-  if (advance) player.Frame(std::clamp(dt, 0.0f, kLongestFrame));
-  // Present only when something changed: a still menu costs the page nothing.
-  uint64_t version = player.drawListVersion();
-  if (!game->redraw && version == game->shown) return 0;
-  game->renderer->Draw(player.drawList(), game->box, game->canvasWidth, game->canvasHeight);
-  game->shown = version;
-  game->redraw = false;
+// One frame of `dt` seconds as the page measured it; with `advance` 0 the game stands still and
+// the canvas is only brought up to date (the page under a test script's control). Returns 1
+// when it drew.
+int quorila_frame(WebGame* game, float dt, int advance) {
+  if (!game->running()) return 0;
+  if (advance) game->loop->Frame(dt, engine::FrameTime::Measured);
+  const engine::DrawList* list = game->loop->ToPresent();
+  if (!list) return 0;
+  game->renderer->Draw(*list, game->box, game->canvasWidth, game->canvasHeight);
   return 1;
 }
 
 // The browser gave the canvas a new WebGL context after taking the old one away (a phone short
 // of memory, a GPU reset): everything uploaded is gone, so drawing starts afresh.
-EMSCRIPTEN_KEEPALIVE void quorila_context_restored() {
-  if (!game) return;
+void quorila_context_restored(WebGame* game) {
+  if (!game->running()) return;
   game->renderer.reset();
   game->renderer = std::make_unique<quorila::web::GlRenderer>(*game->assets);
-  game->redraw = true;
+  game->loop->Invalidate();
 }
 
-// Touch 0 at a canvas pixel (origin top-left); phase as engine::TouchPhase.
-EMSCRIPTEN_KEEPALIVE void quorila_touch(int phase, float x, float y) {
-  if (!game) return;
-  game->session->player().input().FeedTouch(static_cast<engine::TouchPhase>(phase),
-                                            game->box.ToGame(x, y));
+// A finger (the touch's identifier) at a canvas pixel (origin top-left): 0 down, 1 moved, 2
+// lifted, 3 cancelled.
+void quorila_finger(WebGame* game, int id, int phase, float x, float y) {
+  static constexpr engine::TouchPhase kPhases[] = {
+      engine::TouchPhase::Began, engine::TouchPhase::Moved, engine::TouchPhase::Ended,
+      engine::TouchPhase::Canceled};
+  if (!game->running() || phase < 0 || phase > 3) return;
+  game->session->player().input().FeedFinger(id, kPhases[phase], game->box.ToGame(x, y));
 }
 
 // The primary mouse button: 0 up, 1 down, 2 a move, at a canvas pixel.
-EMSCRIPTEN_KEEPALIVE void quorila_mouse(int kind, float x, float y) {
-  if (!game) return;
+void quorila_mouse(WebGame* game, int kind, float x, float y) {
+  if (!game->running()) return;
   engine::Input& input = game->session->player().input();
   engine::Vec2 at = game->box.ToGame(x, y);
   if (kind == 2)
@@ -172,18 +178,38 @@ EMSCRIPTEN_KEEPALIVE void quorila_mouse(int kind, float x, float y) {
     input.FeedMouseButton(kind == 1, at);
 }
 
-// A key of play by keys, as engine::Key counts them (the page maps the browser's names).
-EMSCRIPTEN_KEEPALIVE void quorila_key(int key) {
-  if (game && key >= 0 && key <= static_cast<int>(engine::Key::Hint))
-    game->session->player().input().FeedKey(static_cast<engine::Key>(key));
+// A key went down, by the browser's name for it (KeyboardEvent.key), with Shift and the
+// browser's repeat flag. Returns 1 when the game plays by that key, so the page keeps it from
+// the browser.
+int quorila_key(WebGame* game, const char* name, int shift, int repeat) {
+  if (!game->running()) return 0;
+  quorila::web::DomKey key = quorila::web::FromDomKey(name, shift != 0);
+  engine::Input& input = game->session->player().input();
+  if (key.back)
+    input.FeedBack(repeat != 0);
+  else if (key.key)
+    input.FeedKeyDown(*key.key, repeat != 0);
+  return key.back || key.key ? 1 : 0;
 }
 
-EMSCRIPTEN_KEEPALIVE void quorila_back() {
-  if (game) game->session->player().input().FeedBack();
+// How the buttons of pad `index` stand (bit n for button n of the standard mapping), as the
+// page reads them once a frame; -1 when the pad is gone.
+void quorila_pad(WebGame* game, int index, int held) {
+  if (!game->running()) return;
+  engine::Input& input = game->session->player().input();
+  if (held < 0)
+    input.FeedPadGone(index);
+  else
+    input.FeedPadButtons(index, static_cast<uint32_t>(held));
 }
 
-EMSCRIPTEN_KEEPALIVE void quorila_pause(int paused) {
-  if (game) game->session->player().SetApplicationPaused(paused != 0);
+// The back key, as the phone's back button through the page's history.
+void quorila_back(WebGame* game) {
+  if (game->running()) game->session->player().input().FeedBack();
+}
+
+void quorila_pause(WebGame* game, int paused) {
+  if (game->running()) game->session->player().SetApplicationPaused(paused != 0);
 }
 
 // The longest script one run takes, in bytes: far more than any test's, while a text that is
@@ -194,7 +220,7 @@ constexpr int kScriptLimit = 1 << 20;
 // run after another, with the page drawing in between.
 constexpr int64_t kRunFrames = 36'000;
 
-EMSCRIPTEN_KEEPALIVE int quorila_run_limit() {
+int quorila_run_limit() {
   return kScriptLimit;
 }
 
@@ -203,8 +229,8 @@ EMSCRIPTEN_KEEPALIVE int quorila_run_limit() {
 // after the last line run. The page puts the text on the heap: a long one would overflow the
 // stack that ccall's strings take. A script refused as a whole (not text, too long, a NUL in
 // it, too many frames) runs no line at all, so the game is as it was.
-EMSCRIPTEN_KEEPALIVE const char* quorila_run(const char* text, int size) {
-  if (!game) return "{\"status\":1,\"error\":\"the game has not started\"}";
+const char* quorila_run(WebGame* game, const char* text, int size) {
+  if (!game->running()) return "{\"status\":1,\"error\":\"the game has not started\"}";
   std::string error;
   int status = 2;
   if (size > kScriptLimit) {
@@ -237,7 +263,8 @@ EMSCRIPTEN_KEEPALIVE const char* quorila_run(const char* text, int size) {
 }  // extern "C"
 
 int main() {
-  // The page starts the game once the canvas is measured (quorila.js); main only keeps the
-  // runtime alive for it.
-  emscripten_exit_with_live_runtime();
+  // The page starts the game once the canvas is measured (page.js). The runtime stays alive
+  // after main returns, as the web build never exits it, for the page's calls (the functions
+  // above, which the link exports by name).
+  return 0;
 }

@@ -12,12 +12,15 @@
 #include "app/fonts.h"
 #include "app/session.h"
 #include "app/user_folder.h"
+#include "engine/frame_loop.h"
 #include "engine/url.h"
 #include "game/choose_level.h"
+#include "game/host_player.h"
 #include "platform/sdl/data_folder.h"
 #include "platform/sdl/desktop_java.h"
 #include "platform/sdl/window.h"
 #include "scene/art_kit.h"
+#include "sound/peltavox.h"
 
 namespace quorila {
 
@@ -114,7 +117,11 @@ std::string OpenMessage(const sdl::OpenFailure& failure) {
 class WindowLoop {
  public:
   WindowLoop(const Options& options, sdl::Window& win, Session& session)
-      : options_(options), win_(win), player_(session.player()), game_(session.game()) {}
+      : options_(options),
+        win_(win),
+        player_(session.player()),
+        game_(session.game()),
+        loop_(session.player()) {}
 
   // Returns the process's exit status.
   int Run() {
@@ -122,9 +129,15 @@ class WindowLoop {
     for (;;) {
       sdl::WindowEvents events = win_.Poll(player_);
       if (events.quit) break;
-      float dt = win_.NextFrameTime();
+      if (events.redraw) loop_.Invalidate();
+      const float measured = win_.NextFrameTime();
       Clock::time_point start = Clock::now();
-      player_.Frame(dt);
+      // --dt: every frame takes that game time, so that a test runs the game at its own pace.
+      if (options_.dtGiven)
+        loop_.Frame(options_.dt, engine::FrameTime::Given);
+      else
+        loop_.Frame(measured, engine::FrameTime::Measured);
+      const float dt = player_.deltaTime();
       ChooseLevelOnce();
       if (settledFor_ >= 0)
         settledFor_ += dt;
@@ -132,14 +145,14 @@ class WindowLoop {
         settledFor_ = 0;
       // A minimised window shows nothing; the game still runs its frames (paused, as told).
       if (!win_.minimised()) {
-        uint64_t version = player_.drawListVersion();
-        win_.Present(player_.drawList(), version, player_.pictures());
+        win_.Present(loop_.ToPresent(), player_.pictures());
         if (++shown_ == 1) AfterTheFirstFrame();
         // What the frame asked for is painted once it is shown, for the next one.
         player_.pictures().PaintWanted();
         if (options_.frames > 0 && shown_ >= options_.frames) break;
       }
-      log_.Add(dt, std::chrono::duration<double>(Clock::now() - start).count() - win_.lastWait());
+      log_.Add(measured,
+               std::chrono::duration<double>(Clock::now() - start).count() - win_.lastWait());
 
       if (events.screenshot) SaveNamedScreenshot();
       if (!options_.screenshotPath.empty() && settledFor_ >= kSettleSeconds) {
@@ -196,6 +209,7 @@ class WindowLoop {
   sdl::Window& win_;
   engine::Player& player_;
   Game& game_;
+  engine::FrameLoop loop_;
   bool levelChosen_ = false;
   float settledFor_ = -1;  // seconds since the first settled frame, -1 before it
   long shown_ = 0;         // frames shown so far
@@ -238,7 +252,10 @@ int RunWindow(const Options& options) {
   Session session(std::move(*config));
   sdl::Window& win = *window;
   // On a desktop, leaving the game (the quit question's Yes) ends it; there is no background.
-  sdl::RegisterDesktopJava(session.player().java(), dataFolder, [&win] { win.Quit(); });
+  sdl::RegisterDesktopJava(session.player().java(),
+                           {std::string(kSoundPluginClass), std::string(kHostPlayerClass),
+                            std::string(kHostActivityField)},
+                           dataFolder, [&win] { win.Quit(); });
   session.Start();
   session.player().pictures().DeferPainting();
   if (options.level) {

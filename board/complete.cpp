@@ -45,24 +45,24 @@ void Game::LevelOk() {
   state = StateIdle;
   StateScores(true);
 
-  MenuCreateText("mLevelComplete/Scores/Val", 0.56f, 0.69f, 0.047f,
-                 std::to_string(game_scoresTotal), AlignLeft, kKeep);
-  MenuCreateText("mLevelComplete/Time/Val", 0.56f, 0.61f, 0.047f, txtTime->text, AlignLeft, kKeep);
-  MenuCreateText("mLevelComplete/Steps/Val", 0.56f, 0.53f, 0.047f, std::to_string(game_stepsTotal),
-                 AlignLeft, kKeep);
+  MenuCreatePlaced(*MenuItem("mLevelComplete/Scores/Val"), std::to_string(game_scoresTotal));
+  MenuCreatePlaced(*MenuItem("mLevelComplete/Time/Val"), txtTime->text);
+  MenuCreatePlaced(*MenuItem("mLevelComplete/Steps/Val"), std::to_string(game_stepsTotal));
 
   const auto pack = static_cast<size_t>(game_pack - 1);
   const auto colorIndex = static_cast<size_t>(game_colorsTotal - 2);
   const auto levelIndex = static_cast<size_t>(game_level - 1);
   const bool hasNext = NextLevel(*this).has_value();
 
-  // Without a next level the other two buttons move up a row.
-  MenuItem("mLevelComplete/Next")->SetActive(hasNext);
-  if (hasNext) MenuCreateButton("mLevelComplete/Next", 0.5f, 0.35f, 0.06f, "", AlignKeep, kKeep);
-  MenuCreateButton("mLevelComplete/Replay", 0.5f, hasNext ? 0.25f : 0.35f, 0.06f, "", AlignKeep,
-                   kKeep);
-  MenuCreateButton("mLevelComplete/Menu", 0.5f, hasNext ? 0.15f : 0.25f, 0.06f, "", AlignKeep,
-                   kKeep);
+  // Without a next level the other two buttons move up a row, each into the place of the one
+  // above it.
+  engine::Object& next = *MenuItem("mLevelComplete/Next");
+  engine::Object& replay = *MenuItem("mLevelComplete/Replay");
+  engine::Object& menu = *MenuItem("mLevelComplete/Menu");
+  next.SetActive(hasNext);
+  if (hasNext) MenuCreatePlaced(next);
+  MenuCreatePlaced(replay, "", hasNext ? &replay : &next);
+  MenuCreatePlaced(menu, "", hasNext ? &menu : &replay);
 
   // The store decides, not this game's view of it: another game on the same store (a second
   // window, a second tab) may have set a better best since this one read it, and then that stays
@@ -93,13 +93,9 @@ void Game::BestLine(int previous, int best, bool newBest) {
   engine::Object* first = MenuItem("mLevelComplete/Best");
   engine::Object* under = MenuItem("mLevelComplete/BestBefore");
   if (!first || !under) return;
-  // In the gap between the steps row and the first button, which none of the screen's own items
-  // use, so nothing else moves.
   std::string line, second;
-  engine::Color color = kMuted;
   if (newBest) {
     line = "New best!";
-    color = kAccent;
     second =
         previous > 0 ? "Previous best: " + std::to_string(previous) : "First win of this level";
   } else if (best > 0) {
@@ -107,10 +103,10 @@ void Game::BestLine(int previous, int best, bool newBest) {
   }
   first->SetActive(!line.empty());
   under->SetActive(!second.empty());
-  if (!line.empty())
-    MenuCreateText("mLevelComplete/Best", 0.5f, 0.478f, 0.042f, line, AlignKeep, color);
-  if (!second.empty())
-    MenuCreateText("mLevelComplete/BestBefore", 0.5f, 0.433f, 0.03f, second, AlignKeep, kMuted);
+  // A new best stands out; the best that stands is a caption like the others.
+  first->Get<engine::Label>()->color = newBest ? kAccent : kMuted;
+  if (!line.empty()) MenuCreatePlaced(*first, line);
+  if (!second.empty()) MenuCreatePlaced(*under, second);
 }
 
 void ScreenFade::Restart() {

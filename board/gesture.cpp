@@ -214,17 +214,4 @@ void Game::GamePlay_Touch() {
   if (!sel.empty() && rotStart != -1) Turn(*this);
 }
 
-void Game::GamePlay_Mouse() {
-  const engine::Input& input = player().input();
-  if (input.GetMouseButtonDown()) {
-    Press(*this, input.mousePosition(), false);
-  } else if (input.GetMouseButtonUp()) {
-    if (!sel.empty()) Release(*this);
-  } else if (!sel.empty()) {
-    const bool started = rotStart != -1;
-    Drag(*this, input.mousePosition());
-    if (started) Turn(*this);
-  }
-}
-
 }  // namespace quorila

@@ -16,10 +16,6 @@ endif()
 set(QUORILA_PAGES_DIR ${CMAKE_BINARY_DIR}/pages)
 include(cmake/Pages.cmake)
 
-quorila_sources(WEB_SOURCES platform/web)
-add_library(quorila_web STATIC ${WEB_SOURCES})
-target_link_libraries(quorila_web PUBLIC quorila_engine quorila_json)
-
 # What the game reads from its file system: the fonts and the sounds, packed into quorila.data.
 set(FONT_DIR /usr/share/fonts/opentype/inter)
 set(STAGE ${CMAKE_BINARY_DIR}/bundle)
@@ -44,7 +40,7 @@ target_link_options(quorila PRIVATE
   -sENVIRONMENT=web
   -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
   -sALLOW_MEMORY_GROWTH=1
-  -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_quorila_start,_quorila_resize,_quorila_frame,_quorila_touch,_quorila_mouse,_quorila_key,_quorila_back,_quorila_pause,_quorila_run,_quorila_run_limit,_quorila_context_restored
+  -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_quorila_start,_quorila_failure,_quorila_end,_quorila_resize,_quorila_frame,_quorila_finger,_quorila_mouse,_quorila_key,_quorila_pad,_quorila_back,_quorila_pause,_quorila_run,_quorila_run_limit,_quorila_context_restored
   -sEXPORTED_RUNTIME_METHODS=ccall,FS,lengthBytesUTF8,stringToUTF8
   "SHELL:--preload-file ${STAGE}@/")
 set_property(TARGET quorila APPEND PROPERTY LINK_DEPENDS ${STAGED})

@@ -188,10 +188,6 @@ float Font::Ascent(float size) const {
   return static_cast<float>(impl_->ascent) * impl_->unitScale * size;
 }
 
-float Font::Descent(float size) const {
-  return static_cast<float>(impl_->descent) * impl_->unitScale * size;
-}
-
 float Font::LineHeight(float size) const {
   return static_cast<float>(impl_->ascent + impl_->descent + impl_->lineGap) * impl_->unitScale *
          size;
@@ -317,13 +313,6 @@ TextLayout LayOutText(const Font& font, std::string_view text, float size, float
     }
   }
   return layout;
-}
-
-std::u32string DecodeUtf8(std::string_view text) {
-  std::u32string out;
-  out.reserve(text.size());
-  for (size_t i = 0; i < text.size();) out.push_back(NextCodePoint(text, i));
-  return out;
 }
 
 namespace {

@@ -41,9 +41,8 @@ class Font {
   Font& operator=(const Font&) = delete;
 
   const std::string& path() const { return path_; }
-  // Distance above and below the baseline (descent is positive), and the line advance.
+  // Distance above the baseline, and the line advance.
   float Ascent(float size) const;
-  float Descent(float size) const;
   float LineHeight(float size) const;
   // Horizontal advance of a code point, and the kerning between two, at `size`.
   float Advance(char32_t cp, float size) const;
@@ -83,9 +82,6 @@ struct TextLayout {
 // "\n" always breaks. Lines are aligned by `h` and the block by `v`.
 TextLayout LayOutText(const Font& font, std::string_view text, float size, float boxWidth,
                       float boxHeight, HAlign h, VAlign v, bool wrap);
-
-// Decodes UTF-8; invalid bytes become U+FFFD.
-std::u32string DecodeUtf8(std::string_view text);
 
 // The faces the game uses, found at run time in Debian's font folders (or at the paths given).
 struct FontSet {

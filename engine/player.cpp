@@ -267,7 +267,7 @@ void Player::AdvanceAnimators(float dt) {
 
 void Player::Frame(float dt) {
   dt_ = dt;
-  input_.BeginFrame();
+  input_.BeginFrame(dt);
   StartPending();
   DeliverClicks();
   CollectFrameLists();

@@ -9,7 +9,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <typeindex>
 #include <vector>
 
 #include "engine/clock.h"
@@ -126,15 +125,6 @@ class Player {
   const Pictures& pictures() const { return pictures_; }
   Gui& gui() { return gui_; }
 
-  // State shared by every instance of a component type within this player: what would be a
-  // class's static fields lives here, so that two players (two tests) never share it.
-  template <class T>
-  T& Shared() {
-    auto& slot = shared_[std::type_index(typeid(T))];
-    if (!slot) slot = std::shared_ptr<void>(new T(), [](void* p) { delete static_cast<T*>(p); });
-    return *static_cast<T*>(slot.get());
-  }
-
   // The buttons that look pressed and hovered after the last frame (see Button), or null.
   const Object* pressedButton() const { return pressedLook_; }
   const Object* hoveredButton() const { return hovered_; }
@@ -232,7 +222,6 @@ class Player {
   };
   Seen looked_;
   std::optional<Pointer> lookedPointer_;
-  std::map<std::type_index, std::shared_ptr<void>> shared_;
 };
 
 }  // namespace engine

@@ -70,7 +70,6 @@ class RecordingRandom : public Random {
 class ScriptedRandom : public Random {
  public:
   explicit ScriptedRandom(std::vector<int> results = {}) : results_(std::move(results)) {}
-  void Push(int result) { results_.push_back(result); }
   int Range(int a, int b) override;
   RandomState SaveState() const override { return {next_, 0}; }
   void RestoreState(const RandomState& s) override { next_ = static_cast<size_t>(s.a); }

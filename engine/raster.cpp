@@ -32,14 +32,6 @@ int ArcSteps(float radius, float sweep) {
 
 }  // namespace
 
-Color BlendOver(Color dst, Color src) {
-  float a = src.a + dst.a * (1 - src.a);
-  if (a <= 0) return {0, 0, 0, 0};
-  float k = dst.a * (1 - src.a);
-  return {(src.r * src.a + dst.r * k) / a, (src.g * src.a + dst.g * k) / a,
-          (src.b * src.a + dst.b * k) / a, a};
-}
-
 Paint Paint::Linear(Vec2 a, Color ca, Vec2 b, Color cb) {
   Paint p;
   p.kind = Kind::kLinear;
@@ -446,14 +438,6 @@ bool Canvas::BlurRegion(int reach, int& x0, int& y0, int& x1, int& y1) const {
 }
 
 // Only the region that can change is worked on: what is drawn, widened by the blur's reach.
-void Canvas::Blur(float sigma) {
-  if (sigma <= 0) return;
-  int r = BoxRadius(sigma), x0, y0, x1, y1;
-  if (!BlurRegion(3 * r, x0, y0, x1, y1)) return;
-  size_t stride = static_cast<size_t>(width_) * 4;
-  BoxBlur<4>(&pixels_[y0 * stride + x0 * 4], x1 - x0, y1 - y0, stride, r);
-}
-
 void Canvas::BlurCoverage(float sigma) {
   if (sigma <= 0) return;
   int r = BoxRadius(sigma), x0, y0, x1, y1;

@@ -12,9 +12,6 @@
 
 namespace engine {
 
-// Straight-alpha "source over": `src` laid on top of `dst`.
-Color BlendOver(Color dst, Color src);
-
 // What a shape is filled with: one colour, or a linear or radial blend between two colours
 // (straight alpha, interpolated per pixel centre, clamped beyond the two ends).
 struct Paint {
@@ -59,10 +56,9 @@ class Canvas {
   void StrokePolyline(std::span<const Vec2> points, float width, const Paint& paint,
                       bool closed = false);
 
-  // A soft blur (three box passes, close to a Gaussian with this standard deviation).
-  void Blur(float sigma);
-  // The same blur of the alpha alone, leaving a white picture: a quarter of the work, for the
-  // soft masks that shadows and glows are made of (see FillMask and MaskBy).
+  // A soft blur of the alpha alone (three box passes, close to a Gaussian with this standard
+  // deviation), leaving a white picture: the soft masks that shadows and glows are made of (see
+  // FillMask and MaskBy).
   void BlurCoverage(float sigma);
   // `src` (same size) laid over this canvas with its alpha scaled by `opacity`.
   void Draw(const Canvas& src, float opacity = 1);

@@ -18,8 +18,8 @@ void Game::Start() {
   goIntro = canvas->FindChild("Intro");
   goMenu = canvas->FindChild("Menu");
   goState = canvas->FindChild("State");
-  soundsIds[SoundRotate] = Peltavox::loadSound(player(), "Rotate");
-  soundsIds[SoundMatch] = Peltavox::loadSound(player(), "Match");
+  soundsIds[SoundRotate] = peltavox->loadSound("Rotate");
+  soundsIds[SoundMatch] = peltavox->loadSound("Match");
   scrRatio =
       static_cast<float>(player().screenWidth()) / static_cast<float>(player().screenHeight());
   LevelsCreate();

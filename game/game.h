@@ -18,6 +18,7 @@
 namespace quorila {
 
 class Cell;
+class Peltavox;
 
 // Game states.
 inline constexpr int StateCreate = 0;
@@ -96,6 +97,7 @@ class Game : public engine::ComponentOf<Game> {
   std::string levelButtonSprite;
   // Sound.
   std::array<int, 2> soundsIds{0, 0};
+  Peltavox* peltavox = nullptr;  // the sound plugin's bridge the scene gives the game
   // Scene roots.
   engine::Object* goIntro = nullptr;
   engine::Object* goMenu = nullptr;
@@ -218,7 +220,6 @@ class Game : public engine::ComponentOf<Game> {
 
   // ---- rotation gesture (board/gesture.cpp) ----
   void GamePlay_Touch();
-  void GamePlay_Mouse();
 
   // ---- keyboard play (board/keyboard.cpp) ----
   // This frame's key in play: moves the cursor or makes the touches of a turn. Returns the
@@ -272,8 +273,6 @@ class Game : public engine::ComponentOf<Game> {
   void MenuResetAsk();
   // The question's No: back on the settings, the keys' focus on the reset button again.
   void MenuResetNo();
-  int SavesGet(const std::string& name);
-  void SavesSet(const std::string& name, int val);
 
   // ---- screen switching and widget layout (menus/layout.cpp) ----
   void MenuSelect(const std::string& menu);
@@ -294,6 +293,10 @@ class Game : public engine::ComponentOf<Game> {
 
   // ---- menu tree and intro (menus/menu_create.cpp) ----
   void MenuCreate();
+  // Places an item of a fixed screen where the scene's FixedPlace on it says (or on `placeOf`),
+  // with `text` as its text ("" keeps the scene's).
+  void MenuCreatePlaced(engine::Object& o, const std::string& text = "",
+                        const engine::Object* placeOf = nullptr);
   void GameIntro();
   void GameIntroOk();
 

@@ -76,12 +76,4 @@ void Game::MenuReset() {
   MenuSettings();
 }
 
-int Game::SavesGet(const std::string& name) {
-  return player().store().GetInt(name, 0);
-}
-
-void Game::SavesSet(const std::string& name, int val) {
-  player().store().SetInt(name, val);
-}
-
 }  // namespace quorila

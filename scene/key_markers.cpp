@@ -11,6 +11,7 @@
 #include "engine/widgets.h"
 #include "game/focus_ring.h"
 #include "game/palette.h"
+#include "menus/fixed_place.h"
 #include "scene/art_kit.h"
 #include "scene/scene.h"
 
@@ -69,7 +70,8 @@ engine::Bitmap PaintFocusRing() {
   return canvas.ToBitmap();
 }
 
-void KeysLine(engine::Object& screen, const std::string& text, bool shown) {
+// A small paragraph at the foot of a how-to, from `y` to `y2` of the menu rectangle.
+void KeysLine(engine::Object& screen, const std::string& text, bool shown, float y, float y2) {
   engine::Object& o = screen.AddChild("Keys");
   o.SetActive(shown);
   engine::RectTransform rt;
@@ -79,6 +81,16 @@ void KeysLine(engine::Object& screen, const std::string& text, bool shown) {
   label.text = text;
   label.wrap = true;
   label.color = kMuted;
+  auto& place = o.Add<FixedPlace>();
+  place.builder = FixedPlace::Builder::Text;
+  place.x = 0.5f;
+  place.y = y;
+  place.font = 0.024f;
+  place.hasRect = true;
+  place.rx = 0.03f;
+  place.ry = y;
+  place.rx2 = 0.97f;
+  place.ry2 = y2;
 }
 
 }  // namespace
@@ -109,10 +121,12 @@ void BuildKeyMarkers(engine::Player& player, const SceneOptions& options) {
 
   engine::Object* menu = player.FindPath("Canvas/Menu");
   if (!menu) return;
-  KeysLine(*menu->FindChild("mHowTo"), "Arrows move, Q and E turn, Enter lets go.", options.keys);
+  // The first how-to keeps one line below its picture; the second has room above its foot.
+  KeysLine(*menu->FindChild("mHowTo"), "Arrows move, Q and E turn, Enter lets go.", options.keys,
+           0.002f, 0.03f);
   KeysLine(*menu->FindChild("mHowTo2"),
            "Gamepad: d-pad, shoulder buttons and A. Enter, Space or A starts; Escape or B pauses.",
-           options.keys);
+           options.keys, 0.07f, 0.15f);
 }
 
 }  // namespace quorila

@@ -48,10 +48,12 @@ Bitmap PaintIconHint() {
 // A cell's soft glow, the size of the cell's slot, for the board's effects.
 Bitmap PaintHexGlow() {
   constexpr int kW = 256, kH = 222;
+  Canvas shape(kW, kH);
+  shape.FillContours(std::vector<engine::Contour>{art::Hexagon({kW / 2.0f, kH / 2.0f}, 104, 10)},
+                     kWhite);
+  shape.BlurCoverage(9);
   Canvas canvas(kW, kH);
-  canvas.FillContours(std::vector<engine::Contour>{art::Hexagon({kW / 2.0f, kH / 2.0f}, 104, 10)},
-                      kWhite);
-  canvas.Blur(9);
+  canvas.FillMask(shape, kWhite);
   return canvas.ToBitmap();
 }
 

@@ -1,5 +1,6 @@
-// The scene tree. Every screen is written out here, in the order it is drawn, with its texts and
-// what its buttons call; the game finds these objects by name.
+// The scene tree. Every screen is written out here, in the order it is drawn, with its texts,
+// where the layout puts each item and what its buttons call; the game finds these objects by
+// name.
 #include "scene/scene.h"
 
 #include <functional>
@@ -9,6 +10,7 @@
 #include "diag/cam.h"
 #include "engine/widgets.h"
 #include "game/game.h"
+#include "menus/fixed_place.h"
 #include "scene/art.h"
 #include "scene/art_symbols.h"
 #include "sound/peltavox.h"
@@ -31,6 +33,62 @@ constexpr Vec2 kBottomCentre{0.5f, 0};
 constexpr Vec2 kLeftMiddle{0, 0.5f};
 constexpr Vec2 kRightMiddle{1, 0.5f};
 constexpr Vec2 kBottomRight{1, 0};
+
+// Where the layout puts an item (see FixedPlace): by a builder at a point of the menu rectangle
+// with a font size, fractions of it, and/or in a rectangle of it. The fractions are the game's
+// design; the texts are measured when the screen's size is known.
+using Builder = FixedPlace::Builder;
+constexpr Builder T = Builder::Text;
+constexpr Builder B = Builder::Button;
+constexpr Builder I = Builder::IconButton;
+
+struct At {
+  Builder builder;
+  float x, y, font;
+  int align = AlignKeep;
+};
+struct In {
+  float x, y, x2, y2;
+};
+
+FixedPlace& PlaceOf(Object& o) {
+  FixedPlace* place = o.Get<FixedPlace>();
+  return place ? *place : o.Add<FixedPlace>();
+}
+
+Object& Place(Object& o, At at) {
+  FixedPlace& place = PlaceOf(o);
+  place.builder = at.builder;
+  place.x = at.x;
+  place.y = at.y;
+  place.font = at.font;
+  place.align = at.align;
+  return o;
+}
+
+Object& Place(Object& o, In in) {
+  FixedPlace& place = PlaceOf(o);
+  place.hasRect = true;
+  place.rx = in.x;
+  place.ry = in.y;
+  place.rx2 = in.x2;
+  place.ry2 = in.y2;
+  return o;
+}
+
+Object& Place(Object& o, At at, In in) {
+  return Place(Place(o, at), in);
+}
+
+// Placed only when the game fills the item in.
+Object& PlaceLater(Object& o, At at) {
+  Place(o, at).Get<FixedPlace>()->onCreate = false;
+  return o;
+}
+
+// Every screen's title, and the back button in its top left corner.
+constexpr At kTitle{T, 0.5f, 0.78f, 0.06f};
+constexpr At kBack{I, 0.02f, 0.921f, 0.047f};
 
 // A UI object with a pivot; where it goes is decided by the game's layout at start-up.
 Object& Widget(Object& parent, const std::string& name, Vec2 pivot) {
@@ -207,15 +265,20 @@ void BuildMenus(Object& menu, Game& g) {
   auto select = [&g](const char* screen) { return [&g, screen] { g.MenuSelect(screen); }; };
 
   Object& main = Screen(menu, "mMain");
-  MakeButton(main, "Play", "Play", "button", kCentre, [&g] { g.MenuPlay(MenuPlayPacks); });
-  MakeButton(main, "Scores", "Best results", "button", kCentre, [&g] { g.MenuScores(); });
-  MakeButton(main, "Settings", "Settings", "button", kCentre, [&g] { g.MenuSettings(); });
-  MakeButton(main, "About", "About", "button", kCentre, select("mAbout"));
-  MakeButton(
-      main, "MoreGames", "More games", "", kCentre, [&g] { g.MoreGames(); }, kAccent);
+  Place(MakeButton(main, "Play", "Play", "button", kCentre, [&g] { g.MenuPlay(MenuPlayPacks); }),
+        At{B, 0.5f, 0.6f, 0.06f});
+  Place(MakeButton(main, "Scores", "Best results", "button", kCentre, [&g] { g.MenuScores(); }),
+        At{B, 0.5f, 0.5f, 0.06f});
+  Place(MakeButton(main, "Settings", "Settings", "button", kCentre, [&g] { g.MenuSettings(); }),
+        At{B, 0.5f, 0.4f, 0.06f});
+  Place(MakeButton(main, "About", "About", "button", kCentre, select("mAbout")),
+        At{B, 0.5f, 0.3f, 0.06f});
+  Place(MakeButton(
+            main, "MoreGames", "More games", "", kCentre, [&g] { g.MoreGames(); }, kAccent),
+        At{B, 0.5f, 0.18f, 0.047f});
   {
     // The logo: the emblem over the game's name, both scaled to the rectangle the layout gives.
-    Object& logo = Widget(main, "Logo", kBottomCentre);
+    Object& logo = Place(Widget(main, "Logo", kBottomCentre), In{0.5f, 0.77f, 1.55f, 1});
     auto& none = logo.Add<engine::Image>();
     none.color.edit().a = 0;
     none.raycastTarget = false;
@@ -231,17 +294,19 @@ void BuildMenus(Object& menu, Game& g) {
     word.rectTransform().anchorMax = {0.8f, 0.38f};
     AddLabel(word, "Quorila", HAlign::Center, VAlign::Middle, true).bestFit = true;
   }
-  MakeButton(
-      main, "Privacy", "Privacy policy", "", kCentre, [&g] { g.MenuPrivacyPolicy(); }, kMuted,
-      false);
+  Place(MakeButton(
+            main, "Privacy", "Privacy policy", "", kCentre, [&g] { g.MenuPrivacyPolicy(); }, kMuted,
+            false),
+        At{B, 0.5f, 0.1f, 0.027f});
 
   Object& packs = Screen(menu, "mPlayPacks");
-  Text(packs, "Packs", "Choose a board", kCentre, true);
-  BackButton(packs, select("mMain"));
+  Place(Text(packs, "Packs", "Choose a board", kCentre, true), kTitle);
+  Place(BackButton(packs, select("mMain")), kBack);
 
+  // The rows of packs and levels are laid out as they are shown (menus/play_menu.cpp).
   Object& levels = Screen(menu, "mPlayLevels");
   Text(levels, "Levels", "", kCentre, true);
-  BackButton(levels, select("mPlayPacks"));
+  Place(BackButton(levels, select("mPlayPacks")), kBack);
   Stretched(levels, "LevelsItems");
 
   // With the symbols setting on, each how-to picture shows them as a layer fitted over it.
@@ -256,103 +321,161 @@ void BuildMenus(Object& menu, Game& g) {
 
   Object& howTo = Screen(menu, "mHowTo");
   // The titles stand at the top of their rectangles, clear of the paragraph just below.
-  Text(howTo, "HowTo", "How to play", kCentre, true).Get<engine::Label>()->vAlign = VAlign::Top;
-  Paragraph(howTo, "Text1", "Drag round a cell to turn its ring.", VAlign::Bottom);
-  symbolsLayer(Picture(howTo, "Img1", "howto1", kBottomCentre, 0), "howto1_symbols");
-  Paragraph(howTo, "Text2", "Let go: the turn stays. Edge cells do not turn.", VAlign::Bottom);
-  symbolsLayer(Picture(howTo, "Img2", "howto_ring", kBottomCentre, 0), "howto_ring_symbols");
-  Text(howTo, "Text3", "Tap to go on");
-  MakeButton(howTo, "Continue", "", "", kBottomLeft, select("mHowTo2"));
+  Place(Text(howTo, "HowTo", "How to play", kCentre, true), kTitle).Get<engine::Label>()->vAlign =
+      VAlign::Top;
+  Place(Paragraph(howTo, "Text1", "Drag round a cell to turn its ring.", VAlign::Bottom),
+        At{T, 0.5f, 0.69f, 0.042f}, In{0.1f, 0.66f, 0.9f, 0.86f});
+  symbolsLayer(
+      Place(Picture(howTo, "Img1", "howto1", kBottomCentre, 0), In{0.5f, 0.44f, 0.9f, 0.75f}),
+      "howto1_symbols");
+  Place(
+      Paragraph(howTo, "Text2", "Let go: the turn stays. Edge cells do not turn.", VAlign::Bottom),
+      At{T, 0.5f, 0.69f, 0.042f}, In{0.05f, 0.29f, 0.95f, 0.49f});
+  symbolsLayer(
+      Place(Picture(howTo, "Img2", "howto_ring", kBottomCentre, 0), In{0.5f, 0.07f, 0.99f, 0.37f}),
+      "howto_ring_symbols");
+  // The line to go on, where the second how-to has its line to start.
+  Place(Text(howTo, "Text3", "Tap to go on"), At{T, 0.5f, 0.05f, 0.026f});
+  Place(MakeButton(howTo, "Continue", "", "", kBottomLeft, select("mHowTo2")), In{0, 0, 1, 1});
 
   Object& howTo2 = Screen(menu, "mHowTo2");
-  Text(howTo2, "HowTo", "How to win", kCentre, true).Get<engine::Label>()->vAlign = VAlign::Top;
-  Paragraph(howTo2, "Text1", "Gather a color into one group.", VAlign::Bottom);
-  symbolsLayer(Picture(howTo2, "Img1", "howto2", kBottomCentre, 0), "howto2_symbols");
-  Paragraph(howTo2, "Text2", "It leaves. The last color wins.", VAlign::Bottom);
-  Text(howTo2, "Text3", "Tap to start");
+  Place(Text(howTo2, "HowTo", "How to win", kCentre, true), kTitle).Get<engine::Label>()->vAlign =
+      VAlign::Top;
+  Place(Paragraph(howTo2, "Text1", "Gather a color into one group.", VAlign::Bottom),
+        At{T, 0.5f, 0.69f, 0.042f}, In{0.1f, 0.66f, 0.9f, 0.86f});
+  symbolsLayer(
+      Place(Picture(howTo2, "Img1", "howto2", kBottomCentre, 0), In{0.5f, 0.44f, 1.1f, 0.75f}),
+      "howto2_symbols");
+  Place(Paragraph(howTo2, "Text2", "It leaves. The last color wins.", VAlign::Bottom),
+        At{T, 0.5f, 0.69f, 0.042f}, In{0.1f, 0.29f, 0.9f, 0.49f});
+  Place(Text(howTo2, "Text3", "Tap to start"), At{T, 0.5f, 0.19f, 0.042f});
   // Starts the level chosen, or back to About when the rules were opened from there.
-  MakeButton(howTo2, "Continue", "", "", kBottomLeft, [&g] { g.MenuRulesContinue(); });
+  Place(MakeButton(howTo2, "Continue", "", "", kBottomLeft, [&g] { g.MenuRulesContinue(); }),
+        In{0, 0, 1, 1});
 
+  // The rows of best results are laid out as they are shown (menus/scores.cpp).
   Object& scores = Screen(menu, "mScores");
-  Text(scores, "Scores", "Best results", kCentre, true);
-  BackButton(scores, select("mMain"));
+  Place(Text(scores, "Scores", "Best results", kCentre, true), kTitle);
+  Place(BackButton(scores, select("mMain")), kBack);
   Stretched(scores, "ScoresItems");
   Text(scores, "Statistics", "").Get<engine::Label>()->color = kMuted;
 
   Object& settings = Screen(menu, "mSettings");
-  Text(settings, "Settings", "Settings", kCentre, true);
-  MakeButton(
-      settings, "Sound", "Sound", "", kRightMiddle, [&g] { g.MenuSound(MenuSoundStep); }, kText,
-      false);
-  MakeButton(
-      settings, "SoundVal", "2", "button", kLeftMiddle, [&g] { g.MenuSound(MenuSoundStep); },
-      kAccent);
-  MakeButton(settings, "Reset", "Reset progress", "", kCentre, [&g] { g.MenuResetAsk(); });
-  MakeButton(
-      settings, "Symbols", "Symbols", "", kRightMiddle, [&g] { g.MenuSymbols(MenuSymbolsToggle); },
-      kText, false);
-  MakeButton(
-      settings, "SymbolsVal", "Off", "button", kLeftMiddle,
-      [&g] { g.MenuSymbols(MenuSymbolsToggle); }, kText);
-  // Shown only where something can vibrate.
-  MakeButton(
-      settings, "Vibration", "Vibration", "", kRightMiddle,
-      [&g] { g.MenuVibration(MenuVibrationToggle); }, kText, false);
-  MakeButton(
-      settings, "VibrationVal", "", "button", kLeftMiddle,
-      [&g] { g.MenuVibration(MenuVibrationToggle); }, kAccent);
-  BackButton(settings, select("mMain"));
+  Place(Text(settings, "Settings", "Settings", kCentre, true), kTitle);
+  Place(MakeButton(
+            settings, "Sound", "Sound", "", kRightMiddle, [&g] { g.MenuSound(MenuSoundStep); },
+            kText, false),
+        At{B, 0.5f, 0.69f, 0.047f});
+  Place(MakeButton(
+            settings, "SoundVal", "2", "button", kLeftMiddle, [&g] { g.MenuSound(MenuSoundStep); },
+            kAccent),
+        At{B, 0.5f, 0.69f, 0.047f});
+  Place(MakeButton(settings, "Reset", "Reset progress", "", kCentre, [&g] { g.MenuResetAsk(); }),
+        At{B, 0.5f, 0.61f, 0.047f});
+  // Beyond the fixed screens of the first release: the symbols setting under the reset.
+  Place(MakeButton(
+            settings, "Symbols", "Symbols", "", kRightMiddle,
+            [&g] { g.MenuSymbols(MenuSymbolsToggle); }, kText, false),
+        At{B, 0.5f, 0.53f, 0.047f});
+  Place(MakeButton(
+            settings, "SymbolsVal", "Off", "button", kLeftMiddle,
+            [&g] { g.MenuSymbols(MenuSymbolsToggle); }, kText),
+        At{B, 0.5f, 0.53f, 0.047f});
+  // Then vibration under the symbols, shown only where something can vibrate.
+  Place(MakeButton(
+            settings, "Vibration", "Vibration", "", kRightMiddle,
+            [&g] { g.MenuVibration(MenuVibrationToggle); }, kText, false),
+        At{B, 0.5f, 0.45f, 0.047f});
+  Place(MakeButton(
+            settings, "VibrationVal", "", "button", kLeftMiddle,
+            [&g] { g.MenuVibration(MenuVibrationToggle); }, kAccent),
+        At{B, 0.5f, 0.45f, 0.047f});
+  Place(BackButton(settings, select("mMain")), kBack);
 
   Object& about = Screen(menu, "mAbout");
-  Text(about, "About", "About", kCentre, true);
-  Text(about, "Name", "Quorila");
-  Text(about, "Company", "A puzzle by Tamberlyn Games").Get<engine::Label>()->color = kMuted;
-  MakeButton(
-      about, "Email", "Write to us", "", kCentre, [&g] { g.MenuSendEmail(); }, kAccent, false);
+  Place(Text(about, "About", "About", kCentre, true), kTitle);
+  Place(Text(about, "Name", "Quorila " + g.player().version()), At{T, 0.5f, 0.69f, 0.047f});
+  Place(Text(about, "Company", "A puzzle by Tamberlyn Games"), At{T, 0.5f, 0.61f, 0.037f})
+      .Get<engine::Label>()
+      ->color = kMuted;
+  Place(
+      MakeButton(
+          about, "Email", "Write to us", "", kCentre, [&g] { g.MenuSendEmail(); }, kAccent, false),
+      At{B, 0.5f, 0.55f, 0.037f});
   // The rules again, under the how-to screen's own title.
-  MakeButton(about, "HowTo", howTo.FindChild("HowTo")->Get<engine::Label>()->text, "button",
-             kCentre, [&g] { g.MenuRules(); });
-  BackButton(about, select("mMain"));
+  Place(MakeButton(about, "HowTo", howTo.FindChild("HowTo")->Get<engine::Label>()->text, "button",
+                   kCentre, [&g] { g.MenuRules(); }),
+        At{B, 0.5f, 0.42f, 0.047f});
+  Place(BackButton(about, select("mMain")), kBack);
 
   Object& pause = Screen(menu, "mPause", 0.78f);
-  Text(pause, "Paused", "Paused", kCentre, true);
-  MakeButton(pause, "Resume", "Resume", "button", kCentre, [&g] { g.MenuResume(); });
-  MakeButton(pause, "Restart", "Restart", "button", kCentre, [&g] { g.MenuReplay(); });
-  MakeButton(pause, "Menu", "Menu", "button", kCentre, select("mMain"));
+  Place(Text(pause, "Paused", "Paused", kCentre, true), kTitle);
+  Place(MakeButton(pause, "Resume", "Resume", "button", kCentre, [&g] { g.MenuResume(); }),
+        At{B, 0.5f, 0.6f, 0.06f});
+  Place(MakeButton(pause, "Restart", "Restart", "button", kCentre, [&g] { g.MenuReplay(); }),
+        At{B, 0.5f, 0.5f, 0.06f});
+  Place(MakeButton(pause, "Menu", "Menu", "button", kCentre, select("mMain")),
+        At{B, 0.5f, 0.4f, 0.06f});
 
   Object& done = Screen(menu, "mLevelComplete", 0.82f);
   done.Add<ScreenFade>();
-  Text(done, "LevelComplete", "Level complete!", kCentre, true);
-  // Captions end at the middle; their values start just right of it.
-  for (auto [name, caption] :
-       {std::pair{"Scores", "Points"}, std::pair{"Time", "Time"}, std::pair{"Steps", "Steps"}}) {
-    Object& row = Text(done, name, caption, kRightMiddle);
+  Place(Text(done, "LevelComplete", "Level complete!", kCentre, true), kTitle);
+  // Captions end at the middle; their values, filled in when the level is won, start just right
+  // of it.
+  struct Row {
+    const char* name;
+    const char* caption;
+    float y;
+  };
+  for (Row r :
+       {Row{"Scores", "Points", 0.69f}, Row{"Time", "Time", 0.61f}, Row{"Steps", "Steps", 0.53f}}) {
+    Object& row = Place(Text(done, r.name, r.caption, kRightMiddle), At{T, 0.5f, r.y, 0.047f});
     row.Get<engine::Label>()->color = kMuted;
-    Object& val = Widget(row, "Val", kLeftMiddle);
+    Object& val = PlaceLater(Widget(row, "Val", kLeftMiddle), At{T, 0.56f, r.y, 0.047f, AlignLeft});
     AddLabel(val, "", HAlign::Left, VAlign::Middle, true);
   }
-  // A new best, the best to beat or a first win; the game words it.
-  Text(done, "Best", "", kCentre, true);
-  Text(done, "BestBefore", "").Get<engine::Label>()->color = kMuted;
-  MakeButton(done, "Next", "Next level", "button", kCentre, [&g] { g.MenuPlayNext(); });
-  MakeButton(done, "Replay", "Replay", "button", kCentre, [&g] { g.MenuReplay(); });
-  MakeButton(done, "Menu", "Menu", "button", kCentre, select("mMain"));
+  // A new best, the best to beat or a first win, which the game words, in the gap between the
+  // steps row and the first button, so that none of the screen's own items moves.
+  PlaceLater(Text(done, "Best", "", kCentre, true), At{T, 0.5f, 0.465f, 0.038f});
+  PlaceLater(Text(done, "BestBefore", ""), At{T, 0.5f, 0.423f, 0.028f})
+      .Get<engine::Label>()
+      ->color = kMuted;
+  // Without a next level the game moves the two below up into the places above them.
+  PlaceLater(MakeButton(done, "Next", "Next level", "button", kCentre, [&g] { g.MenuPlayNext(); }),
+             At{B, 0.5f, 0.35f, 0.06f});
+  PlaceLater(MakeButton(done, "Replay", "Replay", "button", kCentre, [&g] { g.MenuReplay(); }),
+             At{B, 0.5f, 0.25f, 0.06f});
+  PlaceLater(MakeButton(done, "Menu", "Menu", "button", kCentre, select("mMain")),
+             At{B, 0.5f, 0.15f, 0.06f});
+
+  // A question with its two answers side by side.
+  constexpr At kQuestion{T, 0.5f, 0.78f, 0.047f};
+  constexpr In kQuestionIn{0.05f, 0.55f, 0.95f, 0.8f};
+  constexpr At kYes{B, 0.27f, 0.45f, 0.047f}, kNo{B, 0.73f, 0.45f, 0.047f};
+  constexpr In kYesIn{0.27f, 0.42f, 0.57f, 0.52f}, kNoIn{0.73f, 0.42f, 1.03f, 0.52f};
 
   // The questions stand on a backdrop of their own, with no board showing through.
   Object& quit = Screen(menu, "mQuit");
-  Paragraph(quit, "Confirmation", "Leave Quorila? Your progress is saved.", VAlign::Middle);
-  MakeButton(quit, "Yes", "Yes", "button", kBottomCentre, [&g] { g.MenuQuit(); });
-  MakeButton(quit, "No", "No", "button", kBottomCentre, select("mMain"));
+  Place(Paragraph(quit, "Confirmation", "Leave Quorila? Your progress is saved.", VAlign::Middle),
+        kQuestion, kQuestionIn);
+  Place(MakeButton(quit, "Yes", "Yes", "button", kBottomCentre, [&g] { g.MenuQuit(); }), kYes,
+        kYesIn);
+  Place(MakeButton(quit, "No", "No", "button", kBottomCentre, select("mMain")), kNo, kNoIn);
 
   // Between the settings' reset button and the reset: one stray tap must not cost every result.
+  // Laid out as the quit question, its question a little higher over a line of warning.
   Object& reset = Screen(menu, "mReset");
-  Paragraph(reset, "Confirmation", "Reset all progress?", VAlign::Middle);
-  Paragraph(reset, "Warning", "Every best result is deleted and cannot be brought back.",
-            VAlign::Top)
+  Place(Paragraph(reset, "Confirmation", "Reset all progress?", VAlign::Middle), kQuestion,
+        In{0.05f, 0.62f, 0.95f, 0.8f});
+  Place(Paragraph(reset, "Warning", "Every best result is deleted and cannot be brought back.",
+                  VAlign::Top),
+        At{T, 0.5f, 0.6f, 0.03f}, In{0.08f, 0.53f, 0.92f, 0.615f})
       .Get<engine::Label>()
       ->color = kMuted;
-  MakeButton(reset, "Yes", "Yes", "button", kBottomCentre, [&g] { g.MenuReset(); });
-  MakeButton(reset, "No", "No", "button", kBottomCentre, [&g] { g.MenuResetNo(); });
+  Place(MakeButton(reset, "Yes", "Yes", "button", kBottomCentre, [&g] { g.MenuReset(); }), kYes,
+        kYesIn);
+  Place(MakeButton(reset, "No", "No", "button", kBottomCentre, [&g] { g.MenuResetNo(); }), kNo,
+        kNoIn);
 }
 
 }  // namespace
@@ -365,8 +488,9 @@ void BuildScene(engine::Player& player, const SceneOptions& options) {
   camera.SetPosition({0, 0, -10});
   camera.Add<engine::Camera>().background = kBackground;
 
-  player.CreateObject("Sound").Add<Peltavox>();
+  Peltavox& sound = player.CreateObject("Sound").Add<Peltavox>();
   Game& game = player.CreateObject("Game").Add<Game>();
+  game.peltavox = &sound;
   game.quitAsks = options.quitAsks;
   if (options.fps) player.CreateObject("FrameRate").Add<cam>();
   BuildTemplates(player, game);

@@ -1,6 +1,6 @@
 // Peltavox: the bridge to the sound plugin, a Java class reached through the engine's Java
-// bridge. The bridge's state is per player (what would be static fields), so one plugin object
-// serves the whole run and two players in one process never share it.
+// bridge. The scene makes one and hands it to the game, which plays through it; the plugin
+// object it makes serves the whole run.
 #pragma once
 
 #include <string>
@@ -18,22 +18,23 @@ inline constexpr std::string_view kSoundPluginClass =
 
 class Peltavox : public engine::ComponentOf<Peltavox> {
  public:
-  struct Shared {
-    Peltavox* instance = nullptr;
-    std::shared_ptr<engine::JavaClass> hostActivityClass;
-    engine::JavaObjectRef activityObj;
-    engine::JavaObjectRef soundObj;
-  };
-
   void Awake() override;
-  ~Peltavox() override;
+  // Nothing goes on sounding while the game is in the background, on any backend.
+  void OnApplicationPause(bool paused) override;
 
-  static int loadSound(engine::Player& player, const std::string& soundName);
-  static void unloadSound(engine::Player& player, int soundId);
-  static void playSound(engine::Player& player, int soundId, float volume);
-  static void pauseAll(engine::Player& player);
-  static void resumeAll(engine::Player& player);
-  static void stopAll(engine::Player& player);
+  int loadSound(const std::string& soundName);
+  void unloadSound(int soundId);
+  void playSound(int soundId, float volume);
+  void pauseAll();
+  void resumeAll();
+  void stopAll();
+
+ private:
+  engine::JavaValue Forward(std::string_view method, engine::JavaArgs args);
+
+  std::shared_ptr<engine::JavaClass> hostActivityClass_;
+  engine::JavaObjectRef activityObj_;
+  engine::JavaObjectRef soundObj_;
 };
 
 // Where the packaged sound files live, relative to the game's data folder.

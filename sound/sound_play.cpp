@@ -6,14 +6,14 @@ namespace quorila {
 
 void Game::SoundPlay(int id) {
   if (game_sound == 0) return;  // off sends nothing to the plugin at all
-  Peltavox::playSound(player(), soundsIds[id], static_cast<float>(game_sound) * 0.2f);
+  peltavox->playSound(soundsIds[id], static_cast<float>(game_sound) * 0.2f);
 }
 
 void Game::SoundWin() {
   if (game_sound == 0) return;
   // Not loaded with the two effects at start-up, which stay as they always were.
-  if (!soundWinId) soundWinId = Peltavox::loadSound(player(), "Win");
-  Peltavox::playSound(player(), *soundWinId, static_cast<float>(game_sound) * 0.2f);
+  if (!soundWinId) soundWinId = peltavox->loadSound("Win");
+  peltavox->playSound(*soundWinId, static_cast<float>(game_sound) * 0.2f);
 }
 
 }  // namespace quorila

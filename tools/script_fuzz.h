@@ -216,7 +216,19 @@ class Generator {
       case 10: {
         static const char* kKeys[] = {"left",  "right", "up", "down", "tab", "backtab", "return",
                                       "enter", "space", "q",  "e",    "u",   "h",       "escape"};
-        out.push_back(std::string("key ") + kKeys[Int(0, 13)]);
+        static const char* kPad[] = {"a",  "b",    "x",    "y",    "leftshoulder", "rightshoulder",
+                                     "up", "down", "left", "right"};
+        switch (Int(0, 2)) {
+          case 0:
+            out.push_back(std::string("key ") + kKeys[Int(0, 13)]);
+            break;
+          case 1:
+            out.push_back(std::string("keydown ") + kKeys[Int(0, 13)] +
+                          (Int(0, 1) ? " repeat" : ""));
+            break;
+          default:
+            out.push_back(std::string(Int(0, 1) ? "pad down " : "pad up ") + kPad[Int(0, 9)]);
+        }
         break;
       }
     }

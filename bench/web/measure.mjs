@@ -160,17 +160,18 @@ try {
                                oy + (gh - ((y - cam[1]) / k + gh / 2)) * scale];
       const times = [];
       let drawn = 0;
-      Module._quorila_touch(0, ...pixel(centreAt[0], centreAt[1]));
+      const game = window.quorila.game;
+      Module._quorila_finger(game, 0, 0, ...pixel(centreAt[0], centreAt[1]));
       for (let i = 0; i < 240; ++i) {
         const a = i * Math.PI / 30;
-        Module._quorila_touch(1, ...pixel(centreAt[0] + 1.5 * Math.sin(a),
-                                          centreAt[1] + 1.5 * Math.cos(a)));
+        Module._quorila_finger(game, 0, 1, ...pixel(centreAt[0] + 1.5 * Math.sin(a),
+                                                    centreAt[1] + 1.5 * Math.cos(a)));
         const t = performance.now();
-        drawn += Module._quorila_frame(1 / 60, 1);
+        drawn += Module._quorila_frame(game, 1 / 60, 1);
         gl.finish();
         times.push(performance.now() - t);
       }
-      Module._quorila_touch(3, ...pixel(centreAt[0], centreAt[1]));
+      Module._quorila_finger(game, 0, 2, ...pixel(centreAt[0], centreAt[1]));
       return {times: times.slice(20), pixels: [canvas.width, canvas.height], drawn};
     }, board.cells[centre].position, board.camera.position, board.camera.orthographicSize);
     console.log(`largest board at ${dpr}x (${cost.pixels.join(" x ")} pixels): median frame to ` +

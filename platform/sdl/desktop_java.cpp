@@ -11,9 +11,6 @@
 #include <map>
 #include <memory>
 
-#include "game/host_player.h"
-#include "sound/peltavox.h"
-
 namespace quorila::sdl {
 
 namespace {
@@ -158,9 +155,9 @@ int MixerVolume(float volume) {
   return static_cast<int>(std::lround(std::min(volume, 1.0f) * MIX_MAX_VOLUME));
 }
 
-void RegisterDesktopJava(engine::JavaBridge& java, std::string dataFolder,
-                         std::function<void()> moveTaskToBack) {
-  java.Register(std::string(kSoundPluginClass),
+void RegisterDesktopJava(engine::JavaBridge& java, const JavaClassNames& names,
+                         std::string dataFolder, std::function<void()> moveTaskToBack) {
+  java.Register(names.soundPlugin,
                 engine::MakeJavaClass([dataFolder](const engine::JavaArgs& args) {
                   if (args.size() != 2)
                     throw engine::JavaException(
@@ -170,8 +167,9 @@ void RegisterDesktopJava(engine::JavaBridge& java, std::string dataFolder,
                   engine::JavaObjectArg(args, 1);
                   return engine::JavaObjectRef(std::make_shared<SoundPlugin>(dataFolder));
                 }));
-  java.Register(std::string(kHostPlayerClass),
-                MakeHostPlayerClass(std::make_shared<HostActivity>(std::move(moveTaskToBack))));
+  java.Register(names.hostPlayer, engine::MakeJavaHolderClass(
+                                      names.activityField,
+                                      std::make_shared<HostActivity>(std::move(moveTaskToBack))));
 }
 
 }  // namespace quorila::sdl

@@ -180,24 +180,6 @@ bool SavePng(const engine::Bitmap& bitmap, const std::string& path, std::string*
   return png.Close(error);
 }
 
-bool OffscreenRenderer::SavePngAndClose(const std::string& path, std::string* error) {
-  if (!ok()) {
-    *error = impl_->error.empty() ? "quorila: cannot write " + path : impl_->error;
-    return false;
-  }
-  impl_->drawing.reset();
-  SDL_DestroyRenderer(impl_->renderer);
-  impl_->renderer = nullptr;
-  SDL_Surface* s = impl_->surface;
-  PngFile png(path, s->w, s->h, 3);
-  SDL_LockSurface(s);
-  for (int y = 0; y < s->h; ++y) png.Row([&](uint8_t* q) { SurfaceRowToRgb(s, y, q); });
-  SDL_UnlockSurface(s);
-  SDL_FreeSurface(s);
-  impl_->surface = nullptr;
-  return png.Close(error);
-}
-
 bool OffscreenRenderer::SavePngInStrips(const engine::DrawList& list, const std::string& path,
                                         std::string* error) {
   if (!ok()) {

@@ -42,11 +42,6 @@ class OffscreenRenderer {
   // The surface's pixels as straight RGB (3 channels) or RGBA (4), row 0 at the top.
   std::vector<uint8_t> ReadPixels(int channels) const;
   const RenderStats& stats() const;
-  // Saves what was drawn as a PNG and gives everything back: the textures before the encoder
-  // starts, the pixels after; the encoder takes the surface a row at a time, so the image is
-  // never copied. The renderer draws nothing more. On failure returns false with a one-line reason
-  // in `error`.
-  bool SavePngAndClose(const std::string& path, std::string* error);
   // Draws the list at its own size in strips of the surface's height, the surface being as wide
   // as the list's screen, and writes each strip's rows to a PNG before drawing the next: a
   // screenshot of a tall screen holds one strip of it. On failure returns false with a one-line

@@ -21,13 +21,6 @@ namespace quorila::sdl {
 
 namespace {
 
-constexpr float kLongestFrame = 0.1f;
-
-// A held d-pad walks on as a held arrow key does: the first step at once, the next after a
-// pause long enough for a single press, then steadily. The keyboard's repeat is the system's;
-// a gamepad has none of its own.
-constexpr Uint64 kPadRepeatDelayMs = 400, kPadRepeatIntervalMs = 100;
-
 bool InEnvironment(const char* variable) {
   const char* value = SDL_getenv(variable);
   return value && *value;
@@ -75,27 +68,15 @@ struct Window::Impl {
   SDL_Renderer* renderer = nullptr;
   std::unique_ptr<engine::DrawAssets> assets;
   std::unique_ptr<Renderer> drawing;
-  // What the window shows now; a frame that would draw the same is not drawn.
-  uint64_t shownVersion = 0;  // of the draw list on show (see Player::drawListVersion)
-  bool stale = true;          // exposed, resized or restored since: draw whatever the list
-  Uint64 lastTick = 0;        // when the last frame, drawn or not, was done
-  bool lastDrawn = false;     // whether that frame was drawn
+  Uint64 lastTick = 0;     // when the last frame, drawn or not, was done
+  bool lastDrawn = false;  // whether that frame was drawn
   long drawn = 0, skipped = 0;
   int gameWidth = 0, gameHeight = 0;
   bool minimised = false;
   bool quitAsked = false;  // the game has asked to end
   bool paused = false;     // what the game was last told
-  std::optional<SDL_FingerID> finger;
   std::vector<SDL_GameController*> controllers;
   bool gamepads = false;  // the controller subsystem is ours to quit
-  // The d-pad button held now, the pad it is on and when it steps next.
-  struct HeldPad {
-    SDL_JoystickID pad;
-    Uint8 button;
-    engine::Key key;
-    Uint64 next;
-  };
-  std::optional<HeldPad> held;
   Uint64 lastFrame = 0;
   // Frame pacing for when vsync does not hold the frames back (some drivers, Xvfb).
   Uint64 frequency = SDL_GetPerformanceFrequency();
@@ -157,7 +138,7 @@ struct Window::Impl {
         out.quit = true;
         break;
       case SDL_WINDOWEVENT:
-        OnWindowEvent(e.window.event, player, box);
+        OnWindowEvent(e.window.event, player, box, out);
         break;
       case SDL_APP_DIDENTERBACKGROUND:
       case SDL_APP_DIDENTERFOREGROUND:
@@ -185,13 +166,12 @@ struct Window::Impl {
         break;
       case SDL_CONTROLLERDEVICEADDED:
       case SDL_CONTROLLERDEVICEREMOVED:
-        OnController(e.type, e.cdevice.which);
+        OnController(e.type, e.cdevice.which, player.input());
         break;
       case SDL_CONTROLLERBUTTONDOWN:
-        OnControllerButton(e.cbutton, player.input());
-        break;
       case SDL_CONTROLLERBUTTONUP:
-        if (held && held->pad == e.cbutton.which && held->button == e.cbutton.button) held.reset();
+        if (std::optional<engine::PadButton> b = PadButtonOf(e.cbutton.button))
+          player.input().FeedPadButton(e.cbutton.which, *b, e.type == SDL_CONTROLLERBUTTONDOWN);
         break;
       default:
         break;
@@ -199,7 +179,7 @@ struct Window::Impl {
   }
 
   // Minimising is the application going to the background; restoring brings it back.
-  void OnWindowEvent(Uint8 event, engine::Player& player, Letterbox& box) {
+  void OnWindowEvent(Uint8 event, engine::Player& player, Letterbox& box, WindowEvents& out) {
     switch (event) {
       case SDL_WINDOWEVENT_MINIMIZED:
       case SDL_WINDOWEVENT_HIDDEN:
@@ -210,15 +190,15 @@ struct Window::Impl {
       case SDL_WINDOWEVENT_MAXIMIZED:
       case SDL_WINDOWEVENT_SHOWN:
         minimised = false;
-        stale = true;
+        out.redraw = true;
         SetPaused(player, false);
         break;
       case SDL_WINDOWEVENT_SIZE_CHANGED:
         box = Box();
-        stale = true;
+        out.redraw = true;
         break;
       case SDL_WINDOWEVENT_EXPOSED:
-        stale = true;
+        out.redraw = true;
         break;
       case SDL_WINDOWEVENT_LEAVE:  // no button shows the pointer once it has gone
         player.input().FeedMouseLeave();
@@ -226,59 +206,49 @@ struct Window::Impl {
       case SDL_WINDOWEVENT_FOCUS_LOST:
         // SDL keeps a pad's buttons from a window out of focus, so the letting go of a held
         // d-pad would never come.
-        held.reset();
+        player.input().FeedFocusLost();
         break;
       default:
         break;
     }
   }
 
-  // The game follows one finger: the first one down, until it lifts.
   void OnFinger(Uint32 type, const SDL_TouchFingerEvent& f, engine::Input& input,
                 const Letterbox& box) {
-    if (type == SDL_FINGERDOWN && !finger) finger = f.fingerId;
-    if (!finger || *finger != f.fingerId) return;
     int ow = 0, oh = 0;
     SDL_GetRendererOutputSize(renderer, &ow, &oh);
     engine::Vec2 at = box.ToGame(f.x * static_cast<float>(ow), f.y * static_cast<float>(oh));
     engine::TouchPhase phase = type == SDL_FINGERDOWN ? engine::TouchPhase::Began
                                : type == SDL_FINGERUP ? engine::TouchPhase::Ended
                                                       : engine::TouchPhase::Moved;
-    input.FeedTouch(phase, at);
-    if (type == SDL_FINGERUP) finger.reset();
+    input.FeedFinger(f.fingerId, phase, at);
   }
 
   void OnKey(const SDL_KeyboardEvent& key, engine::Input& input, WindowEvents& out) {
     // The desktop's own keys come before the game's: Ctrl+Q is no turn of the ring.
     if (key.keysym.sym == SDLK_q && (key.keysym.mod & KMOD_CTRL)) {
       out.quit = true;
+    } else if (std::optional<engine::Key> k = GameKey(key.keysym)) {
+      input.FeedKeyDown(*k, key.repeat != 0);
+    } else if (key.keysym.sym == SDLK_ESCAPE || key.keysym.sym == SDLK_AC_BACK) {
+      input.FeedBack(key.repeat != 0);
+    } else if (key.repeat) {
       return;
-    }
-    // A held arrow or Tab walks on; every other key acts once a press.
-    if (std::optional<engine::Key> k = GameKey(key.keysym); k) {
-      const bool walks = *k != engine::Key::Q && *k != engine::Key::E &&
-                         *k != engine::Key::Return && *k != engine::Key::Space &&
-                         *k != engine::Key::Undo && *k != engine::Key::Hint;
-      if (!key.repeat || walks) input.FeedKey(*k);
-      return;
-    }
-    if (key.repeat) return;
-    if (key.keysym.sym == SDLK_ESCAPE || key.keysym.sym == SDLK_AC_BACK)
-      input.FeedBack();
-    else if (key.keysym.sym == SDLK_F12)
+    } else if (key.keysym.sym == SDLK_F12) {
       out.screenshot = true;
-    else if (key.keysym.sym == SDLK_F11)
-      ToggleFullScreen();
+    } else if (key.keysym.sym == SDLK_F11) {
+      ToggleFullScreen(out);
+    }
   }
 
-  void ToggleFullScreen() {
+  void ToggleFullScreen(WindowEvents& out) {
     const bool on = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) == 0;
     if (SDL_SetWindowFullscreen(window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
       std::cerr << "quorila: cannot " << (on ? "go" : "leave") << " full screen: " << SDL_GetError()
                 << '\n';
       return;
     }
-    stale = true;
+    out.redraw = true;
     RememberFullScreen(on);
   }
 
@@ -316,63 +286,52 @@ struct Window::Impl {
     }
   }
 
-  // A gamepad plays as the keys do: the d-pad for the arrows, the shoulders for Q and E, A for
-  // Enter, B for the back key, Y to undo and X for a hint.
-  void OnControllerButton(const SDL_ControllerButtonEvent& b, engine::Input& input) {
-    if (b.button == SDL_CONTROLLER_BUTTON_B) {
-      input.FeedBack();
-      return;
-    }
-    std::optional<engine::Key> key = PadKey(b.button);
-    if (!key) return;
-    input.FeedKey(*key);
-    const bool walks = *key == engine::Key::Left || *key == engine::Key::Right ||
-                       *key == engine::Key::Up || *key == engine::Key::Down;
-    if (walks) held = HeldPad{b.which, b.button, *key, SDL_GetTicks64() + kPadRepeatDelayMs};
-  }
-
-  static std::optional<engine::Key> PadKey(Uint8 button) {
+  // SDL's game controller buttons under the engine's names; what they do is the engine's.
+  static std::optional<engine::PadButton> PadButtonOf(Uint8 button) {
+    using engine::PadButton;
     switch (button) {
-      case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
-        return engine::Key::Left;
-      case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
-        return engine::Key::Right;
-      case SDL_CONTROLLER_BUTTON_DPAD_UP:
-        return engine::Key::Up;
-      case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
-        return engine::Key::Down;
-      case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
-        return engine::Key::Q;
-      case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
-        return engine::Key::E;
       case SDL_CONTROLLER_BUTTON_A:
-        return engine::Key::Return;
-      case SDL_CONTROLLER_BUTTON_Y:
-        return engine::Key::Undo;
+        return PadButton::A;
+      case SDL_CONTROLLER_BUTTON_B:
+        return PadButton::B;
       case SDL_CONTROLLER_BUTTON_X:
-        return engine::Key::Hint;
+        return PadButton::X;
+      case SDL_CONTROLLER_BUTTON_Y:
+        return PadButton::Y;
+      case SDL_CONTROLLER_BUTTON_BACK:
+        return PadButton::Back;
+      case SDL_CONTROLLER_BUTTON_GUIDE:
+        return PadButton::Guide;
+      case SDL_CONTROLLER_BUTTON_START:
+        return PadButton::Start;
+      case SDL_CONTROLLER_BUTTON_LEFTSTICK:
+        return PadButton::LeftStick;
+      case SDL_CONTROLLER_BUTTON_RIGHTSTICK:
+        return PadButton::RightStick;
+      case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+        return PadButton::LeftShoulder;
+      case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+        return PadButton::RightShoulder;
+      case SDL_CONTROLLER_BUTTON_DPAD_UP:
+        return PadButton::DpadUp;
+      case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+        return PadButton::DpadDown;
+      case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+        return PadButton::DpadLeft;
+      case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+        return PadButton::DpadRight;
       default:
         return std::nullopt;
     }
   }
 
-  // One repeated step a poll at most, as the game takes one key a frame; a poll that comes late
-  // (a slow frame) does not make up the steps it missed.
-  void RepeatHeldPad(engine::Input& input) {
-    if (!held) return;
-    const Uint64 now = SDL_GetTicks64();
-    if (now < held->next) return;
-    input.FeedKey(held->key);
-    held->next = now + kPadRepeatIntervalMs;
-  }
-
   // Added carries the device index, removed the instance id.
-  void OnController(Uint32 type, Sint32 which) {
+  void OnController(Uint32 type, Sint32 which, engine::Input& input) {
     if (type == SDL_CONTROLLERDEVICEADDED) {
       if (SDL_GameController* c = SDL_GameControllerOpen(which)) controllers.push_back(c);
       return;
     }
-    if (held && held->pad == which) held.reset();
+    input.FeedPadGone(which);
     SDL_GameController* gone = SDL_GameControllerFromInstanceID(which);
     std::erase_if(controllers, [gone](SDL_GameController* c) {
       if (c != gone) return false;
@@ -438,7 +397,6 @@ WindowEvents Window::Poll(engine::Player& player) {
   // A minimised window has nothing to draw: wait for the next event instead of spinning.
   bool have = impl.minimised ? SDL_WaitEventTimeout(&e, 100) != 0 : SDL_PollEvent(&e) != 0;
   for (; have; have = SDL_PollEvent(&e) != 0) impl.Handle(e, player, box, out);
-  impl.RepeatHeldPad(player.input());
   out.quit = out.quit || impl.quitAsked;
   return out;
 }
@@ -448,13 +406,12 @@ float Window::NextFrameTime() {
   Uint64 last = impl_->lastFrame;
   impl_->lastFrame = now;
   if (last == 0) return 1.0f / 60;
-  return std::min(static_cast<float>(impl_->Seconds(now - last)), kLongestFrame);
+  return static_cast<float>(impl_->Seconds(now - last));
 }
 
-void Window::Present(const engine::DrawList& list, uint64_t version,
-                     const engine::Pictures& pictures) {
+void Window::Present(const engine::DrawList* changed, const engine::Pictures& pictures) {
   Impl& impl = *impl_;
-  if (!impl.stale && version == impl.shownVersion) {
+  if (!changed) {
     // Nothing moved: the window keeps showing the last frame, and the loop waits out the
     // refresh interval so that the game's logic still runs once a refresh, no more.
     ++impl.skipped;
@@ -471,9 +428,7 @@ void Window::Present(const engine::DrawList& list, uint64_t version,
     impl.lastWait = impl.Seconds(SDL_GetPerformanceCounter() - before);
     return;
   }
-  Draw(list, pictures);
-  impl.shownVersion = version;
-  impl.stale = false;
+  Draw(*changed, pictures);
   ++impl.drawn;
 }
 

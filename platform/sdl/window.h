@@ -16,6 +16,9 @@ namespace quorila::sdl {
 struct WindowEvents {
   bool quit = false;        // the window was closed, Ctrl+Q pressed or Quit called
   bool screenshot = false;  // the player asked for a screenshot (F12)
+  // Exposed, resized or restored: what the window showed is gone, so the next frame is drawn
+  // whatever it holds.
+  bool redraw = false;
 };
 
 // Why no window could be opened.
@@ -36,20 +39,19 @@ class Window {
   Window(const Window&) = delete;
   Window& operator=(const Window&) = delete;
 
-  // Hands every waiting event to the player, to apply in its next frame: the left mouse button
-  // and the pointer, touches, the game's keys, Escape and the back key, the gamepads' buttons
-  // (and the steps of a held d-pad), and minimising (the application going to the background)
-  // and restoring. The window's own keys act here: Ctrl+Q quits, F11 goes full screen and back
-  // (remembered for the next run), F12 asks for a screenshot.
+  // Hands every waiting event to the player's input as the facts it was, to apply in its next
+  // frame: the left mouse button and the pointer, fingers, the game's keys with SDL's repeat
+  // flag, Escape and the back key, the gamepads' buttons, and minimising (the application going
+  // to the background) and restoring. The window's own keys act here: Ctrl+Q quits, F11 goes
+  // full screen and back (remembered for the next run), F12 asks for a screenshot.
   WindowEvents Poll(engine::Player& player);
-  // Seconds since the previous call, from the high-resolution counter; a very long gap (a
-  // breakpoint, a suspended laptop) counts as a tenth of a second.
+  // Seconds since the previous call, from the high-resolution counter.
   float NextFrameTime();
-  // Draws the list letterboxed and shows it, at most once per refresh of the display; a list
-  // of the version on show (see Player::drawListVersion) is not drawn again (unless the window
-  // was exposed, resized or restored since), and the call only waits out the refresh. The
-  // pictures are prepared on first use and kept, so pass the same pictures every time.
-  void Present(const engine::DrawList& list, uint64_t version, const engine::Pictures& pictures);
+  // Draws the list letterboxed and shows it, at most once per refresh of the display; with no
+  // list (nothing changed) the window keeps what it shows and the call only waits out the
+  // refresh. The pictures are prepared on first use and kept, so pass the same pictures every
+  // time.
+  void Present(const engine::DrawList* changed, const engine::Pictures& pictures);
   void SetIcon(const engine::Bitmap& icon);
   // Starts listening to game controllers (the ones plugged in arrive as added). Finding them
   // takes a while, so the game asks once its first frame is on the screen.

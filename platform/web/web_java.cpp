@@ -9,7 +9,8 @@ namespace quorila::web {
 
 namespace {
 
-// The page's host object (Module.host, set up by quorila.js) does the work in JavaScript.
+// The page's host object (Module.host, set up by platform/web/shell/page.js) does the work in
+// JavaScript.
 EM_JS(int, web_sound_load, (const char* path),
       { return Module.host.loadSound(UTF8ToString(path)); });
 EM_JS(void, web_sound_unload, (int id), { Module.host.unloadSound(id); });

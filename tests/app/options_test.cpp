@@ -43,6 +43,12 @@ TEST(ParseOptions, EveryFlagLandsInItsField) {
   EXPECT_TRUE(window->help);
   EXPECT_FALSE(window->headless);
   EXPECT_FALSE(window->seed);
+
+  // The window takes a frame time too, in place of its clock's.
+  auto timed = Parse({"--dt", "0.1"}, &error);
+  ASSERT_TRUE(timed) << error;
+  EXPECT_TRUE(timed->dtGiven);
+  EXPECT_EQ(timed->dt, 0.1f);
 }
 
 TEST(ParseOptions, MistakesGetOneLineNamingTheFlag) {
@@ -69,7 +75,6 @@ TEST(ParseOptions, MistakesGetOneLineNamingTheFlag) {
       {{"--headless", "--level", "1", "2", "1"},
        "quorila: --level is for the window; a headless script uses 'level'"},
       {{"--script", "s.txt"}, "quorila: --script goes with --headless"},
-      {{"--dt", "0.5"}, "quorila: --dt goes with --headless; the window times its frames itself"},
       {{"--headless", "--screenshot", "s.png"},
        "quorila: --screenshot is for the window; a headless script uses 'screenshot'"},
       // The first mistake is the one reported.

@@ -250,20 +250,9 @@ TEST_F(GestureTest, TheClockRunsWithPlay) {
   EXPECT_EQ(game().txtTime->text, "0:03");
 }
 
-// The same gesture by the mouse, for a host that drives GamePlay_Mouse itself.
-class MouseDriver : public engine::ComponentOf<MouseDriver> {
- public:
-  Game* game = nullptr;
-  void Update() override {
-    if (game->state == StatePlay) game->GamePlay_Mouse();
-  }
-};
-
+// The same gesture by the mouse, which drives touch 0 on the desktop.
 TEST_F(GestureTest, TheMouseTurnsTheRingAsATouchDoes) {
   engine::Input& input = player().input();
-  input.SetMouseDrivesTouch(false);
-  player().CreateObject("Mouse").Add<MouseDriver>().game = &game();
-  Frames(1);
   input.FeedMouseButton(true, Screen(Home(kCentre)));
   Frames(1);
   EXPECT_EQ(game().sel, Seven(kCentre, kRing));

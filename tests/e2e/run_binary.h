@@ -94,7 +94,7 @@ inline pid_t Spawn(const std::vector<std::string>& argv, const SpawnOptions& o =
 // loads and unloads kept loaded, so that what they hold at exit is still reachable. Nothing in
 // other builds.
 inline std::vector<std::string> SanitizerEnv() {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(QUORILA_SANITIZE)
   std::string preload;
   for (const char* lib : {"libX11.so.6", "libGLX_mesa.so.0", "dri/swrast_dri.so"})
     for (const char* dir :

@@ -111,10 +111,12 @@ class Window : public ::testing::Test {
   // Where F12 saves: the Quorila folder in the pictures folder.
   fs::path Shots() const { return dir_ / "pictures" / "Quorila"; }
 
+  // The game's frames each take a tenth of a second of game time, so that its intro and
+  // animations pass in a few dozen frames rather than seconds of the clock.
   void StartGame(std::vector<std::string> flags, const std::vector<std::string>& env = {}) {
     std::vector<std::string> argv =
         QuorilaArgs({"--screen", std::to_string(kGameWidth) + "x" + std::to_string(kGameHeight),
-                     "--seed", "3", "--store", (dir_ / "progress.db").string()});
+                     "--seed", "3", "--store", (dir_ / "progress.db").string(), "--dt", "0.1"});
     argv.insert(argv.end(), flags.begin(), flags.end());
     gamePid_ = Spawn(argv, {.output = dir_ / "game", .cwd = dir_, .env = GameEnv(env)});
     ASSERT_GT(gamePid_, 0);
@@ -545,8 +547,9 @@ TEST_F(Window, LevelFlagGoesStraightToTheBoardOnAFirstRun) {
 // A still screen is not drawn again, but the game still runs every frame: the intro ends and
 // the main menu shows, after which the frames change nothing.
 TEST_F(Window, DrawsOnlyTheFramesThatChange) {
-  // The intro takes about five seconds; the rest of the frames show the still main menu.
-  StartGame({"--fps", "--frames", "420"});
+  // The intro takes 45 frames of a tenth of a second, fading in and out over 20 of them; the
+  // rest of the frames show the still main menu.
+  StartGame({"--fps", "--frames", "120"});
   EXPECT_EQ(Wait(gamePid_), 0) << ReadFile(dir_ / "game.err");
   gamePid_ = -1;
   std::string err = ReadFile(dir_ / "game.err");
@@ -554,8 +557,9 @@ TEST_F(Window, DrawsOnlyTheFramesThatChange) {
   ASSERT_NE(at, std::string::npos) << err;
   long drawn = std::stol(err.substr(err.rfind(' ', at - 1) + 1));
   long unchanged = std::stol(err.substr(at + 15));
-  EXPECT_GT(drawn, 100) << err;  // the intro moves every frame
-  EXPECT_GT(unchanged, 0) << err;
+  EXPECT_GT(drawn, 20) << err;  // the intro's fades move every frame
+  EXPECT_GT(unchanged, 60) << err;
+  EXPECT_EQ(drawn + unchanged, 120) << err;
 }
 
 // The window's own flag for a level, checked without a display: its mistakes are caught before

@@ -68,7 +68,16 @@ std::string ReadFile(const std::string& path) {
 
 // --- UTF-8 -------------------------------------------------------------------------------------
 
-TEST(Utf8Test, DecodesValidAndReplacesInvalidSequences) {
+// The code points a text is laid out as: what the UTF-8 decoder made of it.
+std::u32string Decoded(const Font& font, std::string_view text) {
+  std::u32string out;
+  for (const PlacedGlyph& g :
+       LayOutText(font, text, 20, 1e6f, 100, HAlign::Left, VAlign::Top, false).glyphs)
+    out.push_back(g.cp);
+  return out;
+}
+
+TEST_F(FontTest, TextIsDecodedFromUtf8WithInvalidSequencesReplaced) {
   const char32_t R = 0xFFFD;
   struct Case {
     const char* name;
@@ -112,7 +121,11 @@ TEST(Utf8Test, DecodesValidAndReplacesInvalidSequences) {
       {"beyond U+10FFFF", "\xF4\x90\x80\x80", {R, R, R, R}},
       {"five-byte lead", "\xF8\x88\x80\x80\x80", {R, R, R, R, R}},
   };
-  for (const Case& c : cases) EXPECT_EQ(DecodeUtf8(c.bytes), c.expected) << c.name;
+  for (const Case& c : cases) {
+    std::u32string placed = c.expected;  // a space moves the pen and places no glyph
+    std::erase(placed, U' ');
+    EXPECT_EQ(Decoded(font(), c.bytes), placed) << c.name;
+  }
 }
 
 // --- Loading -----------------------------------------------------------------------------------
@@ -206,9 +219,7 @@ TEST_F(FontTest, VerticalMetricsAreSaneAndScale) {
   const Font& f = font();
   EXPECT_GT(f.Ascent(100), 50);
   EXPECT_LT(f.Ascent(100), 130);
-  EXPECT_GT(f.Descent(100), 5);
-  EXPECT_LT(f.Descent(100), 60);
-  EXPECT_GE(f.LineHeight(100), f.Ascent(100) + f.Descent(100) - 1e-3f);
+  EXPECT_GT(f.LineHeight(100), f.Ascent(100) + 5) << "room below the baseline";
   EXPECT_NEAR(f.LineHeight(37), f.LineHeight(100) * 0.37f, 1e-3f);
   EXPECT_NEAR(f.Ascent(12), f.Ascent(48) / 4, 1e-4f);
 }

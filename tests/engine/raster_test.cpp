@@ -189,7 +189,10 @@ TEST(RasterBlend, SourceOverInStraightAlpha) {
       {"nothing over nothing", {0, 0, 0, 0}, {1, 1, 1, 0}, {0, 0, 0, 0}},
   };
   for (const BlendCase& c : cases) {
-    Color out = BlendOver(c.dst, c.src);
+    Canvas canvas(4, 4);
+    canvas.Clear(c.dst);
+    canvas.FillPolygon(Rect(0, 0, 4, 4), c.src);
+    Color out = canvas.Pixel(1, 1);
     EXPECT_NEAR(out.r, c.out.r, 1e-5f) << c.name;
     EXPECT_NEAR(out.g, c.out.g, 1e-5f) << c.name;
     EXPECT_NEAR(out.b, c.out.b, 1e-5f) << c.name;
@@ -197,18 +200,8 @@ TEST(RasterBlend, SourceOverInStraightAlpha) {
   }
 }
 
-TEST(RasterBlend, CanvasFillsBlendLikeBlendOver) {
+TEST(RasterBlend, EdgesAndLayersBlendAsSourceOver) {
   Color dst{0.1f, 0.5f, 0.9f, 0.6f}, src{0.8f, 0.3f, 0.2f, 0.7f};
-  Canvas canvas(8, 8);
-  canvas.Clear(dst);
-  canvas.FillPolygon(Rect(0, 0, 8, 8), src);
-  Color expected = BlendOver(dst, src);
-  Color got = canvas.Pixel(3, 3);
-  EXPECT_NEAR(got.r, expected.r, 1e-5f);
-  EXPECT_NEAR(got.g, expected.g, 1e-5f);
-  EXPECT_NEAR(got.b, expected.b, 1e-5f);
-  EXPECT_NEAR(got.a, expected.a, 1e-5f);
-
   // A half-covered pixel blends the colour at half its alpha, not a darkened colour.
   Canvas edge(8, 8);
   edge.FillPolygon(Rect(2.5f, 0, 8, 8), Color{1, 0, 0, 1});
@@ -228,7 +221,10 @@ TEST(RasterBlend, CanvasFillsBlendLikeBlendOver) {
   layer.FillPolygon(Rect(0, 0, 8, 8), src);
   base.Draw(layer, 0.5f);
   Color drawn = base.Pixel(4, 4);
-  Color halfSrc = BlendOver(dst, {src.r, src.g, src.b, src.a * 0.5f});
+  Canvas direct(8, 8);
+  direct.Clear(dst);
+  direct.FillPolygon(Rect(0, 0, 8, 8), Color{src.r, src.g, src.b, src.a * 0.5f});
+  Color halfSrc = direct.Pixel(4, 4);
   EXPECT_NEAR(drawn.r, halfSrc.r, 1e-5f);
   EXPECT_NEAR(drawn.a, halfSrc.a, 1e-5f);
 }
@@ -282,24 +278,16 @@ TEST(RasterEffects, BlurSpreadsAndKeepsTheTotal) {
   Canvas canvas(60, 60);
   canvas.FillPolygon(Rect(28, 28, 32, 32), Color{1, 0.5f, 0, 1});
   double before = AlphaSum(canvas);
-  canvas.Blur(4);
+  canvas.BlurCoverage(4);
   EXPECT_NEAR(AlphaSum(canvas), before, before * 0.002);
   EXPECT_LT(canvas.Pixel(30, 30).a, 0.5f);
   EXPECT_GT(canvas.Pixel(36, 30).a, 0.01f);
-  EXPECT_NEAR(canvas.Pixel(36, 30).g / canvas.Pixel(36, 30).r, 0.5f, 0.01f) << "hue kept";
+  EXPECT_NEAR(canvas.Pixel(36, 30).g, 1, 1e-5f) << "the blurred alpha is left white";
   EXPECT_NEAR(canvas.Pixel(30, 30).a, canvas.Pixel(29, 29).a, 0.05f) << "symmetric";
 
-  // The coverage-only blur spreads alpha exactly as the full blur does, and leaves white.
-  Canvas full(60, 60), coverage(60, 60);
-  for (Canvas* c : {&full, &coverage}) c->FillCircle({20, 25}, 6, Color{0.2f, 0.6f, 1, 0.8f});
-  full.Blur(3);
+  Canvas coverage(60, 60);
+  coverage.FillCircle({20, 25}, 6, Color{0.2f, 0.6f, 1, 0.8f});
   coverage.BlurCoverage(3);
-  for (int x = 8; x < 34; x += 3) {
-    EXPECT_NEAR(coverage.Pixel(x, 25).a, full.Pixel(x, 25).a, 1e-5f) << x;
-    if (coverage.Pixel(x, 25).a > 0.01f) {
-      EXPECT_NEAR(coverage.Pixel(x, 25).b, 1, 1e-5f) << x;
-    }
-  }
   Canvas shadow(60, 60);
   shadow.Clear(Color{1, 1, 1, 1});
   shadow.FillMask(coverage, Color{0, 0, 0, 1}, 0.5f);

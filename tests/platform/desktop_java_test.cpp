@@ -8,11 +8,11 @@
 #include <filesystem>
 #include <string>
 
-#include "game/host_player.h"
-#include "sound/peltavox.h"
-
 namespace quorila::sdl {
 namespace {
+
+// The backend knows the classes only by the names it is handed.
+const JavaClassNames kNames{"test.SoundPlugin", "test.HostPlayer", "current"};
 
 // The build puts the generated effects next to the binary.
 std::string BuildDataFolder() {
@@ -24,10 +24,10 @@ class DesktopJava : public ::testing::Test {
   // Runs with the audio driver given (SDL reads it when the plugin opens the audio).
   engine::JavaObjectRef MakePlugin(const char* audioDriver) {
     setenv("SDL_AUDIODRIVER", audioDriver, 1);
-    RegisterDesktopJava(java_, BuildDataFolder(), [this] { ++minimised_; });
+    RegisterDesktopJava(java_, kNames, BuildDataFolder(), [this] { ++minimised_; });
     activity_ = std::get<engine::JavaObjectRef>(
-        java_.FindClass(kHostPlayerClass)->GetStatic(kHostActivityField));
-    return java_.New(kSoundPluginClass, {int32_t{5}, activity_});
+        java_.FindClass(kNames.hostPlayer)->GetStatic(kNames.activityField));
+    return java_.New(kNames.soundPlugin, {int32_t{5}, activity_});
   }
   void TearDown() override { unsetenv("SDL_AUDIODRIVER"); }
 
@@ -68,8 +68,8 @@ TEST_F(DesktopJava, PluginRefusesWhatJavaWouldRefuse) {
   EXPECT_THROW(plugin->Call("playSound", {int32_t{1}}), engine::JavaException);
   EXPECT_THROW(plugin->Call("loadSound", {int32_t{1}}), engine::JavaException);
   EXPECT_THROW(plugin->Call("setVolume", {0.5f}), engine::JavaException);
-  EXPECT_THROW(java_.New(kSoundPluginClass, {int32_t{5}}), engine::JavaException);
-  EXPECT_THROW(java_.New(kSoundPluginClass, {activity_, int32_t{5}}), engine::JavaException);
+  EXPECT_THROW(java_.New(kNames.soundPlugin, {int32_t{5}}), engine::JavaException);
+  EXPECT_THROW(java_.New(kNames.soundPlugin, {activity_, int32_t{5}}), engine::JavaException);
 }
 
 TEST_F(DesktopJava, ActivityMovesTheTaskToTheBack) {
@@ -78,7 +78,8 @@ TEST_F(DesktopJava, ActivityMovesTheTaskToTheBack) {
   EXPECT_EQ(minimised_, 1);
   EXPECT_THROW(activity_->Call("moveTaskToBack", {}), engine::JavaException);
   EXPECT_THROW(activity_->Call("finish", {}), engine::JavaException);
-  EXPECT_THROW(java_.FindClass(kHostPlayerClass)->GetStatic("mainActivity"), engine::JavaException);
+  EXPECT_THROW(java_.FindClass(kNames.hostPlayer)->GetStatic("mainActivity"),
+               engine::JavaException);
   EXPECT_EQ(minimised_, 1);
 }
 

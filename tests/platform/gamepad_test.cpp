@@ -1,20 +1,17 @@
-// The desktop's gamepad, through the real window: a virtual game controller attached to SDL, its
-// buttons set as a player's thumbs would, and the events SDL makes of them pumped through
-// Window::Poll into the running game. The window draws into nothing (SDL's offscreen driver), so
-// no display is needed.
+// The desktop's gamepad and keys, through the real window: a virtual game controller attached
+// to SDL, its buttons set as a player's thumbs would, and the events SDL makes of them (and of
+// keys) pumped through Window::Poll into the running game. The window draws into nothing (SDL's
+// offscreen driver), so no display is needed.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
 #include <dlfcn.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -27,7 +24,6 @@ namespace quorila::testing {
 namespace {
 
 using engine::Key;
-using namespace std::chrono_literals;
 
 // Every key the game reads, frame by frame.
 class KeyLog : public engine::ComponentOf<KeyLog> {
@@ -45,7 +41,7 @@ class KeyLog : public engine::ComponentOf<KeyLog> {
 // SDL unloads them, so that what they hold at exit is still reachable and not reported as a leak
 // of an unknown module (the other tests do the same with LD_PRELOAD, see SanitizerEnv).
 void KeepGlLoaded() {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(QUORILA_SANITIZE)
   for (const char* lib : {"libEGL_mesa.so.0", "libEGL.so.1", "dri/swrast_dri.so"})
     for (const char* dir : {"", "/usr/lib/x86_64-linux-gnu/", "/usr/lib/aarch64-linux-gnu/"})
       if (dlopen((std::string(dir) + lib).c_str(), RTLD_NOW | RTLD_NODELETE)) break;
@@ -269,31 +265,34 @@ TEST_F(GamepadTest, TheKeyboardsUndoAndHintKeysReachTheGame) {
   EXPECT_EQ(*keys, (std::vector<Key>{Key::Undo, Key::Undo, Key::Undo, Key::Hint}));
 }
 
-// A held d-pad walks on as a held arrow does; a held A or shoulder acts once. Letting go, the
+// A held d-pad walks on as a held arrow does, on the game's frame time: the first step at once,
+// the next 0.4 s later, then one every 0.1 s; a held A or shoulder acts once. Letting go, the
 // window losing the focus or pulling the pad out while it is held stops the walk.
 TEST_F(GamepadTest, AHeldDpadWalksOnUntilLetGo) {
   Start();
   auto keys = LogKeys();
-  auto hold = [this](std::chrono::milliseconds time) {
-    for (auto until = std::chrono::steady_clock::now() + time;
-         std::chrono::steady_clock::now() < until; std::this_thread::sleep_for(10ms))
-      Step();
+  auto hold = [this](int frames) {
+    for (int i = 0; i < frames; ++i) Step();
   };
   Set(SDL_CONTROLLER_BUTTON_A, true);
-  hold(700ms);
+  hold(60);
   Set(SDL_CONTROLLER_BUTTON_A, false);
   EXPECT_EQ(*keys, std::vector<Key>{Key::Return});
 
   keys->clear();
-  Set(SDL_CONTROLLER_BUTTON_DPAD_DOWN, true);
-  hold(700ms);  // past the pause before the walk, and a few steps on
+  Set(SDL_CONTROLLER_BUTTON_DPAD_DOWN, true);  // its first frame
+  hold(23);
+  EXPECT_EQ(keys->size(), 1u) << "a pause long enough for a single press";
+  hold(1);
+  EXPECT_EQ(keys->size(), 2u) << "0.4 s on, the second step";
+  hold(5);
+  EXPECT_EQ(keys->size(), 2u);
+  hold(1);
+  EXPECT_EQ(keys->size(), 3u) << "then a step a tenth of a second";
   Set(SDL_CONTROLLER_BUTTON_DPAD_DOWN, false);
-  EXPECT_GE(keys->size(), 3u);
-  EXPECT_LE(keys->size(), 8u) << "a step a tenth of a second, no faster";
-  EXPECT_EQ(std::count(keys->begin(), keys->end(), Key::Down), std::ssize(*keys));
-  const size_t walked = keys->size();
-  hold(300ms);
-  EXPECT_EQ(keys->size(), walked) << "let go, it stops";
+  EXPECT_EQ(*keys, std::vector<Key>(3, Key::Down));
+  hold(30);
+  EXPECT_EQ(keys->size(), 3u) << "let go, it stops";
 
   // SDL passes nothing on to a window out of focus, the letting go neither.
   keys->clear();
@@ -302,15 +301,38 @@ TEST_F(GamepadTest, AHeldDpadWalksOnUntilLetGo) {
   away.type = SDL_WINDOWEVENT;
   away.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
   ASSERT_EQ(SDL_PushEvent(&away), 1) << SDL_GetError();
-  hold(700ms);
+  hold(60);
   EXPECT_EQ(*keys, std::vector<Key>{Key::Up}) << "out of focus, it stops";
   Set(SDL_CONTROLLER_BUTTON_DPAD_UP, false);
 
   keys->clear();
   Set(SDL_CONTROLLER_BUTTON_DPAD_LEFT, true);
   Unplug();
-  hold(700ms);
+  hold(60);
   EXPECT_EQ(*keys, std::vector<Key>{Key::Left}) << "pulled out, it stops";
+}
+
+// The keyboard through the same window: SDL's repeat flag reaches the game with each key, so a
+// held Q or E acts once while a held arrow walks on.
+TEST_F(GamepadTest, KeysReachTheGameWithSdlsRepeatFlag) {
+  Start();
+  auto keys = LogKeys();
+  auto key = [this](SDL_Keycode code, bool repeat) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.state = SDL_PRESSED;
+    e.key.repeat = repeat ? 1 : 0;
+    e.key.keysym.sym = code;
+    ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+    Step();
+  };
+  for (SDL_Keycode code : {SDLK_q, SDLK_e, SDLK_RETURN, SDLK_DOWN}) {
+    key(code, false);
+    key(code, true);
+    key(code, true);
+  }
+  EXPECT_EQ(*keys,
+            (std::vector<Key>{Key::Q, Key::E, Key::Return, Key::Down, Key::Down, Key::Down}));
 }
 
 }  // namespace

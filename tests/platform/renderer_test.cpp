@@ -403,13 +403,16 @@ TEST_P(RendererText, RenderersSharingAssetsRasterizeAGlyphOnceForAll) {
 
 TEST_P(RendererText, AtlasGrowsByPagesAndKeepsEveryGlyph) {
   std::string many;
-  for (char32_t cp = 0x21; cp < 0x7F; ++cp) many += static_cast<char>(cp);
+  std::set<char32_t> distinct;
+  for (char32_t cp = 0x21; cp < 0x7F; ++cp) {
+    many += static_cast<char>(cp);
+    distinct.insert(cp);
+  }
   for (char32_t cp = 0xC0; cp < 0x180; ++cp) {
     many += static_cast<char>(0xC0 | (cp >> 6));
     many += static_cast<char>(0x80 | (cp & 0x3F));
+    distinct.insert(cp);
   }
-  std::set<char32_t> distinct;
-  for (char32_t cp : engine::DecodeUtf8(many)) distinct.insert(cp);
 
   sdl::OffscreenRenderer r(420, 120, none_, blits());
   DrawList list = List(420, 120);

@@ -178,14 +178,6 @@ TEST_F(SavedProgressTest, ResetWipesScoresButKeepsTimesAndTheVolume) {
   EXPECT_EQ(game().game_sound, 4);
 }
 
-TEST_F(SavedProgressTest, PlainReadAndWriteOfOneKey) {
-  engine::KeyValueStore& store = StartWith({{"x", 7}});
-  EXPECT_EQ(game().SavesGet("x"), 7);
-  EXPECT_EQ(game().SavesGet("absent"), 0);
-  game().SavesSet("y", -3);
-  EXPECT_EQ(store.GetInt("y", 99), -3);
-}
-
 TEST_F(SavedProgressTest, ABestAndItsTimeAreSavedInOneWrite) {
   // Two writes would let a kill between them leave a best dated 1970.
   auto log = std::make_unique<BatchLog>();

@@ -50,19 +50,19 @@ TEST_F(SoundTest, VolumeFollowsTheSettingAndOffSendsNothing) {
   EXPECT_EQ(PlayCalls().size(), before);
 }
 
-TEST_F(SoundTest, ASecondBridgeRemovesItselfAndTheFirstKeepsServing) {
+// What plays is paused while the game is in the background and resumed when it comes back.
+TEST_F(SoundTest, TheBackgroundPausesTheSoundsAndComingBackResumesThem) {
   StartGame();
-  auto& shared = player().Shared<Peltavox::Shared>();
-  Peltavox* first = shared.instance;
-  ASSERT_NE(first, nullptr);
-  auto plugin = shared.soundObj;
-  engine::Object& extra = player().CreateObject("Second");
-  extra.Add<Peltavox>();
-  Frames(1);
-  EXPECT_EQ(shared.instance, first);
-  EXPECT_EQ(shared.soundObj, plugin);
-  EXPECT_EQ(extra.Get<Peltavox>(), nullptr) << "only the component goes";
-  EXPECT_EQ(player().Find("Second"), &extra);
+  auto methods = [this] {
+    std::vector<std::string> out;
+    for (auto& c : session().plugin()->calls())
+      if (c.method != "loadSound" && c.method != "playSound") out.push_back(c.method);
+    return out;
+  };
+  player().SetApplicationPaused(true);
+  EXPECT_EQ(methods(), std::vector<std::string>{"pauseAll"});
+  player().SetApplicationPaused(false);
+  EXPECT_EQ(methods(), (std::vector<std::string>{"pauseAll", "resumeAll"}));
 }
 
 }  // namespace

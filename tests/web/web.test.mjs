@@ -397,23 +397,17 @@ test("links open in a new tab, mouse and keys drive the menus, back on the main 
 });
 
 // A gamepad the test holds: navigator.getGamepads answers with one pad in the standard mapping
-// whose buttons the test sets, and the keys the page hands the game are logged.
+// whose buttons the test sets.
 async function fakePad(page) {
   await page.evaluate(() => {
     const buttons = Array.from({length: 17}, () => ({pressed: false, touched: false, value: 0}));
     const pad = {index: 0, id: "Test pad", connected: true, mapping: "standard", buttons,
                  axes: [0, 0, 0, 0], timestamp: 0};
-    window.testPad = {pad, keys: [], plugged: true};
+    window.testPad = {pad, plugged: true};
     Object.defineProperty(navigator, "getGamepads", {
       configurable: true,
       value: () => [window.testPad.plugged ? pad : null, null, null, null],
     });
-    // Emscripten's first call of an export puts the export itself in its place, so the log is
-    // kept in front of whatever is put there.
-    let inner = Module._quorila_key;
-    const outer = (k) => { window.testPad.keys.push(k); return inner(k); };
-    Object.defineProperty(Module, "_quorila_key", {configurable: true, get: () => outer,
-                                                   set: (f) => { inner = f; }});
   });
   const set = (button, down) => page.evaluate((b, d) => {
     Object.assign(window.testPad.pad.buttons[b], {pressed: d, value: d ? 1 : 0});
@@ -426,7 +420,6 @@ async function fakePad(page) {
       await set(button, false);
       await frames(page, 2);
     },
-    keys: () => page.evaluate(() => window.testPad.keys.splice(0)),
     unplug: () => page.evaluate(() => { window.testPad.plugged = false; }),
   };
   return pad;
@@ -456,29 +449,28 @@ test("a gamepad plays as on the desktop: the d-pad walks, A presses, B is the ba
   await pad.press(B);
   await mainMenu(page);
 
-  // A press is one key however long it is held; a held d-pad walks on, a step a tenth of a
-  // second at most, and stops when let go.
-  await pad.keys();
-  await pad.set(RIGHT_SHOULDER, true);
-  await held(700);
-  await pad.set(RIGHT_SHOULDER, false);
-  await frames(page, 2);
-  assert.deepEqual(await pad.keys(), [9]);
+  // A held d-pad walks on past the next button and stops when let go; a pad pulled out while
+  // held lets go too. (How it walks, to the frame, the runner's tests read.)
+  const focus = async () => (await run(page, "")).game.keyFocus;
+  assert.equal(await focus(), "Canvas/Menu/mMain/Play");
   await pad.set(DOWN, true);
   await held(700);
   await pad.set(DOWN, false);
   await frames(page, 2);
-  const walked = await pad.keys();
-  assert.ok(walked.length >= 3 && walked.length <= 8, `${walked.length} steps`);
-  assert.ok(walked.every((k) => k === 3), walked.join());
+  const walked = await focus();
+  assert.ok(!["Canvas/Menu/mMain/Play", "Canvas/Menu/mMain/Scores"].includes(walked), walked);
+  await pad.press(UP);
+  const back = await focus();
+  assert.notEqual(back, walked);
   await held(300);
-  assert.deepEqual(await pad.keys(), [], "let go, it stops");
-  // A pad pulled out while held lets go too.
+  assert.equal(await focus(), back, "let go, it stops");
   await pad.set(UP, true);
   await frames(page, 2);
   await pad.unplug();
+  const once = await focus();
+  assert.notEqual(once, back);
   await held(700);
-  assert.deepEqual(await pad.keys(), [2]);
+  assert.equal(await focus(), once, "pulled out, it stops");
   await page.evaluate(() => { window.testPad.plugged = true; });
   await pad.set(UP, false);
   await frames(page, 2);
@@ -493,15 +485,27 @@ test("a gamepad plays as on the desktop: the d-pad walks, A presses, B is the ba
     await pad.press(button);
     assert.notEqual((await run(page, "")).game.keyCursor, from, `d-pad ${button} moves`);
   }
+  // A shoulder held a while turns the ring a sixth, once.
   for (const [shoulder, sector] of [[RIGHT_SHOULDER, 1], [LEFT_SHOULDER, 5]]) {
     const steps = (await run(page, "")).game.game_stepsTotal;
-    await pad.press(shoulder);
+    await pad.set(shoulder, true);
+    await held(700);
+    await pad.set(shoulder, false);
+    await frames(page, 2);
     snap = await until(page, (s) => s.game.sel.length === 7 && s.game.rotSector === sector,
                        "the ring held turned");
     await pad.press(A);
     snap = await until(page, (s) => s.game.sel.length === 0, "the ring let go");
     assert.equal(snap.game.game_stepsTotal, steps + 1);
   }
+  // A held E repeats in the browser as on the desktop; the game takes its first press only.
+  for (let i = 0; i < 3; ++i) await page.keyboard.down("e");
+  await page.keyboard.up("e");
+  await until(page, (s) => s.game.sel.length === 7, "the ring held by E");
+  await frames(page, 5);
+  assert.equal((await run(page, "")).game.rotSector, 1, "a held E turns once");
+  await page.keyboard.press("Enter");
+  await until(page, (s) => s.game.sel.length === 0, "the ring let go by Enter");
   await pad.press(B);
   snap = await until(page, (s) => s.game.activeMenu === "mPause", "the pause screen by B");
   assert.equal(snap.game.state, 10);

@@ -2,7 +2,9 @@
 // back key, the page's visibility as the application pause, Web Audio for the sound plugin,
 // links, and the headless runner's script interface as window.quorila. The game itself is
 // quorila.js/.wasm (app/web_main.cpp), which calls back into Module.host; what the page shows
-// around it (loading, failure, updates) is boot.js's.
+// around it (loading, failure, updates) is boot.js's. The page hands the game the events as
+// they come (a key's name and repeat flag, a finger, how a pad's buttons stand); what they do
+// in play is the game engine's to decide, as on the desktop.
 "use strict";
 (function () {
   const params = new URLSearchParams(location.search);
@@ -17,10 +19,11 @@
   const DEFAULT_DPR_CAP = 0;
   const dprCap = /^\d+(\.\d+)?$/.test(params.get("dpr") || "") ? +params.get("dpr")
                                                                 : DEFAULT_DPR_CAP;
-  const PHASE = {touchstart: 0, touchmove: 1, touchend: 3, touchcancel: 4};
+  const PHASE = {touchstart: 0, touchmove: 1, touchend: 2, touchcancel: 3};
 
   let screen = [0, 0], frameTimes = [];
-  let started = false, firstFrameAt = 0, lastTime = 0, touchId = null, mouseDown = false;
+  let game = 0;  // the game quorila_start made, handed to every call
+  let started = false, firstFrameAt = 0, lastTime = 0, mouseDown = false;
   let audio = null, nextSound = 1, noticed = false, played = 0;
   const buffers = new Map(), playing = new Set(), wanted = new Set();
   let pending = [];  // what waits for the first frame
@@ -48,7 +51,7 @@
       canvas.height = h;
     }
     if (started) {
-      Module._quorila_resize(w, h);
+      Module._quorila_resize(game, w, h);
       // The board's share of the canvas, as the game letterboxes it.
       const scale = Math.min(w / screen[0], h / screen[1]);
       boot.letterbox((w - screen[0] * scale) / 2 * canvas.clientWidth / w);
@@ -166,13 +169,8 @@
     event.preventDefault();
     unlockAudio();
     if (!started) return;
-    for (const t of event.changedTouches) {
-      if (event.type === "touchstart" && touchId === null) touchId = t.identifier;
-      if (t.identifier !== touchId) continue;
-      const [x, y] = at(t.clientX, t.clientY);
-      Module._quorila_touch(PHASE[event.type], x, y);
-      if (event.type === "touchend" || event.type === "touchcancel") touchId = null;
-    }
+    for (const t of event.changedTouches)
+      Module._quorila_finger(game, t.identifier, PHASE[event.type], ...at(t.clientX, t.clientY));
   }
   for (const type of Object.keys(PHASE)) canvas.addEventListener(type, touch, {passive: false});
 
@@ -182,89 +180,54 @@
     canvas.focus();
     unlockAudio();
     mouseDown = true;
-    if (started) Module._quorila_mouse(1, ...at(event.clientX, event.clientY));
+    if (started) Module._quorila_mouse(game, 1, ...at(event.clientX, event.clientY));
   });
   window.addEventListener("mousemove", (event) => {
-    if (started) Module._quorila_mouse(2, ...at(event.clientX, event.clientY));
+    if (started) Module._quorila_mouse(game, 2, ...at(event.clientX, event.clientY));
   });
   window.addEventListener("mouseup", (event) => {
     if (event.button !== 0 || !mouseDown) return;
     mouseDown = false;
-    if (started) Module._quorila_mouse(0, ...at(event.clientX, event.clientY));
+    if (started) Module._quorila_mouse(game, 0, ...at(event.clientX, event.clientY));
   });
   for (const type of ["contextmenu", "selectstart", "dragstart", "gesturestart"])
     canvas.addEventListener(type, (event) => event.preventDefault());
 
-  // Play by keys, as engine::Key counts them; Escape is the back key. Ctrl+Z, Backspace or U
-  // take a turn back, H shows a hint.
-  const KEYS = {ArrowLeft: 0, ArrowRight: 1, ArrowUp: 2, ArrowDown: 3, Tab: 4, Enter: 6, " ": 7,
-                q: 8, Q: 8, e: 9, E: 9, u: 10, U: 10, Backspace: 10, h: 11, H: 11};
-  const BACKTAB = 5, UNDO = 10;
+  // Keys by the browser's names; the game answers whether it plays by the key, and only then is
+  // the key kept from the browser (Tab would move the page's focus, Space scroll it).
   window.addEventListener("keydown", (event) => {
     unlockAudio();
-    if (started && event.ctrlKey && !event.altKey && !event.metaKey &&
-        (event.key === "z" || event.key === "Z")) {
-      event.preventDefault();
-      if (!event.repeat) Module._quorila_key(UNDO);
-      return;
-    }
-    if (!started || event.ctrlKey || event.altKey || event.metaKey) return;
-    if (event.key === "Escape") {
-      event.preventDefault();
-      if (!event.repeat) Module._quorila_back();
-      return;
-    }
-    if (!(event.key in KEYS)) return;
-    event.preventDefault();
-    const key = event.key === "Tab" && event.shiftKey ? BACKTAB : KEYS[event.key];
-    // A held arrow or Tab walks on; every other key acts once a press.
-    if (!event.repeat || key <= BACKTAB) Module._quorila_key(key);
+    // Ctrl+Z is the Undo key some keyboards have.
+    const undo = event.ctrlKey && !event.altKey && !event.metaKey &&
+                 (event.key === "z" || event.key === "Z");
+    if (!started || (!undo && (event.ctrlKey || event.altKey || event.metaKey))) return;
+    const taken = Module.ccall("quorila_key", "number", ["number", "string", "number", "number"],
+                               [game, undo ? "Undo" : event.key, event.shiftKey ? 1 : 0,
+                                event.repeat ? 1 : 0]);
+    if (taken) event.preventDefault();
   });
 
-  // Gamepads, in the browser's standard mapping, play as they do on the desktop: the d-pad for
-  // the arrows, the shoulders for Q and E, A for Enter, B for the back key, Y to take a turn back
-  // and X for a hint. The browser only
-  // tells how the buttons stand, so they are read once a frame and a press is a button that was
-  // up the frame before. A held d-pad walks on as a held arrow does: the first step at once,
-  // the next after a pause long enough for a single press, then steadily.
-  const PAD_KEYS = new Map([[12, 2], [13, 3], [14, 0], [15, 1], [4, 8], [5, 9], [0, 6], [3, 10],
-                            [2, 11]]);
-  const PAD_BACK = 1, PAD_WALKS = new Set([12, 13, 14, 15]);
-  const PAD_REPEAT_DELAY = 400, PAD_REPEAT_INTERVAL = 100;
-  const pads = new Map();  // a pad's index: the buttons it held last frame, the d-pad walking
-  function readGamepads(now) {
+  // Gamepads in the browser's standard mapping, whose numbering the game's buttons share. The
+  // browser only tells how the buttons stand, so they are read once a frame and handed on as
+  // they stand; a pad that is gone is said to be.
+  const pads = new Map();  // a pad's index: its buttons as last handed on
+  function readGamepads() {
     const seen = new Set();
     for (const pad of (navigator.getGamepads ? navigator.getGamepads() : [])) {
       if (!pad || !pad.connected || pad.mapping !== "standard") continue;
       seen.add(pad.index);
-      let state = pads.get(pad.index);
-      if (!state) pads.set(pad.index, state = {held: new Set(), walk: null});
-      pad.buttons.forEach((button, i) => {
-        const down = button.pressed;
-        if (down === state.held.has(i)) return;
-        if (!down) {
-          state.held.delete(i);
-          if (state.walk && state.walk.button === i) state.walk = null;
-          return;
-        }
-        state.held.add(i);
-        unlockAudio();
-        if (i === PAD_BACK) {
-          Module._quorila_back();
-        } else if (PAD_KEYS.has(i)) {
-          Module._quorila_key(PAD_KEYS.get(i));
-          if (PAD_WALKS.has(i))
-            state.walk = {button: i, key: PAD_KEYS.get(i), next: now + PAD_REPEAT_DELAY};
-        }
-      });
-      // One step a frame at most; a late frame does not make up the steps it missed.
-      if (state.walk && now >= state.walk.next) {
-        Module._quorila_key(state.walk.key);
-        state.walk.next = now + PAD_REPEAT_INTERVAL;
-      }
+      let held = 0;
+      pad.buttons.forEach((button, i) => { if (button.pressed && i < 31) held |= 1 << i; });
+      if (pads.get(pad.index) === held) continue;
+      if (held & ~(pads.get(pad.index) || 0)) unlockAudio();
+      pads.set(pad.index, held);
+      Module._quorila_pad(game, pad.index, held);
     }
-    // A pad pulled out lets go of everything.
-    for (const index of [...pads.keys()]) if (!seen.has(index)) pads.delete(index);
+    for (const index of [...pads.keys()]) {
+      if (seen.has(index)) continue;
+      pads.delete(index);
+      Module._quorila_pad(game, index, -1);
+    }
   }
 
   // The phone's back button: the game owns one history entry above the page's, so going back
@@ -277,13 +240,13 @@
   window.addEventListener("popstate", (event) => {
     if (!started || !event.state || event.state.quorila !== "page") return;
     history.pushState({quorila: "game"}, "");
-    Module._quorila_back();
+    Module._quorila_back(game);
   });
 
   // --- lifecycle: hidden is the application pause ---
   function visibility(hidden) {
     if (!started) return;
-    Module._quorila_pause(hidden ? 1 : 0);
+    Module._quorila_pause(game, hidden ? 1 : 0);
     if (audio) hidden ? audio.suspend() : unlockAudio();
     if (!hidden) lastTime = 0;
   }
@@ -298,16 +261,16 @@
   // A lost WebGL context comes back only when the loss is taken as expected.
   canvas.addEventListener("webglcontextlost", (event) => event.preventDefault());
   canvas.addEventListener("webglcontextrestored", () => {
-    if (started) Module._quorila_context_restored();
+    if (started) Module._quorila_context_restored(game);
   });
   new ResizeObserver(fit).observe(canvas);
 
   function frame(time) {
     const dt = lastTime ? (time - lastTime) / 1000 : 1 / 60;
     lastTime = time;
-    readGamepads(time);
+    readGamepads();
     const begin = performance.now();
-    const drew = Module._quorila_frame(dt, live ? 1 : 0);
+    const drew = Module._quorila_frame(game, dt, live ? 1 : 0);
     frameTimes.push(performance.now() - begin);
     if (frameTimes.length > 600) frameTimes.splice(0, frameTimes.length - 600);
     if (drew && !firstFrameAt) {
@@ -326,9 +289,11 @@
     let [w, h] = fixedScreen ? [+fixedScreen[1], +fixedScreen[2]] : [canvas.width, canvas.height];
     // The game is made for a phone held upright: a wider page shows it letterboxed.
     if (!fixedScreen && w > h) w = Math.round(h * 9 / 16);
-    const failure = Module.ccall("quorila_start", "string", ["number", "number", "string"],
-                                 [w, h, seed]);
+    game = Module.ccall("quorila_start", "number", ["number", "number", "string"], [w, h, seed]);
+    const failure = Module.ccall("quorila_failure", "string", ["number"], [game]);
     if (failure) {
+      Module._quorila_end(game);
+      game = 0;
       fail(failure);
       return;
     }
@@ -375,16 +340,19 @@
       }
       let answer;
       try {
-        answer = JSON.parse(Module.ccall("quorila_run", "string", ["number", "number"],
-                                         [text, size]));
+        answer = JSON.parse(Module.ccall("quorila_run", "string", ["number", "number", "number"],
+                                         [game, text, size]));
       } finally {
         if (text) Module._free(text);
       }
-      Module._quorila_frame(0, 0);
+      Module._quorila_frame(game, 0, 0);
       if (answer.status !== 0) throw new Error(answer.error);
       return answer.snapshot;
     },
     get firstFrameAt() { return firstFrameAt; },
+    // The game the page started, which every call into the module takes (for measuring tools
+    // that drive the module's frames themselves).
+    get game() { return game; },
     // The game's logical screen in pixels: the page's size in device pixels at start, or ?screen.
     get screen() { return screen.slice(); },
     // The CPU time of the last frames in milliseconds (the game's frame, its draw list and its
