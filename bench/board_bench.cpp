@@ -107,6 +107,38 @@ BENCHMARK(BM_GameInit)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
+// Level start of pack 9's hardest level (8 colours, level 4) on boards from pack 9's up to the
+// largest a screen could fit, for the cost per cell: bench/instructions.sh counts each size.
+void BM_GameInitBySize(benchmark::State& state) {
+  const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
+  auto session = quorila::bench::StartedSession(800, 1920);
+  if (!session) {
+    state.SkipWithError("no font installed");
+    return;
+  }
+  quorila::Game& g = session->game();
+  g.packs[kPack - 1] = {w, h};
+  g.game_pack = kPack;
+  g.game_colorsTotal = 8;
+  g.game_level = 4;
+  g.state = quorila::StateCreate;
+  session->Frames(2);
+  if (g.w != w || g.h != h) {
+    state.SkipWithError("not the board asked for");
+    return;
+  }
+  for (auto _ : state) g.GameInit();
+  state.counters["cells"] = static_cast<double>(w * h);
+}
+BENCHMARK(BM_GameInitBySize)
+    ->ArgNames({"w", "h"})
+    ->Args({21, 39})
+    ->Args({29, 55})
+    ->Args({39, 73})
+    ->Args({49, 93})
+    ->Args({59, 111})
+    ->Unit(benchmark::kMicrosecond);
+
 // Every level of pack 9 in turn, each timed on its own: the counters give the slowest level's
 // median start and which level it was (colours × 10 + level).
 void BM_GameInitWorstLevel(benchmark::State& state) {

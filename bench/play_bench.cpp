@@ -15,8 +15,9 @@ namespace {
 
 using quorila::Game;
 
-// 1080 x 2520 gives the tallest boards: pack 9 is 21 x 39.
-std::unique_ptr<quorila::Session> StartBigBoard() {
+// 1080 x 2520 gives the tallest boards: pack 9 is 21 x 39. A size given replaces pack 9's, to
+// show how the cost grows with the board.
+std::unique_ptr<quorila::Session> StartBigBoard(int w = 0, int h = 0) {
   // Every draw is its lower bound, so each finished colour's cells all take the lowest colour
   // still in play: the next band out.
   auto session =
@@ -25,6 +26,7 @@ std::unique_ptr<quorila::Session> StartBigBoard() {
   session->Frames(1, 4.6f);
   Game& g = session->game();
   g.MenuSelect("");
+  if (w > 0) g.packs[8] = {w, h};
   g.game_pack = 9;
   g.game_colorsTotal = 8;
   g.game_level = 1;
@@ -64,15 +66,15 @@ void Reset(Game& g, const std::vector<int>& cols) {
   g.MenuSelect("");
 }
 
-void Resolve(benchmark::State& state, bool split) {
-  auto session = StartBigBoard();
+void Resolve(benchmark::State& state, bool split, int w = 21, int h = 39) {
+  auto session = w == 21 && h == 39 ? StartBigBoard() : StartBigBoard(w, h);
   if (!session) {
     state.SkipWithError("no font installed");
     return;
   }
   Game& g = session->game();
-  if (g.w != 21 || g.h != 39) {
-    state.SkipWithError("not the 21 x 39 board");
+  if (g.w != w || g.h != h) {
+    state.SkipWithError("not the board asked for");
     return;
   }
   const std::vector<int> cols = Bands(g, split);
@@ -94,6 +96,21 @@ BENCHMARK(BM_WorstTurnChainToTheLastColour)
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(9)
     ->ReportAggregatesOnly(true);
+
+// The same chain on boards from pack 9's up to the largest a screen could fit (59 x 111), for
+// the cost per cell: bench/instructions.sh counts each size under callgrind.
+void BM_WorstTurnBySize(benchmark::State& state) {
+  Resolve(state, false, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  state.counters["cells"] = static_cast<double>(state.range(0) * state.range(1));
+}
+BENCHMARK(BM_WorstTurnBySize)
+    ->ArgNames({"w", "h"})
+    ->Args({21, 39})
+    ->Args({29, 55})
+    ->Args({39, 73})
+    ->Args({49, 93})
+    ->Args({59, 111})
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_TurnFinishingNothing(benchmark::State& state) {
   Resolve(state, true);

@@ -20,24 +20,31 @@ constexpr int kMarked = 100;  // next to a cluster of the colour being placed
 
 // The playable cells that are still free (colour 0), in index order, as a bit set with a
 // running count: a cluster seed is drawn as an index into that ordered list, and the k-th free
-// cell is found a word at a time.
+// cell is found a block of words at a time, then a word at a time. The blocks' counts keep that
+// search from growing with the board: a level of single-cell clusters draws a seed for nearly
+// every cell.
 class FreeCells {
  public:
-  explicit FreeCells(const Game& g) : words_((g.w * g.h + 63) / 64, 0) {
+  explicit FreeCells(const Game& g)
+      : words_((g.w * g.h + 63) / 64, 0), blocks_((words_.size() + kBlock - 1) / kBlock, 0) {
     // Playable as CheckCell has it: every cell from row 1 up, and the odd ones of row 0.
     for (int i = 0; i < g.w * g.h; ++i) {
       const bool free = (i >= g.w || i % 2 == 1) && g.cellsCols[i] == 0;
       words_[i / 64] |= uint64_t{free} << (i % 64);
+      blocks_[i / (64 * kBlock)] += free;
       count_ += free;
     }
   }
   int count() const { return count_; }
   void Remove(int cell) {
     words_[cell / 64] &= ~(uint64_t{1} << (cell % 64));
+    --blocks_[cell / (64 * kBlock)];
     --count_;
   }
   int Kth(int k) const {
-    size_t i = 0;
+    size_t b = 0;
+    for (; k >= blocks_[b]; ++b) k -= blocks_[b];
+    size_t i = b * kBlock;
     for (;; ++i) {
       const int here = std::popcount(words_[i]);
       if (k < here) break;
@@ -49,7 +56,9 @@ class FreeCells {
   }
 
  private:
+  static constexpr size_t kBlock = 8;  // words to a block
   std::vector<uint64_t> words_;
+  std::vector<int> blocks_;
   int count_ = 0;
 };
 

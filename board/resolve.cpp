@@ -9,6 +9,7 @@
 
 #include "cells/cell.h"
 #include "engine/player.h"
+#include "engine/random.h"
 #include "game/game.h"
 #include "game/truncate.h"
 
@@ -51,19 +52,29 @@ void Game::CellsColors(int scores) {
   if (!inLevel) return;
   const int T = game_colorsTotal;
   int result = CheckGroups();
+  engine::Random& random = player().random();
+  // The colours that lost or took cells this round: only theirs are searched again. Marked
+  // as bytes while the draws run, as a bit costs more to set than a draw takes.
+  std::vector<bool> changed(static_cast<size_t>(T) + 1);
+  std::vector<char> touched(static_cast<size_t>(T) + 1);
   while (result == GroupsFinished) {
     if (cols.empty()) KeepLargestFinished(*this);
     FeedbackLeaving(cids, scores == 0);
+    std::fill(touched.begin(), touched.end(), 0);
+    const int inPlay = static_cast<int>(cols.size());
     for (int ci : cids) {
-      int k = player().random().Range(0, static_cast<int>(cols.size()));
-      cellsCols[static_cast<size_t>(ci)] = cols[static_cast<size_t>(k)];
+      int& cell = cellsCols[static_cast<size_t>(ci)];
+      touched[static_cast<size_t>(cell)] = 1;
+      cell = cols[static_cast<size_t>(random.Range(0, inPlay))];
+      touched[static_cast<size_t>(cell)] = 1;
     }
+    std::copy(touched.begin(), touched.end(), changed.begin());
     int n = static_cast<int>(cids.size());
     if (scores == 0)
       scores = (T - static_cast<int>(cols.size()) - game_colors) * n;
     else
       scores = SaturatingAdd(scores, n);
-    result = CheckGroups();
+    result = CheckGroups(changed);
   }
 
   for (size_t i = 0; i < cellsCols.size(); ++i)

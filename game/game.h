@@ -208,6 +208,9 @@ class Game : public engine::ComponentOf<Game> {
   void GetGroups(int col, int ci);
   // GroupsNoneFinished, GroupsFinished or GroupsOneColorLeft, for the board in cellsCols.
   int CheckGroups();
+  // The same, and the same groups, where only the colours marked in `changed` (by colour) can
+  // differ from the board of the last search: the others keep the groups it found.
+  int CheckGroups(const std::vector<bool>& changed);
 
   // ---- colour generation (board/colors.cpp) ----
   void CreateColors(int attempts);

@@ -1,33 +1,70 @@
 // Saved progress: the best result of every level, the sound, symbols and vibration settings, in
 // the key-value store, mirrored in saved_levels, game_sound, game_symbols and game_vibration.
 #include <algorithm>
+#include <charconv>
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 #include "engine/player.h"
 #include "game/game.h"
 
 namespace quorila {
 
+namespace {
+
+// A level key with one letter after it, built where it is used: the save path reads two keys
+// for every level of every pack, and strings put together piece by piece cost more than the
+// reads themselves.
+class KeyBuffer {
+ public:
+  KeyBuffer(int packIndex, int colorIndex, int levelIndex) {
+    char* p = text_;
+    *p++ = 'p';
+    p = std::to_chars(p, End(), packIndex).ptr;
+    *p++ = 'c';
+    p = std::to_chars(p, End(), colorIndex).ptr;
+    *p++ = 'l';
+    p = std::to_chars(p, End(), levelIndex).ptr;
+    size_ = static_cast<size_t>(p - text_);
+  }
+  std::string_view Key() const { return {text_, size_}; }
+  std::string_view With(char suffix) {
+    text_[size_] = suffix;
+    return {text_, size_ + 1};
+  }
+
+ private:
+  // Three ints of up to 11 characters each, three letters and the suffix.
+  char* End() { return text_ + sizeof text_ - 1; }
+  char text_[3 * 11 + 4];
+  size_t size_ = 0;
+};
+
+}  // namespace
+
 std::string LevelKey(int packIndex, int colorIndex, int levelIndex) {
-  return "p" + std::to_string(packIndex) + "c" + std::to_string(colorIndex) + "l" +
-         std::to_string(levelIndex);
+  return std::string(KeyBuffer(packIndex, colorIndex, levelIndex).Key());
 }
 
 void Game::SavesLevels() {
   engine::KeyValueStore& store = player().store();
-  saved_levels.clear();
+  // Refilled in place: this runs at every level's end, and the lists already have their shape
+  // unless the catalogue changed.
+  saved_levels.resize(levels.size());
   for (size_t a = 0; a < levels.size(); ++a) {
-    saved_levels.emplace_back();
+    saved_levels[a].resize(levels[a].size());
     for (size_t b = 0; b < levels[a].size(); ++b) {
-      saved_levels[a].emplace_back();
+      IntList2& saved = saved_levels[a][b];
+      saved.resize(levels[a][b].size());
       for (size_t c = 0; c < levels[a][b].size(); ++c) {
-        std::string key = LevelKey(static_cast<int>(a), static_cast<int>(b), static_cast<int>(c));
+        KeyBuffer key(static_cast<int>(a), static_cast<int>(b), static_cast<int>(c));
         // The game never writes a score below 0 or a time before 1970: such a value was put
         // there by something else and counts as none.
-        int score = std::max(store.GetInt(key + "s", 0), 0);
+        int score = std::max(store.GetInt(key.With('s'), 0), 0);
         // A time stamp only belongs to a score that counts: after a reset it stays behind.
-        int time = score > 0 ? std::max(store.GetInt(key + "t", 0), 0) : 0;
-        saved_levels[a][b].push_back({score, time});
+        int time = score > 0 ? std::max(store.GetInt(key.With('t'), 0), 0) : 0;
+        saved[c].assign({score, time});
       }
     }
   }
@@ -59,7 +96,8 @@ void Game::SavesLevelsClear() {
       for (size_t c = 0; c < levels[a][b].size(); ++c)
         if (saved_levels[a][b][c][0] > 0)
           store.SetInt(
-              LevelKey(static_cast<int>(a), static_cast<int>(b), static_cast<int>(c)) + "s", 0);
+              KeyBuffer(static_cast<int>(a), static_cast<int>(b), static_cast<int>(c)).With('s'),
+              0);
 }
 
 bool Game::CheckProgress() const {

@@ -2,7 +2,9 @@
 // colour 0 (the hidden cells of row 0 are drawn so).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "board/board_fixture.h"
@@ -189,6 +191,107 @@ TEST(GroupsTest, AColourOutsideTheLevelIsRefused) {
     g.GetGroups(0, start);
     for (const IntList2& groups : g.cellsGroups) EXPECT_TRUE(groups.empty()) << start;
     EXPECT_EQ(g.cellsCols4ch, g.cellsCols) << start;
+  }
+}
+
+// The fill written the plain way, with bounds tests and calls, as the order is defined: from
+// each cell left, lower left, right, lower right, below, above (an odd column's diagonals are
+// in the row above), each as deep as it goes; groups of a colour in order of their lowest cell.
+void PlainFill(const Game& g, IntList& colors, int c, int r, int k, IntList& group) {
+  if (r < 0 || r >= g.h || k < 0 || k >= g.w || colors[r * g.w + k] != c) return;
+  group.push_back(r * g.w + k);
+  colors[r * g.w + k] = 0;
+  const int dr = k % 2 == 1 ? 1 : -1;
+  for (auto [nr, nk] :
+       {std::pair{r, k - 1}, {r + dr, k - 1}, {r, k + 1}, {r + dr, k + 1}, {r - 1, k}, {r + 1, k}})
+    PlainFill(g, colors, c, nr, nk, group);
+}
+
+IntList3 PlainGroups(const Game& g) {
+  IntList3 groups(static_cast<size_t>(g.game_colorsTotal) + 1);
+  IntList colors = g.cellsCols;
+  for (int i = 0; i < g.w * g.h; ++i) {
+    const int c = colors[i];
+    if (c == 0) continue;
+    groups[c].emplace_back();
+    PlainFill(g, colors, c, i / g.w, i % g.w, groups[c].back());
+  }
+  return groups;
+}
+
+// Boards of every shape the fill's frame treats differently (widths either side of a power of
+// two, even and odd), finely mixed or in clusters, from 2 to 8 colours.
+void RandomBoard(Game& g, engine::Pcg32Random& random) {
+  g.w = random.Range(1, 40);
+  g.h = random.Range(1, 40);
+  g.game_colorsTotal = random.Range(2, 9);
+  const int keep = random.Range(0, 10);  // chance in ten that a cell copies its left neighbour
+  g.cellsCols.assign(static_cast<size_t>(g.w * g.h), 0);
+  for (int i = 0; i < g.w * g.h; ++i) {
+    if (i < g.w && i % 2 == 0) continue;  // the hidden cells of row 0
+    const bool copies = i % g.w > 0 && g.cellsCols[i - 1] != 0 && random.Range(0, 10) < keep;
+    g.cellsCols[i] = copies ? g.cellsCols[i - 1] : random.Range(1, g.game_colorsTotal + 1);
+  }
+}
+
+TEST(GroupsTest, EverySearchFindsThePlainFillsGroupsInItsOrder) {
+  engine::Pcg32Random random(17);
+  for (int board = 0; board < 200; ++board) {
+    Game g;
+    RandomBoard(g, random);
+    const IntList3 plain = PlainGroups(g);
+    g.GetGroups(0, 0);
+    ASSERT_EQ(g.cellsGroups, plain) << BoardText(g);
+    EXPECT_EQ(g.cellsCols4ch, IntList(g.cellsCols.size(), 0));
+
+    const int col = random.Range(1, g.game_colorsTotal + 1);
+    g.GetGroups(col, 0);
+    for (int c = 0; c <= g.game_colorsTotal; ++c)
+      EXPECT_EQ(g.cellsGroups[c], c == col ? plain[c] : IntList2{}) << BoardText(g) << c;
+
+    const int ci = random.Range(1, g.w * g.h + 1);
+    if (ci >= g.w * g.h || g.cellsCols[ci] == 0) continue;
+    g.GetGroups(0, ci);
+    const IntList2& same = plain[g.cellsCols[ci]];
+    auto own = std::find_if(same.begin(), same.end(), [&](const IntList& group) {
+      return std::find(group.begin(), group.end(), ci) != group.end();
+    });
+    ASSERT_NE(own, same.end());
+    // The fill from ci reaches the same cells, though from ci rather than the lowest one.
+    IntList found = g.cellsGroups[g.cellsCols[ci]].at(0), expected = *own;
+    EXPECT_EQ(found.front(), ci);
+    std::sort(found.begin(), found.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(found, expected) << BoardText(g) << ci;
+  }
+}
+
+// A chain's later checks search only the colours that lost or took cells; what they leave must
+// be what a whole search of the same board leaves.
+TEST(GroupsTest, ASearchOfTheChangedColoursEqualsAWholeSearch) {
+  engine::Pcg32Random random(23);
+  for (int board = 0; board < 200; ++board) {
+    Game g;
+    RandomBoard(g, random);
+    g.CheckGroups();
+    for (int round = 0; round < 3; ++round) {
+      // One colour's cells go to others at random, as a finished colour's would.
+      std::vector<bool> changed(static_cast<size_t>(g.game_colorsTotal) + 1, false);
+      const int from = random.Range(1, g.game_colorsTotal + 1);
+      changed[from] = true;
+      for (int& c : g.cellsCols) {
+        if (c != from) continue;
+        c = random.Range(1, g.game_colorsTotal + 1);
+        changed[c] = true;
+      }
+      const int result = g.CheckGroups(changed);
+      Game whole = g;
+      EXPECT_EQ(result, whole.CheckGroups()) << BoardText(g);
+      ASSERT_EQ(g.cellsGroups, whole.cellsGroups) << BoardText(g);
+      EXPECT_EQ(g.cellsCols4ch, whole.cellsCols4ch);
+      EXPECT_EQ(g.cids, whole.cids);
+      EXPECT_EQ(g.cols, whole.cols);
+    }
   }
 }
 
