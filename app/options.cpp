@@ -30,6 +30,8 @@ bool SetSwitch(std::string_view flag, Options& o) {
     o.headless = true;
   else if (flag == "--fps")
     o.fps = true;
+  else if (flag == "--vibrates")
+    o.vibrates = true;
   else if (flag == "--help" || flag == "-h")
     o.help = true;
   else if (flag == "--version")
@@ -204,7 +206,7 @@ std::optional<float> ParseFrameTime(std::string_view text) {
 const char* UsageText() {
   return "usage: quorila [--headless] [--screen WxH] [--seed N] [--store PATH] [--script FILE|-]\n"
          "               [--dt SECONDS] [--fps] [--font PATH] [--screenshot FILE.png]\n"
-         "               [--level PACK COLORS LEVEL] [--frames N]\n"
+         "               [--level PACK COLORS LEVEL] [--frames N] [--vibrates]\n"
          "       quorila --help | --version\n"
          "  --headless     run without a window, driven by --script (default: standard input)\n"
          "  --screen WxH   the game's screen in pixels (default 1080x1920)\n"
@@ -223,6 +225,8 @@ const char* UsageText() {
          "                 skipping the how-to screens that the headless 'level' command\n"
          "                 shows on a first run\n"
          "  --frames N     window: quit once N frames have been shown (for measuring)\n"
+         "  --vibrates     headless: stand for a device that can vibrate (the setting shows\n"
+         "                 and the snapshot lists every buzz)\n"
          "  -h, --help     print this and exit\n"
          "  --version      print the game's version and exit\n";
 }

@@ -21,6 +21,7 @@
 #include "platform/web/dom_keys.h"
 #include "platform/web/gl_renderer.h"
 #include "platform/web/local_store.h"
+#include "platform/web/web_haptics.h"
 #include "platform/web/web_java.h"
 #include "platform/web/web_page.h"
 #include "platform/web/web_urls.h"
@@ -92,6 +93,7 @@ WebGame* quorila_start(int width, int height, const char* seed) {
   config.scene.keys = false;
   config.fonts = std::make_shared<const engine::FontSet>(std::move(fonts));
   config.urls = std::make_unique<quorila::web::WebUrlOpener>();
+  config.haptics = std::make_unique<quorila::web::WebHaptics>();
   config.store =
       std::make_unique<quorila::web::LocalStore>(kStorePrefix, [](const std::string& reason) {
         const std::string line = "Progress cannot be saved in this browser.";

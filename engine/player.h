@@ -14,6 +14,7 @@
 #include "engine/clock.h"
 #include "engine/drawlist.h"
 #include "engine/font.h"
+#include "engine/haptics.h"
 #include "engine/input.h"
 #include "engine/java.h"
 #include "engine/object.h"
@@ -60,6 +61,7 @@ struct PlayerServices {
   std::unique_ptr<KeyValueStore> store;
   std::unique_ptr<Clock> clock;
   std::unique_ptr<UrlOpener> urls;
+  std::unique_ptr<Haptics> haptics;  // none: a device that cannot vibrate
   // Fonts never change once loaded, so players (tests) may share one set.
   std::shared_ptr<const FontSet> fonts;
 };
@@ -116,6 +118,7 @@ class Player {
   KeyValueStore& store() { return *services_.store; }
   Clock& clock() { return *services_.clock; }
   UrlOpener& urls() { return *services_.urls; }
+  Haptics& haptics() { return *services_.haptics; }
   JavaBridge& java() { return java_; }
   const FontSet& fonts() const { return *services_.fonts; }
   Pictures& pictures() { return pictures_; }

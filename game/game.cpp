@@ -26,6 +26,7 @@ void Game::Start() {
   SavesLevels();
   SavesSettings();
   MenuCreate();
+  PlayControlsLayout();
 }
 
 void Game::Update() {
@@ -57,6 +58,7 @@ void Game::Update() {
   if (!playing) KeyMenu();
   if (input.backPressed()) MenuBack();
   KeyMarkers();
+  PlayControls();
 }
 
 void Game::MenuBack() {
@@ -79,6 +81,8 @@ void Game::MenuBack() {
     MenuResume();
   } else if (hasMenu && (menu == "mLevelComplete" || menu == "mQuit")) {
     MenuSelect("mMain");
+  } else if (rulesFromAbout && (menu == "mHowTo" || menu == "mHowTo2")) {
+    MenuRulesContinue();  // the rules opened from About: back there
   } else if (state == StatePlay) {
     MenuPause();
   }
@@ -104,6 +108,9 @@ void Game::GameInit() {
   sel.clear();
   KeyTurnReset();
   keyCursor = -1;
+  undoTurns.clear();
+  undoBefore.clear();
+  hintShown.reset();
   state = StatePlay;
 }
 

@@ -34,6 +34,7 @@ struct GameOptions {
   bool fps = false;
   bool keys = true;       // the how-to names the keys from the start, as on a desktop
   bool quitAsks = false;  // as in the desktop window
+  std::unique_ptr<engine::Haptics> haptics = nullptr;  // default: a device that cannot vibrate
 };
 
 class GameTest : public ::testing::Test {
@@ -57,6 +58,7 @@ class GameTest : public ::testing::Test {
     config.scene.fps = options.fps;
     config.scene.keys = options.keys;
     config.scene.quitAsks = options.quitAsks;
+    config.haptics = std::move(options.haptics);
     session_ = std::make_unique<Session>(std::move(config));
     session_->UseRecordingJava();
     session_->Start();

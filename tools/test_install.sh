@@ -23,7 +23,8 @@ DESTDIR=$root cmake --install "$build" --prefix /usr >/dev/null
 usr=$root/usr
 for f in bin/quorila share/applications/$id.desktop share/metainfo/$id.metainfo.xml \
   share/man/man6/quorila.6.gz share/quorila/Resources/Sounds/Rotate.wav \
-  share/quorila/Resources/Sounds/Match.wav share/quorila/about.html \
+  share/quorila/Resources/Sounds/Match.wav share/quorila/Resources/Sounds/Win.wav \
+  share/quorila/about.html \
   share/quorila/privacy-policy.html share/quorila/docs/main-menu.png share/quorila/docs/board.png \
   share/doc/quorila/copyright share/doc/quorila/changelog.gz \
   share/doc/quorila/privacy-policy.html; do
