@@ -32,6 +32,8 @@ bool SetSwitch(std::string_view flag, Options& o) {
     o.headless = true;
   else if (flag == "--fps")
     o.fps = true;
+  else if (flag == "--vibrates")
+    o.vibrates = true;
   else if (flag == "--help" || flag == "-h")
     o.help = true;
   else if (flag == "--version")
@@ -217,7 +219,8 @@ std::optional<float> ParseFrameTime(std::string_view text) {
 const char* UsageText() {
   return "usage: quorila [--headless] [--screen WxH] [--seed N] [--store PATH] [--script FILE|-]\n"
          "               [--dt SECONDS] [--fps] [--font PATH] [--screenshot FILE.png]\n"
-         "               [--level PACK COLORS LEVEL] [--frames N] [--language CODE]\n"
+         "               [--level PACK COLORS LEVEL] [--frames N] [--vibrates]\n"
+         "               [--language CODE]\n"
          "       quorila --help | --version\n"
          "  --headless     run without a window, driven by --script (default: standard input)\n"
          "  --screen WxH   the game's screen in pixels (default 1080x1920)\n"
@@ -236,6 +239,8 @@ const char* UsageText() {
          "                 skipping the how-to screens that the headless 'level' command\n"
          "                 shows on a first run\n"
          "  --frames N     window: quit once N frames have been shown (for measuring)\n"
+         "  --vibrates     headless: stand for a device that can vibrate (the setting shows\n"
+         "                 and the snapshot lists every buzz)\n"
          "  --language CODE  show the game in this language (en, de, fr, es, it, pt_BR, pl,\n"
          "                 ru, uk) whatever the setting; the window otherwise follows the\n"
          "                 setting, then LANGUAGE, LC_ALL, LC_MESSAGES and LANG, the\n"

@@ -18,6 +18,7 @@ struct Options {
   float dt = 1.0f / 60.0f;
   bool dtGiven = false;  // --dt was on the command line (the window then keeps to it too)
   bool fps = false;
+  bool vibrates = false;       // headless: stand for a device that can vibrate
   std::string fontPath;        // empty: searched for in the system's font folders
   std::string screenshotPath;  // window: save one screenshot of the first settled frame and exit
   std::string language;        // a shipped language's code, before the setting and the system

@@ -172,16 +172,26 @@ class Runner {
 
   static engine::Key KeyNamed(const std::string& name) {
     using engine::Key;
-    static const std::pair<const char*, Key> kKeys[] = {
-        {"left", Key::Left},     {"right", Key::Right},  {"up", Key::Up},
-        {"down", Key::Down},     {"tab", Key::Tab},      {"backtab", Key::BackTab},
-        {"return", Key::Return}, {"enter", Key::Return}, {"space", Key::Space},
-        {"q", Key::Q},           {"e", Key::E}};
+    static const std::pair<const char*, Key> kKeys[] = {{"left", Key::Left},
+                                                        {"right", Key::Right},
+                                                        {"up", Key::Up},
+                                                        {"down", Key::Down},
+                                                        {"tab", Key::Tab},
+                                                        {"backtab", Key::BackTab},
+                                                        {"return", Key::Return},
+                                                        {"enter", Key::Return},
+                                                        {"space", Key::Space},
+                                                        {"q", Key::Q},
+                                                        {"e", Key::E},
+                                                        {"u", Key::Undo},
+                                                        {"backspace", Key::Undo},
+                                                        {"ctrl+z", Key::Undo},
+                                                        {"h", Key::Hint}};
     for (auto [n, key] : kKeys)
       if (name == n) return key;
     throw ScriptError{
-        "key must be left, right, up, down, tab, backtab, return, enter, space, q, e or escape, "
-        "not " +
+        "key must be left, right, up, down, tab, backtab, return, enter, space, q, e, u, "
+        "backspace, ctrl+z, h or escape, not " +
         Quoted(name)};
   }
 

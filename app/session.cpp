@@ -36,6 +36,8 @@ Session::Session(SessionConfig config) : sceneOptions_(config.scene) {
   services.store = config.store ? std::move(config.store) : engine::MakeMemoryStore();
   services.clock = config.clock ? std::move(config.clock) : engine::MakeSystemClock();
   services.urls = std::move(urls);
+  services.haptics = config.haptics ? std::move(config.haptics)
+                                    : std::make_unique<engine::RecordingHaptics>(false);
   services.fonts = std::move(config.fonts);
   services.texts = std::move(config.texts);
   player_ = std::make_unique<engine::Player>(config.screenWidth, config.screenHeight,

@@ -37,6 +37,9 @@ struct SessionConfig {
   // Opens URLs for real (the window, the web page); default: a recorder, read back through
   // Session::urls(), as is an opener of the config's own that records as well.
   std::unique_ptr<engine::UrlOpener> urls;
+  // A phone's motor or a pad's rumble; default: a recorder that stands for a device without
+  // either, read back through the snapshot, as is one of the config's own that records.
+  std::unique_ptr<engine::Haptics> haptics;
   // Where the default recorder finds the pages the game ships with (engine::ResolvePage).
   std::string pages;
   std::string version = QUORILA_VERSION;

@@ -38,6 +38,7 @@ std::optional<SessionConfig> ConfigFromOptions(const Options& options,
   config.seed = options.seed;
   config.fonts = std::move(fonts);
   config.scene.fps = options.fps;
+  config.haptics = std::make_unique<engine::RecordingHaptics>(options.vibrates);
   const bool named = !options.storePath.empty();
   const std::string& storePath = named ? options.storePath : defaultStore;
   if (!storePath.empty()) {

@@ -129,6 +129,14 @@ json GameFields(const Game& g) {
   j["keyFocus"] = g.keyFocus >= 0 && g.keyFocus < static_cast<int>(buttons.size())
                       ? Ref(buttons[static_cast<size_t>(g.keyFocus)])
                       : json(nullptr);
+  // Undo and hint: how many turns can be taken back, and the turn a hint shows.
+  j["undoTurns"] = g.undoTurns.size();
+  j["hint"] = g.hintShown ? json{{"cell", g.hintShown->cell},
+                                 {"sector", g.hintShown->sector},
+                                 {"finishes", g.hintShown->finishes},
+                                 {"groups", g.hintShown->groups}}
+                          : json(nullptr);
+  j["game_vibration"] = g.game_vibration;
   return j;
 }
 
@@ -213,6 +221,11 @@ json Snapshot(Session& session) {
   for (const auto& d : session.draws()) draws.push_back(json::array({d.a, d.b, d.result}));
   j["random"] = draws;
   if (session.drawsDropped() > 0) j["randomDropped"] = session.drawsDropped();
+  // Every buzz asked for, as [milliseconds, strength], where the session records them.
+  json buzzes = json::array();
+  if (auto* haptics = dynamic_cast<const engine::RecordingHaptics*>(&player.haptics()))
+    for (const auto& b : haptics->buzzes()) buzzes.push_back(json::array({b.ms, b.strength}));
+  j["haptics"] = buzzes;
   return j;
 }
 

@@ -23,6 +23,7 @@
 #include "platform/web/dom_keys.h"
 #include "platform/web/gl_renderer.h"
 #include "platform/web/local_store.h"
+#include "platform/web/web_haptics.h"
 #include "platform/web/web_java.h"
 #include "platform/web/web_page.h"
 #include "platform/web/web_urls.h"
@@ -106,6 +107,7 @@ WebGame* quorila_start(int width, int height, const char* seed, const char* lang
   }
   // An address is typed by hand: a language it names that is not shipped is passed over.
   config.texts.chosen = engine::MatchLanguage({language}, quorila::LanguageCodes());
+  config.haptics = std::make_unique<quorila::web::WebHaptics>();
   config.store =
       std::make_unique<quorila::web::LocalStore>(kStorePrefix, [](const std::string& reason) {
         const std::string line = "Progress cannot be saved in this browser.";

@@ -252,6 +252,7 @@ int RunWindow(const Options& options) {
 
   config->urls = sdl::MakeUrlOpener(engine::FileUrl(dataFolder));
   config->scene.quitAsks = true;
+  config->haptics = window->MakeHaptics();
   Session session(std::move(*config));
   sdl::Window& win = *window;
   // On a desktop, leaving the game (the quit question's Yes) ends it; there is no background.

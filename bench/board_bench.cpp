@@ -1,6 +1,7 @@
 // The board's heaviest work on the largest board, 21 x 39 (pack 9 on a screen no wider than
-// 0.43 of its height): classifying a full board, and starting a level, every attempt of the
-// generator included. Level start runs inside one frame, so it is measured against the frame.
+// 0.43 of its height): classifying a full board, finding a hint, and starting a level, every
+// attempt of the generator included. Level start runs inside one frame, so it is measured against
+// the frame.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -61,6 +62,25 @@ BENCHMARK(BM_CheckGroups)
     ->Args({8, 1})
     ->Args({8, 4})
     ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+// A hint on the largest board: every turnable cell, every sixth. It answers within the frame
+// in which it is asked, so the whole search must fit in a frame's 16.7 ms.
+void BM_FindHint(benchmark::State& state) {
+  auto session = TallBoard(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  if (!Ready(state, session)) return;
+  quorila::Game& g = session->game();
+  for (auto _ : state) benchmark::DoNotOptimize(g.FindHint());
+}
+BENCHMARK(BM_FindHint)
+    ->ArgNames({"colors", "level"})
+    ->Args({2, 1})
+    ->Args({5, 1})
+    ->Args({5, 4})
+    ->Args({8, 1})
+    ->Args({8, 4})
+    ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 

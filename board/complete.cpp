@@ -12,6 +12,7 @@
 #include "engine/player.h"
 #include "game/game.h"
 #include "game/palette.h"
+#include "game/text.h"
 
 namespace quorila {
 
@@ -67,6 +68,8 @@ void Game::LevelOk() {
   // The store decides, not this game's view of it: another game on the same store (a second
   // window, a second tab) may have set a better best since this one read it, and then that stays
   // and is what this game shows from now on.
+  const int previous = saved_levels[pack][colorIndex][levelIndex][0];
+  bool newBest = false;
   if (game_scoresTotal > 0) {
     const int32_t now = TimeStamp(player().clock().UtcNow());
     const std::string key = LevelKey(static_cast<int>(pack), static_cast<int>(colorIndex),
@@ -74,13 +77,39 @@ void Game::LevelOk() {
     // One write for both: a kill between two would leave a best dated 1970.
     const std::string scoreKey = key + "s", timeKey = key + "t";
     const engine::KeyValueStore::Entry best[] = {{scoreKey, game_scoresTotal}, {timeKey, now}};
-    player().store().SetIntsIfAbove(best);
+    newBest = player().store().SetIntsIfAbove(best);
     SavesLevels();
   }
+  BestLine(previous, saved_levels[pack][colorIndex][levelIndex][0], newBest);
 
   MenuSelect("mLevelComplete");
   // The state has changed already; only the screen's drawing comes in.
   if (auto* fade = MenuItem("mLevelComplete")->Get<ScreenFade>()) fade->Restart();
+  undoTurns.clear();
+  hintShown.reset();
+  FeedbackWin();
+}
+
+void Game::BestLine(int previous, int best, bool newBest) {
+  engine::Object* first = MenuItem("mLevelComplete/Best");
+  engine::Object* under = MenuItem("mLevelComplete/BestBefore");
+  if (!first || !under) return;
+  std::string line, second;
+  if (newBest) {
+    line = Tr(player(), "New best!");
+    // TRANSLATORS: under "New best!": the level's best score before this win.
+    second = previous > 0 ? Fmt(Tr(player(), "Previous best: %d"), previous)
+                          : Tr(player(), "First win of this level");
+  } else if (best > 0) {
+    // TRANSLATORS: a won level's best score, which this win did not beat.
+    line = Fmt(Tr(player(), "Best: %d"), best);
+  }
+  first->SetActive(!line.empty());
+  under->SetActive(!second.empty());
+  // A new best stands out; the best that stands is a caption like the others.
+  first->Get<engine::Label>()->color = newBest ? kAccent : kMuted;
+  if (!line.empty()) MenuCreatePlaced(*first, line);
+  if (!second.empty()) MenuCreatePlaced(*under, second);
 }
 
 void ScreenFade::Restart() {

@@ -67,7 +67,19 @@ void Nudge(Game& g, engine::Vec3 at) {
   if (nearest != -1) g.cells[static_cast<size_t>(nearest)]->ActionNudge();
 }
 
-void Press(Game& g, engine::Vec2 screen) {
+// The play controls lie over the board's corners: a press on one is the control's alone.
+bool OnPlayControl(Game& g, engine::Vec2 screen) {
+  const engine::Button* b = g.player().ButtonAt(screen);
+  for (const engine::Object* o = b ? &b->object() : nullptr; o; o = o->parent())
+    if (o == g.goState) return b->object().name() != "Pause";
+  return false;
+}
+
+// byKeys: the press a key turn makes on its cell's centre, which is the board's even where a
+// play control reaches over that cell.
+void Press(Game& g, engine::Vec2 screen, bool byKeys) {
+  if (!byKeys && OnPlayControl(g, screen)) return;
+  g.hintShown.reset();
   // A press while a selection is still held means its release was lost (a dropped event, a
   // second finger's confusion): drop it first, so the selection never grows past seven cells.
   if (!g.sel.empty()) AbandonSelection(g);
@@ -108,6 +120,7 @@ void Release(Game& g) {
   const bool turned = g.rotStart != -1;
   if (turned) {
     if (g.rotSector > 0 && g.sel.size() == 1 + kRing) {
+      g.UndoRecord();
       int ring[kRing];
       for (size_t i = 0; i < kRing; ++i) ring[i] = g.cellsCols[static_cast<size_t>(g.sel[i + 1])];
       for (size_t i = 0; i < kRing; ++i) {
@@ -136,7 +149,10 @@ void Release(Game& g) {
     cell->object().SetPosition(cell->pos);
   }
   g.sel.clear();
-  if (turned && g.rotSector > 0) g.CellsColors(0);
+  if (turned && g.rotSector > 0) {
+    g.CellsColors(0);
+    g.UndoCommit();
+  }
 }
 
 // The ring eases towards its chosen sixth by a fixed share of the remaining angle each frame.
@@ -182,7 +198,7 @@ void Game::GamePlay_Touch() {
     engine::Touch touch = keys ? *keys : input.GetTouch(0);
     switch (touch.phase) {
       case engine::TouchPhase::Began:
-        Press(*this, touch.position);
+        Press(*this, touch.position, keys.has_value());
         break;
       case engine::TouchPhase::Ended:
       case engine::TouchPhase::Canceled:

@@ -97,7 +97,10 @@ std::optional<engine::Touch> Game::KeyTouch() {
     if (keyTurning) KeyTurnReset();
     return std::nullopt;
   }
-  if (std::optional<engine::Key> key = input.keyPressed(); key && keyCursor >= 0) {
+  std::optional<engine::Key> key = input.keyPressed();
+  // Undo and hint are the play controls' (board/play_controls.cpp), and show no cursor.
+  if (key == engine::Key::Undo || key == engine::Key::Hint) key.reset();
+  if (key && keyCursor >= 0) {
     if (!keysInUse) {
       // The first key only shows where the cursor is.
       keysInUse = true;

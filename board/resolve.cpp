@@ -59,6 +59,7 @@ void Game::CellsColors(int scores) {
   std::vector<char> touched(static_cast<size_t>(T) + 1);
   while (result == GroupsFinished) {
     if (cols.empty()) KeepLargestFinished(*this);
+    FeedbackLeaving(cids, scores == 0);
     std::fill(touched.begin(), touched.end(), 0);
     const int inPlay = static_cast<int>(cols.size());
     for (int ci : cids) {

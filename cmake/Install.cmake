@@ -151,7 +151,7 @@ install(CODE "
       message(FATAL_ERROR \"strip failed on the installed quorila\")
     endif()
   endif()")
-install(FILES ${SOUND_DIR}/Rotate.wav ${SOUND_DIR}/Match.wav
+install(FILES ${SOUND_DIR}/Rotate.wav ${SOUND_DIR}/Match.wav ${SOUND_DIR}/Win.wav
         DESTINATION ${QUORILA_DATA_DIR}/Resources/Sounds)
 install(DIRECTORY ${QUORILA_LOCALE_OUT} DESTINATION ${QUORILA_DATA_DIR})
 install(FILES ${QUORILA_PAGE_FILES} DESTINATION ${QUORILA_DATA_DIR})

@@ -20,7 +20,8 @@ include(cmake/Pages.cmake)
 set(FONT_DIR /usr/share/fonts/opentype/inter)
 set(STAGE ${CMAKE_BINARY_DIR}/bundle)
 set(STAGED ${STAGE}/fonts/Inter-Regular.otf ${STAGE}/fonts/Inter-SemiBold.otf
-           ${STAGE}/Resources/Sounds/Rotate.wav ${STAGE}/Resources/Sounds/Match.wav)
+           ${STAGE}/Resources/Sounds/Rotate.wav ${STAGE}/Resources/Sounds/Match.wav
+           ${STAGE}/Resources/Sounds/Win.wav)
 add_custom_command(
   OUTPUT ${STAGED}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${STAGE}/fonts ${STAGE}/Resources/Sounds

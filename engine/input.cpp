@@ -53,6 +53,10 @@ std::optional<Key> PadKey(PadButton button) {
       return Key::E;
     case PadButton::A:
       return Key::Return;
+    case PadButton::Y:
+      return Key::Undo;
+    case PadButton::X:
+      return Key::Hint;
     default:
       return std::nullopt;
   }

@@ -19,8 +19,9 @@ namespace engine {
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
 
 // The keys the game reads. A backend maps its keyboard and its gamepads onto these, so the game
-// never learns which device a press came from. BackTab is Tab with Shift.
-enum class Key { Left, Right, Up, Down, Tab, BackTab, Return, Space, Q, E };
+// never learns which device a press came from. BackTab is Tab with Shift. Undo takes back the
+// last turn and Hint shows one; each backend says which keys and buttons mean them.
+enum class Key { Left, Right, Up, Down, Tab, BackTab, Return, Space, Q, E, Undo, Hint };
 
 // A gamepad's buttons, numbered as the browsers' standard mapping numbers them, so that the page
 // hands its pads' indices on as they are and the desktop maps its controllers onto the same.
@@ -95,8 +96,8 @@ class Input {
   // walks on, every other key acts once a press.
   void FeedKeyDown(Key key, bool repeat);
   // A pad's button went down or up. The d-pad plays the arrows, the shoulders Q and E, A is
-  // Enter and B the back key; the other buttons do nothing. A button reported down again while
-  // it is held is no new press.
+  // Enter, B the back key, Y undo and X a hint; the other buttons do nothing. A button reported
+  // down again while it is held is no new press.
   void FeedPadButton(int pad, PadButton button, bool down);
   // How every button of a pad stands now (bit n for PadButton n), for a backend that reads its
   // pads' state rather than hearing of changes.

@@ -21,7 +21,9 @@ Player::Player(int screenWidth, int screenHeight, std::string version, PlayerSer
     : width_(screenWidth),
       height_(screenHeight),
       version_(std::move(version)),
-      services_(std::move(services)) {}
+      services_(std::move(services)) {
+  if (!services_.haptics) services_.haptics = std::make_unique<RecordingHaptics>();
+}
 
 Player::~Player() {
   // Components may hold references into the shared state; drop the scene first.

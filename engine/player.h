@@ -15,6 +15,7 @@
 #include "engine/clock.h"
 #include "engine/drawlist.h"
 #include "engine/font.h"
+#include "engine/haptics.h"
 #include "engine/input.h"
 #include "engine/java.h"
 #include "engine/object.h"
@@ -61,6 +62,7 @@ struct PlayerServices {
   std::unique_ptr<KeyValueStore> store;
   std::unique_ptr<Clock> clock;
   std::unique_ptr<UrlOpener> urls;
+  std::unique_ptr<Haptics> haptics;  // none: a device that cannot vibrate
   // Fonts never change once loaded, so players (tests) may share one set.
   std::shared_ptr<const FontSet> fonts;
   // The game's message catalogues; by default none, and every text is its source.
@@ -119,6 +121,7 @@ class Player {
   KeyValueStore& store() { return *services_.store; }
   Clock& clock() { return *services_.clock; }
   UrlOpener& urls() { return *services_.urls; }
+  Haptics& haptics() { return *services_.haptics; }
   JavaBridge& java() { return java_; }
   const FontSet& fonts() const { return *services_.fonts; }
   Texts& texts() { return services_.texts; }

@@ -8,11 +8,20 @@
 
 namespace engine {
 
+// Everything a generator needs to draw the same numbers again from some point on.
+struct RandomState {
+  uint64_t a = 0, b = 0;
+  bool operator==(const RandomState&) const = default;
+};
+
 class Random {
  public:
   virtual ~Random() = default;
   // A random integer in [a, b): a included, b excluded. Returns a when b <= a.
   virtual int Range(int a, int b) = 0;
+  // Taking back a turn puts the generator back too, so the same turn made again draws the same.
+  virtual RandomState SaveState() const = 0;
+  virtual void RestoreState(const RandomState& state) = 0;
 };
 
 // PCG32 with Lemire's unbiased bounded draw: the same seed gives the same draws on every
@@ -21,6 +30,11 @@ class Pcg32Random : public Random {
  public:
   explicit Pcg32Random(uint64_t seed);
   int Range(int a, int b) override;
+  RandomState SaveState() const override { return {state_, inc_}; }
+  void RestoreState(const RandomState& s) override {
+    state_ = s.a;
+    inc_ = s.b;
+  }
   uint32_t Next();
 
  private:
@@ -37,6 +51,9 @@ class RecordingRandom : public Random {
   };
   RecordingRandom(Random& source, size_t limit) : source_(source), limit_(limit) {}
   int Range(int a, int b) override;
+  // The record keeps every draw made, also those a restored state makes again.
+  RandomState SaveState() const override { return source_.SaveState(); }
+  void RestoreState(const RandomState& s) override { source_.RestoreState(s); }
   const std::vector<Draw>& draws() const { return draws_; }
   size_t dropped() const { return dropped_; }
 
@@ -54,6 +71,8 @@ class ScriptedRandom : public Random {
  public:
   explicit ScriptedRandom(std::vector<int> results = {}) : results_(std::move(results)) {}
   int Range(int a, int b) override;
+  RandomState SaveState() const override { return {next_, 0}; }
+  void RestoreState(const RandomState& s) override { next_ = static_cast<size_t>(s.a); }
   size_t used() const { return next_; }
 
  private:

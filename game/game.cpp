@@ -27,6 +27,7 @@ void Game::Start() {
   SavesSettings();
   LanguageApply();
   MenuCreate();
+  PlayControlsLayout();
 }
 
 void Game::Update() {
@@ -58,6 +59,7 @@ void Game::Update() {
   if (!playing) KeyMenu();
   if (input.backPressed()) MenuBack();
   KeyMarkers();
+  PlayControls();
 }
 
 void Game::MenuBack() {
@@ -80,6 +82,8 @@ void Game::MenuBack() {
     MenuResume();
   } else if (hasMenu && (menu == "mLevelComplete" || menu == "mQuit")) {
     MenuSelect("mMain");
+  } else if (rulesFromAbout && (menu == "mHowTo" || menu == "mHowTo2")) {
+    MenuRulesContinue();  // the rules opened from About: back there
   } else if (state == StatePlay) {
     MenuPause();
   }
@@ -105,6 +109,9 @@ void Game::GameInit() {
   sel.clear();
   KeyTurnReset();
   keyCursor = -1;
+  undoTurns.clear();
+  undoBefore.clear();
+  hintShown.reset();
   state = StatePlay;
 }
 

@@ -12,6 +12,7 @@
 #include "engine/input.h"
 #include "engine/math.h"
 #include "engine/object.h"
+#include "engine/random.h"
 #include "engine/widgets.h"
 
 namespace quorila {
@@ -53,6 +54,8 @@ inline constexpr int MenuSoundStep = -1;
 inline constexpr int MenuSymbolsToggle = -1;
 // MenuLanguage's argument that steps on: automatic, then each shipped language, then automatic.
 inline constexpr int MenuLanguageStep = -1;
+// MenuVibration's argument that does the same for vibration.
+inline constexpr int MenuVibrationToggle = -1;
 // MenuPlay's argument that opens the packs screen (a pack number opens that pack's levels).
 inline constexpr int MenuPlayPacks = 0;
 // MenuCreateLevelButton's colour for a completed level (any other keeps the open picture).
@@ -62,6 +65,26 @@ using IntList = std::vector<int>;
 using IntList2 = std::vector<IntList>;
 using IntList3 = std::vector<IntList2>;
 using IntList4 = std::vector<IntList3>;
+
+// A turn that can be taken back: the cells it changed with their colours before it, and the
+// level's standing before it. The effort before it is kept too, so that taking it back still
+// charges for it.
+struct UndoTurn {
+  std::vector<std::pair<int, int>> cells;  // cell index, colour before the turn
+  IntList cols;
+  int colors = 0, scores = 0, scoresTotal = 0;
+  engine::RandomState random;
+  int steps = 0, stepsTotal = 0;
+  float time = 0, timeTotal = 0;
+};
+
+// A turn the hint shows: the cell to turn about and by how many sixths clockwise (1 to 5).
+struct HintTurn {
+  int cell = -1;
+  int sector = 0;
+  bool finishes = false;  // a colour leaves the board
+  int groups = 0;         // separate groups left on the board after it
+};
 
 class Game : public engine::ComponentOf<Game> {
  public:
@@ -151,6 +174,12 @@ class Game : public engine::ComponentOf<Game> {
   int keySector = 0;         // sixths clockwise the keys have turned it so far
   // The touches a key turn makes, one taken each frame, as a finger would make them.
   std::deque<engine::Touch> keyTouches;
+  // Taking turns back, hints and the vibration setting (stored under "vb"; absent reads on).
+  std::vector<UndoTurn> undoTurns;
+  IntList undoBefore;  // the board before the turn being settled
+  std::optional<HintTurn> hintShown;
+  int game_vibration = 1;
+  std::optional<int> soundWinId;
   // Where leaving means ending the program (a desktop window): the back key on the main menu
   // asks "mQuit" first rather than quitting at once.
   bool quitAsks = false;
@@ -211,8 +240,36 @@ class Game : public engine::ComponentOf<Game> {
   // Drops a key turn that is no longer held.
   void KeyTurnReset();
 
+  // ---- taking turns back (board/undo.cpp) ----
+  // Keeps the board and standing before a turn's colours move, then what the turn changed.
+  void UndoRecord();
+  void UndoCommit();
+  // Takes back the last turn of the level being played; false when there is none.
+  bool MenuUndo();
+
+  // ---- hints (board/hint.cpp) ----
+  // The turn a hint would show, without changing the board; none when no turn changes it.
+  std::optional<HintTurn> FindHint();
+  // Shows a hint on the board until the next press; it counts as a step.
+  void MenuHint();
+  // The play controls: the undo button greyed when there is nothing to take back, the hint
+  // marker placed; the keys that reach them.
+  void PlayControls();
+  void PlayControlsLayout();
+
+  // ---- feedback (board/effects.cpp) ----
+  // A glow on the cells of colours leaving the board, with a buzz for the first of a turn; a
+  // wave across a won board with its sound and a longer buzz. Neither changes the game.
+  void FeedbackLeaving(const IntList& leaving, bool first);
+  void FeedbackWin();
+  // The win's sound, loaded the first time it is wanted.
+  void SoundWin();
+
   // ---- level completion (board/complete.cpp) ----
   void LevelOk();
+  // The level-complete screen's lines about the best result: a new best with the one it beat
+  // (previous, 0 for a first win), or the best that stands.
+  void BestLine(int previous, int best, bool newBest);
 
   // ---- saved progress (progress/saves.cpp) ----
   void SavesLevels();
@@ -301,6 +358,20 @@ class Game : public engine::ComponentOf<Game> {
   // Puts the language that the command line, the setting or the system asks for in use, and
   // every authored text in it (menus/language.cpp).
   void LanguageApply();
+  // val 0 off, 1 on, MenuVibrationToggle switches; stored at once. Offered only where the
+  // device can vibrate.
+  void MenuVibration(int val);
+  // The best results screen's line: levels won of all, and the sum of the best scores.
+  void ScoresStatistics(int rows);
+  // A short buzz of a phone or a gamepad, when the setting is on.
+  void Buzz(int ms, float strength);
+  // The rules again, from the About screen: both how-to screens, then back to About.
+  void MenuRules();
+  // The last how-to screen's tap: back to About when the rules were opened from there,
+  // otherwise the level chosen starts.
+  void MenuRulesContinue();
+  bool rulesFromAbout = false;
+  std::string rulesLastLine;  // the last how-to line's message id, as the scene has it
 
   // ---- status bar (hud/status_bar.cpp) ----
   void StateText();

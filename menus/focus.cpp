@@ -202,6 +202,8 @@ void Game::KeyMenu() {
       break;
     case engine::Key::Q:
     case engine::Key::E:
+    case engine::Key::Undo:  // play's own keys
+    case engine::Key::Hint:
       break;
   }
   if (to >= 0) keyFocus = to;

@@ -47,6 +47,7 @@ void Game::MenuScores() {
 
   using Result = std::pair<int, int>;  // score, then time stamp for equal scores
   Result above{0, 0};
+  int rows = 0;
   for (int i = 0; i < kRows; ++i) {
     Result kept{0, 0};
     int ka = 0, kb = 0, kc = 0;
@@ -65,6 +66,7 @@ void Game::MenuScores() {
         }
     if (kept.first == 0) break;
     above = kept;
+    rows = i + 1;
 
     const std::string n = std::to_string(i);
     const float step = 0.08f * static_cast<float>(i);
@@ -90,7 +92,35 @@ void Game::MenuScores() {
                    kAccent);
   }
 
+  ScoresStatistics(rows);
   MenuSelect("mScores");
+}
+
+void Game::ScoresStatistics(int rows) {
+  engine::Object* line = MenuItem("mScores/Statistics");
+  if (!line) return;
+  int won = 0, all = 0;
+  int64_t points = 0;
+  for (const auto& pack : saved_levels)
+    for (const auto& colors : pack)
+      for (const auto& level : colors) {
+        ++all;
+        if (level[0] > 0) {
+          ++won;
+          points += level[0];
+        }
+      }
+  // TRANSLATORS: under the best results: levels won of all levels, and the sum of their best
+  // scores.
+  const std::string text =
+      Fmt(Tr(player(), "Levels won: %1$d/%2$d   Points: %3$d"), won, all, points);
+  // Where the next row would stand, a little lower, below the list. A full list reaches the foot of
+  // the screen, so then the line goes in the narrow gap between the title and the first row.
+  if (rows < kRows)
+    MenuCreateText(line, 0.5f, 0.675f - 0.08f * static_cast<float>(rows), 0.03f, text, AlignCenter,
+                   kMuted);
+  else
+    MenuCreateText(line, 0.5f, 0.731f, 0.024f, text, AlignMiddle + AlignCenter, kMuted);
 }
 
 }  // namespace quorila

@@ -1,6 +1,6 @@
-// The settings screen: the volume step and the colour symbols, stored on every press, and the
-// reset of all results, which can only be pressed while there is something to reset and asks
-// before it wipes them.
+// The settings screen: the volume step, the colour symbols and vibration, stored on every press,
+// and the reset of all results, which can only be pressed while there is something to reset and
+// asks before it wipes them.
 #include <cmath>
 #include <string>
 #include <vector>
@@ -11,6 +11,7 @@
 #include "game/languages.h"
 #include "game/palette.h"
 #include "game/text.h"
+#include "menus/fixed_place.h"
 
 namespace quorila {
 
@@ -33,11 +34,43 @@ void ShowValue(const Game& g, const char* path, const std::string& text, engine:
   button.SetSize({label.preferredWidth() + height, height});
 }
 
+// A setting that is on or off, as the symbols' and vibration's value buttons show it.
+void ShowSwitch(const Game& g, const char* path, bool on) {
+  // TRANSLATORS: a setting's value: the colour symbols or vibration switched on or off.
+  ShowValue(g, path, on ? Tr(g.player(), "On") : Tr(g.player(), "Off"), on ? kAccent : kText);
+}
+
+}  // namespace
+
+namespace {
+
+// The vibration setting is offered only where something can vibrate; a gamepad may have come or
+// gone since the screen was last opened.
+void VibrationShow(Game& g) {
+  const bool offered = g.player().haptics().CanVibrate();
+  const bool on = g.game_vibration > 0;
+  for (const char* path : {"mSettings/Vibration", "mSettings/VibrationVal"})
+    if (engine::Object* o = g.MenuItem(path)) o->SetActive(offered);
+  if (g.MenuItem("mSettings/VibrationVal")) ShowSwitch(g, "mSettings/VibrationVal", on);
+}
+
+// The language's row comes last, one row lower where vibration is shown above it.
+void PlaceLanguageRow(Game& g) {
+  const bool belowVibration = g.player().haptics().CanVibrate();
+  for (const char* path : {"mSettings/Language", "mSettings/LanguageVal"})
+    if (engine::Object* o = g.MenuItem(path)) {
+      o->Get<FixedPlace>()->y = belowVibration ? 0.37f : 0.45f;
+      g.MenuCreatePlaced(*o);
+    }
+}
+
 }  // namespace
 
 void Game::MenuSettings() {
   MenuSound(game_sound);
   SymbolsShow();
+  VibrationShow(*this);
+  PlaceLanguageRow(*this);
   if (MenuItem("mSettings/LanguageVal")) {
     const Language* chosen = LanguageOfSetting(game_language);
     // TRANSLATORS: the language setting's value while it follows the system's language.
@@ -73,14 +106,21 @@ void Game::MenuSymbols(int val) {
 
 void Game::SymbolsShow() {
   const bool on = game_symbols > 0;
-  if (MenuItem("mSettings/SymbolsVal"))
-    ShowValue(*this, "mSettings/SymbolsVal", on ? Tr(player(), "On") : Tr(player(), "Off"),
-              on ? kAccent : kText);
+  if (MenuItem("mSettings/SymbolsVal")) ShowSwitch(*this, "mSettings/SymbolsVal", on);
   for (Cell* cell : cells) cell->RefreshSymbol();
   // The how-to's pictures carry the symbols as a layer of their own.
   for (const char* path : {"mHowTo/Img1/Symbols", "mHowTo/Img2/Symbols", "mHowTo2/Img1/Symbols"})
     if (engine::Object* layer = MenuItem(path))
       layer->Get<engine::Image>()->color.edit().a = on ? 1 : 0;
+}
+
+void Game::MenuVibration(int val) {
+  if (val < 0) val = game_vibration > 0 ? 0 : 1;
+  game_vibration = val > 0 ? 1 : 0;
+  player().store().SetInt("vb", game_vibration);
+  VibrationShow(*this);
+  // Turned on, it answers with a buzz of its own.
+  Buzz(40, 0.6f);
 }
 
 void Game::MenuResetAsk() {

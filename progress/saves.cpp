@@ -1,5 +1,5 @@
-// Saved progress: the best result of every level, the sound setting and the symbols setting, in
-// the key-value store, mirrored in saved_levels, game_sound and game_symbols.
+// Saved progress: the best result of every level, the sound, symbols and vibration settings, in
+// the key-value store, mirrored in saved_levels, game_sound, game_symbols and game_vibration.
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
@@ -89,6 +89,8 @@ void Game::SavesSettings() {
   const int language = store.GetInt("la", 0);
   game_language = LanguageOfSetting(language) ? language : 0;
   SymbolsShow();
+  // On until turned off (stored as 0), and likewise written only once chosen.
+  game_vibration = store.GetInt("vb", 1) == 0 ? 0 : 1;
 }
 
 void Game::SavesLevelsClear() {

@@ -354,7 +354,8 @@ void BuildMenus(Object& menu, Game& g) {
   Place(Paragraph(howTo2, "Text2", N_("It leaves. The last color wins."), VAlign::Bottom),
         At{T, 0.5f, 0.69f, 0.042f}, In{0.1f, 0.29f, 0.9f, 0.49f});
   Place(Text(howTo2, "Text3", N_("Tap to start")), At{T, 0.5f, 0.19f, 0.042f});
-  Place(MakeButton(howTo2, "Continue", "", "", kBottomLeft, [&g] { g.MenuPlayStart(); }),
+  // Starts the level chosen, or back to About when the rules were opened from there.
+  Place(MakeButton(howTo2, "Continue", "", "", kBottomLeft, [&g] { g.MenuRulesContinue(); }),
         In{0, 0, 1, 1});
 
   // The rows of best results are laid out as they are shown (menus/scores.cpp).
@@ -362,6 +363,7 @@ void BuildMenus(Object& menu, Game& g) {
   Place(Text(scores, "Scores", N_("Best results"), kCentre, true), kTitle);
   Place(BackButton(scores, select("mMain")), kBack);
   Stretched(scores, "ScoresItems");
+  Text(scores, "Statistics", "").Get<engine::Label>()->color = kMuted;
 
   Object& settings = Screen(menu, "mSettings");
   Place(Text(settings, "Settings", N_("Settings"), kCentre, true), kTitle);
@@ -385,7 +387,17 @@ void BuildMenus(Object& menu, Game& g) {
             settings, "SymbolsVal", N_("Off"), "button", kLeftMiddle,
             [&g] { g.MenuSymbols(MenuSymbolsToggle); }, kText),
         At{B, 0.5f, 0.53f, 0.047f});
-  // The language, a row below the symbols.
+  // Then vibration under the symbols, shown only where something can vibrate.
+  Place(MakeButton(
+            settings, "Vibration", N_("Vibration"), "", kRightMiddle,
+            [&g] { g.MenuVibration(MenuVibrationToggle); }, kText, false),
+        At{B, 0.5f, 0.45f, 0.047f});
+  Place(MakeButton(
+            settings, "VibrationVal", "", "button", kLeftMiddle,
+            [&g] { g.MenuVibration(MenuVibrationToggle); }, kAccent),
+        At{B, 0.5f, 0.45f, 0.047f});
+  // The language, the last row: under the symbols, or under vibration where that shows (the
+  // settings screen moves it there).
   Place(MakeButton(
             settings, "Language", N_("Language"), "", kRightMiddle,
             [&g] { g.MenuLanguage(MenuLanguageStep); }, kText, false),
@@ -406,6 +418,10 @@ void BuildMenus(Object& menu, Game& g) {
             about, "Email", N_("Write to us"), "", kCentre, [&g] { g.MenuSendEmail(); }, kAccent,
             false),
         At{B, 0.5f, 0.55f, 0.037f});
+  // The rules again, under the how-to screen's own title.
+  Place(MakeButton(about, "HowTo", howTo.FindChild("HowTo")->Get<engine::Label>()->text, "button",
+                   kCentre, [&g] { g.MenuRules(); }),
+        At{B, 0.5f, 0.42f, 0.047f});
   Place(BackButton(about, select("mMain")), kBack);
 
   Object& pause = Screen(menu, "mPause", 0.78f);
@@ -434,6 +450,12 @@ void BuildMenus(Object& menu, Game& g) {
     Object& val = PlaceLater(Widget(row, "Val", kLeftMiddle), At{T, 0.56f, r.y, 0.047f, AlignLeft});
     AddLabel(val, "", HAlign::Left, VAlign::Middle, true);
   }
+  // A new best, the best to beat or a first win, which the game words, in the gap between the
+  // steps row and the first button, so that none of the screen's own items moves.
+  PlaceLater(Text(done, "Best", "", kCentre, true), At{T, 0.5f, 0.465f, 0.038f});
+  PlaceLater(Text(done, "BestBefore", ""), At{T, 0.5f, 0.423f, 0.028f})
+      .Get<engine::Label>()
+      ->color = kMuted;
   // Without a next level the game moves the two below up into the places above them.
   PlaceLater(
       MakeButton(done, "Next", N_("Next level"), "button", kCentre, [&g] { g.MenuPlayNext(); }),
@@ -507,6 +529,7 @@ void BuildScene(engine::Player& player, const SceneOptions& options) {
   logo.keepAspect = true;
   logo.color.edit().a = 0;
   BuildKeyMarkers(player, options);
+  BuildPlayControls(player, game);
 }
 
 }  // namespace quorila

@@ -22,6 +22,12 @@ void BuildScene(engine::Player& player, const SceneOptions& options);
 // start with `keys`.
 void BuildKeyMarkers(engine::Player& player, const SceneOptions& options);
 
+class Game;
+
+// The undo and hint buttons under the status bar's root, the hint's marker "HintMarker" and the
+// board's effects "Effects", with their pictures. Call after the status bar and the key markers.
+void BuildPlayControls(engine::Player& player, Game& game);
+
 // The cell template: a hexagon whose colour clips grow in and shrink out, and its marker.
 void BuildCellTemplate(engine::Object& cell);
 

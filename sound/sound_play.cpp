@@ -9,4 +9,11 @@ void Game::SoundPlay(int id) {
   peltavox->playSound(soundsIds[id], static_cast<float>(game_sound) * 0.2f);
 }
 
+void Game::SoundWin() {
+  if (game_sound == 0) return;
+  // Not loaded with the two effects at start-up, which stay as they always were.
+  if (!soundWinId) soundWinId = peltavox->loadSound("Win");
+  peltavox->playSound(*soundWinId, static_cast<float>(game_sound) * 0.2f);
+}
+
 }  // namespace quorila

@@ -36,6 +36,7 @@ struct GameOptions {
   bool fps = false;
   bool keys = true;       // the how-to names the keys from the start, as on a desktop
   bool quitAsks = false;  // as in the desktop window
+  std::unique_ptr<engine::Haptics> haptics = nullptr;  // default: a device that cannot vibrate
   // The shipped catalogues (built into QUORILA_LOCALE_DIR): a language chosen as --language
   // chooses it, and the system's preferences; by default English alone.
   std::string language = "";
@@ -66,6 +67,7 @@ class GameTest : public ::testing::Test {
     config.texts = engine::Texts(QUORILA_LOCALE_DIR, "quorila");
     config.texts.chosen = options.language;
     config.texts.systemLanguages = options.systemLanguages;
+    config.haptics = std::move(options.haptics);
     session_ = std::make_unique<Session>(std::move(config));
     session_->UseRecordingJava();
     session_->Start();

@@ -1,7 +1,7 @@
-// Writes the game's two sound effects as 16-bit mono WAV files, so the repository carries the
+// Writes the game's sound effects as 16-bit mono WAV files, so the repository carries the
 // recipe instead of binary samples. Output is identical on every run and every machine.
 //
-//   make_sounds <folder>   ->   <folder>/Rotate.wav, <folder>/Match.wav
+//   make_sounds <folder>   ->   <folder>/Rotate.wav, <folder>/Match.wav, <folder>/Win.wav
 
 #include <algorithm>
 #include <cmath>
@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -112,6 +113,20 @@ std::vector<double> Match() {
   return samples;
 }
 
+// A won level: the match's bells climbing on through a major chord to the octave, the last note
+// left to ring. Short, so the level-complete screen is not held up by it.
+std::vector<double> Win() {
+  std::vector<double> samples = Silence(0.900);
+  const double c6 = 1046.50;
+  const double steps[] = {1.0, 1.25, 1.5, 2.0};  // C, E, G, C
+  for (size_t i = 0; i < std::size(steps); ++i)
+    AddBell(samples, 0.075 * static_cast<double>(i), c6 * steps[i],
+            i + 1 == std::size(steps) ? 1.0 : 0.7);
+  Fade(samples, 0.001, 0.120);
+  Normalize(samples, 0.5);
+  return samples;
+}
+
 void PutLe(std::string& out, uint32_t value, int bytes) {
   for (int i = 0; i < bytes; ++i) out += static_cast<char>((value >> (8 * i)) & 0xffu);
 }
@@ -156,8 +171,8 @@ int main(int argc, char** argv) {
                  ec.message().c_str());
     return 1;
   }
-  const std::pair<const char*, std::vector<double>> sounds[] = {{"Rotate.wav", Rotate()},
-                                                                {"Match.wav", Match()}};
+  const std::pair<const char*, std::vector<double>> sounds[] = {
+      {"Rotate.wav", Rotate()}, {"Match.wav", Match()}, {"Win.wav", Win()}};
   for (const auto& [name, samples] : sounds) {
     std::filesystem::path path = folder / name;
     if (!WriteWav(path, samples)) {

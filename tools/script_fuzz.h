@@ -33,14 +33,16 @@ struct Finding {
 namespace detail {
 
 // The snapshot's keys whose value may be null: references to objects that may be absent (the
-// focused button among them) and the menu that may be none. A null anywhere else is a number that
-// was NaN, which JSON cannot hold and the writer turns into null.
+// focused button among them), the menu that may be none and the hint when none is shown. A null
+// anywhere else is a number that was NaN, which JSON cannot hold and the writer turns into null.
 inline bool MayBeNull(const std::string& key) {
   static const std::set<std::string> kNullable = {
-      "activeMenu", "cellPrefab", "menuButtonPrefab", "menuTextPrefab", "levelButtonPrefab",
-      "goIntro",    "goMenu",     "goState",          "txtScoresTotal", "txtScores",
-      "txtTime",    "txtLevel",   "txtColors",        "txtSteps",       "args",
-      "cells",      "keyFocus"};
+      "activeMenu",     "cellPrefab",        "menuButtonPrefab",
+      "menuTextPrefab", "levelButtonPrefab", "goIntro",
+      "goMenu",         "goState",           "txtScoresTotal",
+      "txtScores",      "txtTime",           "txtLevel",
+      "txtColors",      "txtSteps",          "args",
+      "cells",          "keyFocus",          "hint"};
   return kNullable.count(key) > 0;
 }
 
@@ -212,20 +214,20 @@ class Generator {
         out.push_back(Int(0, 1) ? "frames 0" : "# a comment");
         break;
       case 10: {
-        static const char* kKeys[] = {"left",   "right", "up",    "down", "tab", "backtab",
-                                      "return", "enter", "space", "q",    "e",   "escape"};
-        static const char* kPad[] = {"a",  "b",    "x",    "leftshoulder", "rightshoulder",
+        static const char* kKeys[] = {"left",  "right", "up", "down", "tab", "backtab", "return",
+                                      "enter", "space", "q",  "e",    "u",   "h",       "escape"};
+        static const char* kPad[] = {"a",  "b",    "x",    "y",    "leftshoulder", "rightshoulder",
                                      "up", "down", "left", "right"};
         switch (Int(0, 2)) {
           case 0:
-            out.push_back(std::string("key ") + kKeys[Int(0, 11)]);
+            out.push_back(std::string("key ") + kKeys[Int(0, 13)]);
             break;
           case 1:
-            out.push_back(std::string("keydown ") + kKeys[Int(0, 11)] +
+            out.push_back(std::string("keydown ") + kKeys[Int(0, 13)] +
                           (Int(0, 1) ? " repeat" : ""));
             break;
           default:
-            out.push_back(std::string(Int(0, 1) ? "pad down " : "pad up ") + kPad[Int(0, 8)]);
+            out.push_back(std::string(Int(0, 1) ? "pad down " : "pad up ") + kPad[Int(0, 9)]);
         }
         break;
       }

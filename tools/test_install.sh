@@ -23,10 +23,10 @@ DESTDIR=$root cmake --install "$build" --prefix /usr >/dev/null
 usr=$root/usr
 for f in bin/quorila share/applications/$id.desktop share/metainfo/$id.metainfo.xml \
   share/man/man6/quorila.6.gz share/quorila/Resources/Sounds/Rotate.wav \
-  share/quorila/Resources/Sounds/Match.wav share/quorila/about.html \
-  share/quorila/privacy-policy.html share/quorila/locale/de/LC_MESSAGES/quorila.mo \
-  share/quorila/locale/ru/LC_MESSAGES/quorila.mo share/quorila/docs/main-menu.png \
-  share/quorila/docs/board.png \
+  share/quorila/Resources/Sounds/Match.wav share/quorila/Resources/Sounds/Win.wav \
+  share/quorila/about.html share/quorila/privacy-policy.html \
+  share/quorila/locale/de/LC_MESSAGES/quorila.mo share/quorila/locale/ru/LC_MESSAGES/quorila.mo \
+  share/quorila/docs/main-menu.png share/quorila/docs/board.png \
   share/doc/quorila/copyright share/doc/quorila/changelog.gz \
   share/doc/quorila/privacy-policy.html; do
   [ -f "$usr/$f" ] || fail "not installed: $f"

@@ -17,7 +17,8 @@ namespace {
 namespace fs = std::filesystem;
 
 // What the game loads, relative to the data folder.
-constexpr const char* kDataFiles[] = {"Resources/Sounds/Rotate.wav", "Resources/Sounds/Match.wav"};
+constexpr const char* kDataFiles[] = {"Resources/Sounds/Rotate.wav", "Resources/Sounds/Match.wav",
+                                      "Resources/Sounds/Win.wav"};
 
 // The first file the folder lacks, or nullptr when it has them all.
 const char* Missing(const fs::path& folder) {

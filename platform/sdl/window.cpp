@@ -273,6 +273,14 @@ struct Window::Impl {
         return engine::Key::Q;
       case SDLK_e:
         return engine::Key::E;
+      case SDLK_z:
+        if (key.mod & KMOD_CTRL) return engine::Key::Undo;
+        return std::nullopt;
+      case SDLK_BACKSPACE:
+      case SDLK_u:
+        return engine::Key::Undo;
+      case SDLK_h:
+        return engine::Key::Hint;
       default:
         return std::nullopt;
     }
@@ -512,6 +520,33 @@ std::string Window::rendererName() const {
 
 std::unique_ptr<engine::UrlOpener> MakeUrlOpener(std::string pages) {
   return std::make_unique<SdlUrlOpener>(std::move(pages));
+}
+
+namespace {
+
+// A desktop has no motor of its own; its gamepads' rumble stands in.
+class PadRumble : public engine::Haptics {
+ public:
+  explicit PadRumble(const std::vector<SDL_GameController*>& pads) : pads_(pads) {}
+  bool CanVibrate() const override {
+    for (SDL_GameController* c : pads_)
+      if (SDL_GameControllerHasRumble(c)) return true;
+    return false;
+  }
+  void Vibrate(int ms, float strength) override {
+    const auto level = static_cast<Uint16>(std::clamp(strength, 0.0f, 1.0f) * 0xFFFF);
+    for (SDL_GameController* c : pads_)
+      SDL_GameControllerRumble(c, level, level, static_cast<Uint32>(std::max(ms, 0)));
+  }
+
+ private:
+  const std::vector<SDL_GameController*>& pads_;
+};
+
+}  // namespace
+
+std::unique_ptr<engine::Haptics> Window::MakeHaptics() {
+  return std::make_unique<PadRumble>(impl_->controllers);
 }
 
 }  // namespace quorila::sdl

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/drawlist.h"
+#include "engine/haptics.h"
 #include "engine/player.h"
 #include "engine/url.h"
 
@@ -62,6 +63,10 @@ class Window {
   // Frames drawn and shown, and frames left as they were, since the window opened.
   long framesDrawn() const;
   long framesSkipped() const;
+  void Minimise();
+  // The rumble of the window's gamepads, as the game's vibration; it must not outlive the
+  // window.
+  std::unique_ptr<engine::Haptics> MakeHaptics();
   // Ends the run: the next Poll reports quit.
   void Quit();
   bool minimised() const;

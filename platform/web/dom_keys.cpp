@@ -15,7 +15,13 @@ DomKey FromDomKey(std::string_view name, bool shift) {
                                                                {"q", Key::Q},
                                                                {"Q", Key::Q},
                                                                {"e", Key::E},
-                                                               {"E", Key::E}};
+                                                               {"E", Key::E},
+                                                               {"Undo", Key::Undo},
+                                                               {"Backspace", Key::Undo},
+                                                               {"u", Key::Undo},
+                                                               {"U", Key::Undo},
+                                                               {"h", Key::Hint},
+                                                               {"H", Key::Hint}};
   if (name == "Escape") return {std::nullopt, true};
   if (name == "Tab") return {shift ? Key::BackTab : Key::Tab};
   for (auto [n, key] : kKeys)

@@ -51,6 +51,8 @@ class ReseedableRandom : public engine::Random {
  public:
   void Seed(uint64_t seed) { pcg_ = engine::Pcg32Random(seed); }
   int Range(int a, int b) override { return pcg_.Range(a, b); }
+  engine::RandomState SaveState() const override { return pcg_.SaveState(); }
+  void RestoreState(const engine::RandomState& s) override { pcg_.RestoreState(s); }
 
  private:
   engine::Pcg32Random pcg_{1};

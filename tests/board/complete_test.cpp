@@ -129,12 +129,6 @@ TEST_F(CompleteTest, ATimeStampPastTheIntRangeKeepsTheLargestValue) {
   }
 }
 
-}  // namespace
-}  // namespace quorila::testing
-
-namespace quorila::testing {
-namespace {
-
 // The screen and its state change at once; only its drawing comes in, so the winning match is
 // seen through it, and its buttons answer from the first frame.
 TEST_F(CompleteTest, TheScreenFadesInWhileItsButtonsAnswerAtOnce) {
@@ -160,6 +154,49 @@ TEST_F(CompleteTest, TheScreenFadesInWhileItsButtonsAnswerAtOnce) {
   Click("mLevelComplete/Replay");
   EXPECT_EQ(game().activeMenu, "");
   EXPECT_EQ(game().state, StatePlay) << "the replay has begun";
+}
+
+// A win that saves a new best says so, with the best it beat; a first win says that too, and a
+// win that saves nothing shows the best still to beat.
+TEST_F(CompleteTest, TheScreenSaysWhenAWinIsANewBest) {
+  struct Case {
+    int total;
+    const char* line;    // "" hidden
+    const char* second;  // "" hidden
+  };
+  const Case wins[] = {
+      {0, "", ""},  // nothing saved, no best yet
+      {120, "New best!", "First win of this level"},
+      {120, "Best: 120", ""},
+      {90, "Best: 120", ""},
+      {121, "New best!", "Previous best: 120"},
+  };
+  Play(1, 4, 1);
+  for (const Case& c : wins) {
+    SCOPED_TRACE(c.total);
+    Win(c.total);
+    engine::Object* line = Item("mLevelComplete/Best");
+    engine::Object* second = Item("mLevelComplete/BestBefore");
+    EXPECT_EQ(line->activeSelf(), *c.line != 0);
+    EXPECT_EQ(second->activeSelf(), *c.second != 0);
+    if (*c.line) {
+      EXPECT_EQ(line->Get<engine::Label>()->text, c.line);
+    }
+    if (*c.second) {
+      EXPECT_EQ(second->Get<engine::Label>()->text, c.second);
+    }
+  }
+  // Another game on the same store has set a better best meanwhile: that one stands and shows.
+  store().SetInt("p0c2l0s", 500);
+  Win(200);
+  EXPECT_EQ(Item("mLevelComplete/Best")->Get<engine::Label>()->text, "Best: 500");
+  EXPECT_FALSE(Item("mLevelComplete/BestBefore")->activeSelf());
+  // Between the steps row and the first button: none of the screen's own items moved.
+  ExpectAt(Item("mLevelComplete/Steps/Val"), 0.56f, 0.53f);
+  ExpectAt(Item("mLevelComplete/Next"), 0.5f, 0.35f);
+  const engine::Rect best = Item("mLevelComplete/BestBefore")->ScreenRect();
+  EXPECT_GT(best.y, Item("mLevelComplete/Next")->ScreenRect().y +
+                        Item("mLevelComplete/Next")->ScreenRect().height - 1);
 }
 
 }  // namespace

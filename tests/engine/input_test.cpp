@@ -157,7 +157,8 @@ TEST(InputTest, APadPlaysAsTheKeysDo) {
       {PadButton::DpadUp, Key::Up, false},      {PadButton::DpadDown, Key::Down, false},
       {PadButton::LeftShoulder, Key::Q, false}, {PadButton::RightShoulder, Key::E, false},
       {PadButton::A, Key::Return, false},       {PadButton::B, std::nullopt, true},
-      {PadButton::X, std::nullopt, false},      {PadButton::Start, std::nullopt, false},
+      {PadButton::Y, Key::Undo, false},         {PadButton::X, Key::Hint, false},
+      {PadButton::Start, std::nullopt, false},
   };
   for (const Case& c : cases) {
     Input in;
@@ -167,7 +168,8 @@ TEST(InputTest, APadPlaysAsTheKeysDo) {
     EXPECT_EQ(in.keyPressed(), c.key) << static_cast<int>(c.button);
     EXPECT_EQ(in.backPressed(), c.back) << static_cast<int>(c.button);
     in.EndFrame();
-    const bool dpad = c.key && c.button != PadButton::A && c.key != Key::Q && c.key != Key::E;
+    const bool dpad =
+        c.key == Key::Left || c.key == Key::Right || c.key == Key::Up || c.key == Key::Down;
     EXPECT_EQ(Count(Read(in, 60)), dpad ? 7 : 0) << "only the d-pad walks";
   }
 }

@@ -19,6 +19,7 @@ void PutSounds(const fs::path& folder) {
   fs::create_directories(folder / "Resources/Sounds");
   std::ofstream(folder / "Resources/Sounds/Rotate.wav") << "RIFF";
   std::ofstream(folder / "Resources/Sounds/Match.wav") << "RIFF";
+  std::ofstream(folder / "Resources/Sounds/Win.wav") << "RIFF";
 }
 
 TEST(DataFolder, BesideTheBinaryThenInTheInstallation) {

@@ -91,10 +91,15 @@ class GamepadTest : public GameTest {
   }
 
   // Plugs in a pad with the standard controller's buttons: the window opens it as a game
-  // controller when it hears of it.
+  // controller when it hears of it. Its rumble motors count what they are asked to do.
   void PlugIn() {
     SDL_VirtualJoystickDesc desc;
     SDL_zero(desc);
+    desc.userdata = &rumbles_;
+    desc.Rumble = [](void* rumbles, Uint16 low, Uint16) {
+      if (low > 0) ++*static_cast<int*>(rumbles);
+      return 0;
+    };
     desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
     desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
     desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
@@ -148,6 +153,7 @@ class GamepadTest : public GameTest {
   std::filesystem::path dir_;
   std::vector<std::pair<std::string, std::optional<std::string>>> savedEnv_;
   std::unique_ptr<sdl::Window> window_;
+  int rumbles_ = 0;
   int padIndex_ = -1;
   SDL_Joystick* pad_ = nullptr;
 };
@@ -202,6 +208,61 @@ TEST_F(GamepadTest, InPlayTheDpadMovesTheCursorTheShouldersTurnAndAReleases) {
   }
   Press(SDL_CONTROLLER_BUTTON_B);
   EXPECT_EQ(game().activeMenu, "mPause");
+}
+
+// Y takes the last turn back and X shows a hint, as U and H do; the pad's rumble is the game's
+// vibration, offered once a pad that rumbles is plugged in.
+TEST_F(GamepadTest, YTakesATurnBackXShowsAHintAndThePadRumbles) {
+  StartGame({.haptics = window_->MakeHaptics()});
+  window_->Poll(player());
+  SkipIntro();
+  EXPECT_FALSE(player().haptics().CanVibrate()) << "no pad yet";
+  PlugIn();
+  ASSERT_TRUE(player().haptics().CanVibrate());
+  Click("mMain/Settings");
+  EXPECT_TRUE(Item("mSettings/VibrationVal")->activeSelf());
+  Click("mSettings/VibrationVal");  // off,
+  Click("mSettings/VibrationVal");  // and on again: it answers with a buzz
+  EXPECT_EQ(rumbles_, 1);
+
+  StartLevel(2, 4, 1);
+  const IntList first = game().cellsCols;
+  Press(SDL_CONTROLLER_BUTTON_X);
+  ASSERT_TRUE(game().hintShown);
+  EXPECT_EQ(game().game_stepsTotal, 1);
+  // A turn by the pad: the cursor shown, a shoulder, A.
+  Press(SDL_CONTROLLER_BUTTON_DPAD_UP);
+  Press(SDL_CONTROLLER_BUTTON_RIGHTSHOULDER);
+  Frames(30);
+  Press(SDL_CONTROLLER_BUTTON_A);
+  ASSERT_EQ(game().undoTurns.size(), 1u);
+  ASSERT_NE(game().cellsCols, first);
+  Press(SDL_CONTROLLER_BUTTON_Y);
+  EXPECT_EQ(game().cellsCols, first);
+  EXPECT_TRUE(game().undoTurns.empty());
+}
+
+// The keyboard's undo and hint keys through the same window: Ctrl+Z, Backspace and U take a turn
+// back, H shows a hint, and Z alone is no key of the game's.
+TEST_F(GamepadTest, TheKeyboardsUndoAndHintKeysReachTheGame) {
+  Start();
+  auto keys = LogKeys();
+  auto press = [this](SDL_Keycode key, Uint16 mod) {
+    SDL_Event e;
+    SDL_zero(e);
+    e.type = SDL_KEYDOWN;
+    e.key.state = SDL_PRESSED;
+    e.key.keysym.sym = key;
+    e.key.keysym.mod = mod;
+    ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+    Step();
+  };
+  press(SDLK_z, KMOD_LCTRL);
+  press(SDLK_z, KMOD_NONE);
+  press(SDLK_BACKSPACE, KMOD_NONE);
+  press(SDLK_u, KMOD_NONE);
+  press(SDLK_h, KMOD_NONE);
+  EXPECT_EQ(*keys, (std::vector<Key>{Key::Undo, Key::Undo, Key::Undo, Key::Hint}));
 }
 
 // A held d-pad walks on as a held arrow does, on the game's frame time: the first step at once,

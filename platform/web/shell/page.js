@@ -135,6 +135,20 @@
       if (url.startsWith("mailto:")) location.href = url;
       else window.open(url, "_blank", "noopener");
     },
+    // --- vibration: a phone's motor, else a gamepad's rumble ---
+    canVibrate() {
+      const phone = typeof navigator.vibrate === "function" &&
+                    window.matchMedia && window.matchMedia("(pointer: coarse)").matches;
+      return phone || rumblePads().length > 0;
+    },
+    vibrate(ms, strength) {
+      if (typeof navigator.vibrate === "function" && window.matchMedia &&
+          window.matchMedia("(pointer: coarse)").matches)
+        navigator.vibrate(ms);
+      for (const actuator of rumblePads())
+        actuator.playEffect("dual-rumble", {duration: ms, strongMagnitude: strength,
+                                            weakMagnitude: strength}).catch(() => {});
+    },
     notice(line, detail) {
       if (noticed) return;
       noticed = true;
@@ -142,6 +156,13 @@
       boot.say(line);
     },
   };
+
+  function rumblePads() {
+    const out = [];
+    for (const pad of (navigator.getGamepads ? navigator.getGamepads() : []))
+      if (pad && pad.connected && pad.vibrationActuator) out.push(pad.vibrationActuator);
+    return out;
+  }
 
   // --- input ---
   function touch(event) {
@@ -176,9 +197,13 @@
   // the key kept from the browser (Tab would move the page's focus, Space scroll it).
   window.addEventListener("keydown", (event) => {
     unlockAudio();
-    if (!started || event.ctrlKey || event.altKey || event.metaKey) return;
+    // Ctrl+Z is the Undo key some keyboards have.
+    const undo = event.ctrlKey && !event.altKey && !event.metaKey &&
+                 (event.key === "z" || event.key === "Z");
+    if (!started || (!undo && (event.ctrlKey || event.altKey || event.metaKey))) return;
     const taken = Module.ccall("quorila_key", "number", ["number", "string", "number", "number"],
-                               [game, event.key, event.shiftKey ? 1 : 0, event.repeat ? 1 : 0]);
+                               [game, undo ? "Undo" : event.key, event.shiftKey ? 1 : 0,
+                                event.repeat ? 1 : 0]);
     if (taken) event.preventDefault();
   });
 

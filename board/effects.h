@@ -1,0 +1,36 @@
+// Effects laid over the board: a glow on the cells of a colour as it leaves, and a wave across
+// a won board. They are drawn over the cells and only for a moment; they change nothing of the
+// game and take no part in its timing, so a game plays the same with or without them.
+#pragma once
+
+#include <vector>
+
+#include "engine/math.h"
+#include "engine/object.h"
+#include "engine/widgets.h"
+
+namespace quorila {
+
+class BoardEffects : public engine::ComponentOf<BoardEffects> {
+ public:
+  static constexpr float kLeaveSeconds = 0.45f;
+  static constexpr float kWaveSeconds = 0.5f;   // for the wave to cross the board
+  static constexpr float kFlashSeconds = 0.4f;  // for one cell of the wave
+
+  // A glow on one cell, starting after `delay` seconds.
+  void Glow(engine::Vec3 at, engine::Color tint, float seconds, float delay = 0);
+  void Clear();
+  bool running() const { return !live_.empty(); }
+  void Update() override;
+
+ private:
+  struct Live {
+    engine::Object* object;
+    engine::Color tint;
+    float time, seconds, delay;
+  };
+  std::vector<Live> live_;
+  std::vector<engine::Object*> idle_;
+};
+
+}  // namespace quorila
