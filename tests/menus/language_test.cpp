@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/font.h"
+#include "engine/haptics.h"
 #include "game/languages.h"
 
 #include "fixture.h"
@@ -241,9 +242,11 @@ class EveryScreenTest
                                                                     engine::Vec2 size) {
     std::vector<SavedResult> results;
     for (int level = 1; level <= 9; ++level) results.push_back({9, 8, level, 1000 + level});
+    // A device that can vibrate, so the settings show every row they have.
     StartGame({.width = static_cast<int>(size.x),
                .height = static_cast<int>(size.y),
                .store = StoreWith(results),
+               .haptics = std::make_unique<engine::RecordingHaptics>(true),
                .language = language});
     SkipIntro();
     const auto select = [](const char* screen) {
