@@ -18,7 +18,7 @@ cd "$(dirname "$0")"
 
 # What the game needs to build and run; the other sets are only for tests and checks.
 GAME_PACKAGES=(g++ cmake ninja-build pkg-config libsdl2-dev libsdl2-mixer-dev libsqlite3-dev
-               libstb-dev nlohmann-json3-dev zlib1g-dev fonts-inter cmark-gfm)
+               libstb-dev nlohmann-json3-dev zlib1g-dev fonts-inter cmark-gfm gettext)
 # The tests check the installation, the window's icon and the Debian package too
 # (tools/test_install.sh, tests/e2e/window_test.cpp).
 TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool xauth x11-utils

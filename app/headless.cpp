@@ -57,6 +57,12 @@ int RunHeadless(const Options& options, Screenshotter screenshot, const std::str
   }
   config->drawLog = kRunDrawLog;
   if (!dataFolder.empty()) config->pages = engine::FileUrl(dataFolder);
+  // A run follows no environment, so a script gives the same snapshots on every machine. The
+  // catalogues are where the window finds them.
+  if (!SetUpTexts(options, dataFolder, false, *config, &error)) {
+    std::cerr << error << '\n';
+    return 1;
+  }
   Session session(std::move(*config));
   session.UseRecordingJava();
   session.Start();

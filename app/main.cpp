@@ -22,7 +22,8 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (options->headless) {
-    // Without its data folder a run is still a run; it only names the game's pages by file.
+    // Without its data folder a run is still a run, in English; it only names the game's pages
+    // by file.
     std::string noData;
     return quorila::RunHeadless(
         *options,

@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "game/languages.h"
+
 namespace quorila {
 
 namespace {
@@ -80,6 +82,17 @@ constexpr ValueFlag kValueFlags[] = {
      [](std::string_view v, Options& o) -> std::string {
        o.screenshotPath = v;
        return "";
+     }},
+    {"--language",
+     [](std::string_view v, Options& o) -> std::string {
+       if (FindLanguage(v)) {
+         o.language = v;
+         return "";
+       }
+       std::string codes;
+       for (const Language& l : Languages())
+         codes += std::string(codes.empty() ? "" : ", ") + l.code;
+       return "--language wants one of " + codes + ", not " + Quoted(v);
      }},
     {"--frames",
      [](std::string_view v, Options& o) -> std::string {
@@ -207,6 +220,7 @@ const char* UsageText() {
   return "usage: quorila [--headless] [--screen WxH] [--seed N] [--store PATH] [--script FILE|-]\n"
          "               [--dt SECONDS] [--fps] [--font PATH] [--screenshot FILE.png]\n"
          "               [--level PACK COLORS LEVEL] [--frames N] [--vibrates]\n"
+         "               [--language CODE]\n"
          "       quorila --help | --version\n"
          "  --headless     run without a window, driven by --script (default: standard input)\n"
          "  --screen WxH   the game's screen in pixels (default 1080x1920)\n"
@@ -227,6 +241,10 @@ const char* UsageText() {
          "  --frames N     window: quit once N frames have been shown (for measuring)\n"
          "  --vibrates     headless: stand for a device that can vibrate (the setting shows\n"
          "                 and the snapshot lists every buzz)\n"
+         "  --language CODE  show the game in this language (en, de, fr, es, it, pt_BR, pl,\n"
+         "                 ru, uk) whatever the setting; the window otherwise follows the\n"
+         "                 setting, then LANGUAGE, LC_ALL, LC_MESSAGES and LANG, the\n"
+         "                 headless runner the setting, then English\n"
          "  -h, --help     print this and exit\n"
          "  --version      print the game's version and exit\n";
 }

@@ -21,6 +21,7 @@ struct Options {
   bool vibrates = false;       // headless: stand for a device that can vibrate
   std::string fontPath;        // empty: searched for in the system's font folders
   std::string screenshotPath;  // window: save one screenshot of the first settled frame and exit
+  std::string language;        // a shipped language's code, before the setting and the system
   // window: start this level (pack, colour count, level) once the intro has ended
   struct Level {
     int pack = 0, colors = 0, level = 0;

@@ -39,6 +39,7 @@ Session::Session(SessionConfig config) : sceneOptions_(config.scene) {
   services.haptics = config.haptics ? std::move(config.haptics)
                                     : std::make_unique<engine::RecordingHaptics>(false);
   services.fonts = std::move(config.fonts);
+  services.texts = std::move(config.texts);
   player_ = std::make_unique<engine::Player>(config.screenWidth, config.screenHeight,
                                              config.version, std::move(services));
 }
@@ -71,6 +72,11 @@ void Session::UseJava(std::shared_ptr<engine::RecordingJavaObject> plugin,
                              return engine::JavaObjectRef(shared);
                            }));
   player_->java().Register(std::string(kHostPlayerClass), MakeHostPlayerClass(activity_));
+}
+
+engine::Texts GameTexts(const std::string& dataFolder) {
+  if (dataFolder.empty()) return {};
+  return engine::Texts(dataFolder + "locale", "quorila");
 }
 
 const std::vector<std::string>& Session::urls() const {

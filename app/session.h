@@ -44,6 +44,8 @@ struct SessionConfig {
   std::string pages;
   std::string version = QUORILA_VERSION;
   SceneOptions scene;
+  // The catalogues and the languages asked for; by default none, and the game is in English.
+  engine::Texts texts;
 };
 
 class Session {
@@ -83,11 +85,20 @@ class Session {
   std::shared_ptr<engine::RecordingJavaObject> activity_;
 };
 
+// The catalogues of a game whose data lies in `dataFolder` (with its trailing separator).
+engine::Texts GameTexts(const std::string& dataFolder);
+
 // A session as the command line asks for it (app/session_config.cpp, with the desktop's store):
-// screen, seed, fonts and overlay, with the store at
+// screen, seed, fonts, overlay and --language, with the store at
 // --store or else at `defaultStore` (in memory when empty). A --store that names something not
 // ours is refused: null, with the one line to print in `error`. Other store notices, and every
 // failed save later, go to standard error.
+// Gives `config` the catalogues in `dataFolder` and --language; with `followSystem` (the
+// window) the environment's languages too. False, with the one line to print in `error`, when
+// the catalogue --language names cannot be read.
+bool SetUpTexts(const Options& options, const std::string& dataFolder, bool followSystem,
+                SessionConfig& config, std::string* error);
+
 std::optional<SessionConfig> ConfigFromOptions(const Options& options,
                                                std::shared_ptr<const engine::FontSet> fonts,
                                                const std::string& defaultStore, std::string* error);

@@ -1,13 +1,32 @@
 // The command line's session: the desktop's store on SQLite, which the web build does without,
 // so this stays out of the script library.
+#include <cstdlib>
 #include <iostream>
 
 #include "app/session.h"
 #include "app/store_messages.h"
 #include "engine/clock.h"
+#include "engine/language.h"
 #include "engine/store.h"
 
 namespace quorila {
+
+bool SetUpTexts(const Options& options, const std::string& dataFolder, bool followSystem,
+                SessionConfig& config, std::string* error) {
+  config.texts = GameTexts(dataFolder);
+  if (followSystem)
+    config.texts.systemLanguages =
+        engine::LanguagesFromEnvironment([](const char* name) { return std::getenv(name); });
+  config.texts.chosen = options.language;
+  if (options.language.empty() || options.language == "en") return true;
+  // Asked for by name, a language that cannot be shown is an installation to repair, not a
+  // reason to play in another one unnoticed.
+  engine::Texts probe = GameTexts(dataFolder);
+  std::string why;
+  if (probe.Use(options.language, &why)) return true;
+  *error = "quorila: --language " + options.language + ": " + why;
+  return false;
+}
 
 std::optional<SessionConfig> ConfigFromOptions(const Options& options,
                                                std::shared_ptr<const engine::FontSet> fonts,

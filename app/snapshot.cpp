@@ -82,6 +82,8 @@ json GameFields(const Game& g) {
   j["game_timeTotal"] = g.game_timeTotal;
   j["game_sound"] = g.game_sound;
   j["game_symbols"] = g.game_symbols;
+  j["game_language"] = g.game_language;
+  j["language"] = g.LanguageInUse();
   j["state"] = g.state;
   j["state_time"] = g.state_time;
   j["activeMenu"] = g.activeMenu ? json(*g.activeMenu) : json(nullptr);

@@ -16,8 +16,10 @@
 #include "app/snapshot.h"
 #include "engine/font.h"
 #include "engine/frame_loop.h"
+#include "engine/language.h"
 #include "engine/letterbox.h"
 #include "engine/prepared_pictures.h"
+#include "game/languages.h"
 #include "platform/web/dom_keys.h"
 #include "platform/web/gl_renderer.h"
 #include "platform/web/local_store.h"
@@ -30,6 +32,7 @@ namespace {
 
 // The bundle's files, at the root of the page's file system.
 constexpr const char* kFontPath = "/fonts/Inter-Regular.otf";
+constexpr const char* kDataFolder = "/";
 // Every key of the game's store under this prefix, so other pages of the same site keep theirs.
 constexpr const char* kStorePrefix = "quorila.";
 
@@ -65,9 +68,12 @@ std::optional<uint64_t> ParseSeed(const char* text) {
 extern "C" {
 
 // Starts a game on a logical screen of `width` x `height` pixels with the seed in `seed`
-// (decimal; empty for entropy). The game is the page's to pass to every call below and to end
-// with quorila_end, also when it could not start (quorila_failure says why).
-WebGame* quorila_start(int width, int height, const char* seed) {
+// (decimal; empty for entropy), in the language `language` names (a shipped code, else the
+// setting's or the first of the browser's `preferred`, separated by commas, that is shipped).
+// The game is the page's to pass to every call below and to end with quorila_end, also when it
+// could not start (quorila_failure says why).
+WebGame* quorila_start(int width, int height, const char* seed, const char* language,
+                       const char* preferred) {
   auto game = std::make_unique<WebGame>();
   engine::FontError why;
   engine::FontSet fonts = engine::LoadFonts(kFontPath, &why);
@@ -93,6 +99,14 @@ WebGame* quorila_start(int width, int height, const char* seed) {
   config.scene.keys = false;
   config.fonts = std::make_shared<const engine::FontSet>(std::move(fonts));
   config.urls = std::make_unique<quorila::web::WebUrlOpener>();
+  config.texts = quorila::GameTexts(kDataFolder);
+  for (std::string_view list = preferred; !list.empty();) {
+    size_t comma = std::min(list.find(','), list.size());
+    config.texts.systemLanguages.emplace_back(list.substr(0, comma));
+    list.remove_prefix(std::min(comma + 1, list.size()));
+  }
+  // An address is typed by hand: a language it names that is not shipped is passed over.
+  config.texts.chosen = engine::MatchLanguage({language}, quorila::LanguageCodes());
   config.haptics = std::make_unique<quorila::web::WebHaptics>();
   config.store =
       std::make_unique<quorila::web::LocalStore>(kStorePrefix, [](const std::string& reason) {

@@ -237,6 +237,10 @@ int RunWindow(const Options& options) {
     std::cerr << error << '\n';
     return 2;
   }
+  if (!SetUpTexts(options, dataFolder, true, *config, &error)) {
+    std::cerr << error << '\n';
+    return 1;
+  }
   // The window comes before the session so that SDL outlives the session and the sound plugin
   // in it.
   sdl::OpenFailure failure;

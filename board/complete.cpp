@@ -12,6 +12,7 @@
 #include "engine/player.h"
 #include "game/game.h"
 #include "game/palette.h"
+#include "game/text.h"
 
 namespace quorila {
 
@@ -95,11 +96,13 @@ void Game::BestLine(int previous, int best, bool newBest) {
   if (!first || !under) return;
   std::string line, second;
   if (newBest) {
-    line = "New best!";
-    second =
-        previous > 0 ? "Previous best: " + std::to_string(previous) : "First win of this level";
+    line = Tr(player(), "New best!");
+    // TRANSLATORS: under "New best!": the level's best score before this win.
+    second = previous > 0 ? Fmt(Tr(player(), "Previous best: %d"), previous)
+                          : Tr(player(), "First win of this level");
   } else if (best > 0) {
-    line = "Best: " + std::to_string(best);
+    // TRANSLATORS: a won level's best score, which this win did not beat.
+    line = Fmt(Tr(player(), "Best: %d"), best);
   }
   first->SetActive(!line.empty());
   under->SetActive(!second.empty());

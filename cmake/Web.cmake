@@ -30,6 +30,9 @@ add_custom_command(
   COMMAND ${QUORILA_HOST_TOOLS}/make_sounds ${STAGE}/Resources/Sounds
   DEPENDS ${QUORILA_HOST_TOOLS}/make_sounds
   COMMENT "Staging the fonts and sounds of the web bundle")
+set(QUORILA_LOCALE_OUT ${STAGE}/locale)
+include(${CMAKE_SOURCE_DIR}/cmake/Locale.cmake)
+list(APPEND STAGED ${QUORILA_CATALOGUES})
 add_custom_target(web_files DEPENDS ${STAGED})
 
 add_executable(quorila app/web_main.cpp)

@@ -60,8 +60,13 @@ std::unique_ptr<Clock> MakeSystemClock() {
 }
 
 std::string FormatDateTime(int64_t seconds, std::string_view pattern) {
-  static constexpr std::array<const char*, 12> kMonths = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                                          "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+  static const std::array<std::string, 12> kMonths = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                                      "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+  return FormatDateTime(seconds, pattern, kMonths);
+}
+
+std::string FormatDateTime(int64_t seconds, std::string_view pattern,
+                           std::span<const std::string, 12> months) {
   int64_t days = FloorDiv(seconds, 86400);
   int64_t secondOfDay = seconds - days * 86400;
   Civil date = CivilFromDays(days);
@@ -75,7 +80,7 @@ std::string FormatDateTime(int64_t seconds, std::string_view pattern) {
       out += FormatNumber(date.year, 4);
       i += 4;
     } else if (StartsWith(pattern, i, "MMM")) {
-      out += kMonths[static_cast<size_t>(date.month - 1)];
+      out += months[static_cast<size_t>(date.month - 1)];
       i += 3;
     } else if (StartsWith(pattern, i, "MM")) {
       out += FormatNumber(date.month, 2);

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -37,6 +38,10 @@ class FixedClock : public Clock {
 // (add the local offset first for local time) with a custom pattern: "yyyy", "MM", "MMM"
 // (English abbreviations Jan..Dec), "dd", "HH", "mm", "ss"; other characters are copied.
 std::string FormatDateTime(int64_t seconds, std::string_view pattern);
+// The same with "MMM" written as the month's name from `months` (January first), for a
+// language of the game's own.
+std::string FormatDateTime(int64_t seconds, std::string_view pattern,
+                           std::span<const std::string, 12> months);
 
 // `value` in decimal with at least `minDigits` digits, zero-padded ("{0:D2}" style).
 std::string FormatNumber(int64_t value, int minDigits);

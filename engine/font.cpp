@@ -193,6 +193,10 @@ float Font::LineHeight(float size) const {
          size;
 }
 
+bool Font::HasGlyph(char32_t cp) const {
+  return impl_->Lookup(cp).index != 0;
+}
+
 float Font::Advance(char32_t cp, float size) const {
   return static_cast<float>(impl_->Lookup(cp).advance) * impl_->unitScale * size;
 }

@@ -44,6 +44,8 @@ class Font {
   // Distance above the baseline, and the line advance.
   float Ascent(float size) const;
   float LineHeight(float size) const;
+  // Whether the face draws `cp` (or would draw the missing glyph's box in its place).
+  bool HasGlyph(char32_t cp) const;
   // Horizontal advance of a code point, and the kerning between two, at `size`.
   float Advance(char32_t cp, float size) const;
   float Kerning(char32_t a, char32_t b, float size) const;

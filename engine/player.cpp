@@ -102,6 +102,15 @@ void Player::WakeTree(Object& o) {
   });
 }
 
+void Player::Retranslate() {
+  auto show = [this](Object& o) {
+    if (Label* label = o.Get<Label>(); label && !label->textId.empty())
+      label->text = std::string(texts().Get(label->textId));
+  };
+  for (auto& root : roots_) Visit(*root, show);
+  for (auto& t : templates_) Visit(*t, show);
+}
+
 void Player::Destroy(Object& object) {
   std::function<void(Object&)> mark = [&](Object& o) {
     o.destroyed_ = true;

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/catalog.h"
 #include "engine/clock.h"
 #include "engine/drawlist.h"
 #include "engine/font.h"
@@ -64,6 +65,8 @@ struct PlayerServices {
   std::unique_ptr<Haptics> haptics;  // none: a device that cannot vibrate
   // Fonts never change once loaded, so players (tests) may share one set.
   std::shared_ptr<const FontSet> fonts;
+  // The game's message catalogues; by default none, and every text is its source.
+  Texts texts;
 };
 
 class Player {
@@ -121,6 +124,11 @@ class Player {
   Haptics& haptics() { return *services_.haptics; }
   JavaBridge& java() { return java_; }
   const FontSet& fonts() const { return *services_.fonts; }
+  Texts& texts() { return services_.texts; }
+  const Texts& texts() const { return services_.texts; }
+  // Shows every label that names its text by a message id (Label::textId), in the objects and
+  // the templates, in the language now in use.
+  void Retranslate();
   Pictures& pictures() { return pictures_; }
   const Pictures& pictures() const { return pictures_; }
   Gui& gui() { return gui_; }

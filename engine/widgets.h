@@ -57,6 +57,9 @@ class Image : public ComponentOf<Image> {
 class Label : public ComponentOf<Label> {
  public:
   Watched<std::string> text;
+  // An authored text's message id: while set, Player::Retranslate keeps `text` its translation.
+  // Code that writes a text of its own clears it.
+  std::string textId;
   Watched<int> fontSize{14};
   Watched<Color> color;
   Watched<HAlign> hAlign{HAlign::Center};

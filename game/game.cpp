@@ -25,6 +25,7 @@ void Game::Start() {
   LevelsCreate();
   SavesLevels();
   SavesSettings();
+  LanguageApply();
   MenuCreate();
   PlayControlsLayout();
 }

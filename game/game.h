@@ -52,6 +52,8 @@ inline constexpr int SoundMatch = 1;
 inline constexpr int MenuSoundStep = -1;
 // MenuSymbols's argument that turns the colour symbols off if on, on if off.
 inline constexpr int MenuSymbolsToggle = -1;
+// MenuLanguage's argument that steps on: automatic, then each shipped language, then automatic.
+inline constexpr int MenuLanguageStep = -1;
 // MenuVibration's argument that does the same for vibration.
 inline constexpr int MenuVibrationToggle = -1;
 // MenuPlay's argument that opens the packs screen (a pack number opens that pack's levels).
@@ -120,6 +122,9 @@ class Game : public engine::ComponentOf<Game> {
   float game_timeTotal = 0;
   int game_sound = 0;
   int game_symbols = 0;  // 1: every cell carries its colour's symbol; stored under "sy"
+  // The language setting, stored under "la": 0 follows the system, otherwise LanguageSetting of
+  // the chosen language's code.
+  int game_language = 0;
   int state = 0;
   float state_time = 0;
   std::optional<std::string> activeMenu;
@@ -281,6 +286,12 @@ class Game : public engine::ComponentOf<Game> {
   void MenuSelect(const std::string& menu);
   engine::Rect MenuPos(float x, float y, float x2, float y2) const;
   // align: an Align code; text "" keeps the scene's text and color kKeep its colour.
+  // The font size a fixed item of the menus is laid out at before any fitting, 0 for another.
+  int MenuFontSize(const std::string& path) const;
+  // The font size, at most fs, at which a label `pad` font sizes wider than its text, placed by
+  // its pivot at x, stays on the screen (menus/fit.h).
+  int FitToScreen(const engine::Label& label, int fs, float pad, float x,
+                  const engine::RectTransform& placement) const;
   void MenuCreateText(const std::string& item, float x, float y, float fontSize,
                       const std::string& text, int align, engine::Color color);
   void MenuCreateText(engine::Object* gameobj, float x, float y, float fontSize,
@@ -339,6 +350,14 @@ class Game : public engine::ComponentOf<Game> {
   void MenuSymbols(int val);
   // Shows the symbols setting everywhere it is seen: its value button, the cells, the how-to.
   void SymbolsShow();
+  // val 0 automatic, a LanguageSetting value that language, MenuLanguageStep steps on; stored at
+  // once, and every screen is laid out again in the new language.
+  void MenuLanguage(int val);
+  // The code of the language the texts are shown in ("en" for the source texts).
+  std::string LanguageInUse() const;
+  // Puts the language that the command line, the setting or the system asks for in use, and
+  // every authored text in it (menus/language.cpp).
+  void LanguageApply();
   // val 0 off, 1 on, MenuVibrationToggle switches; stored at once. Offered only where the
   // device can vibrate.
   void MenuVibration(int val);
@@ -352,7 +371,7 @@ class Game : public engine::ComponentOf<Game> {
   // otherwise the level chosen starts.
   void MenuRulesContinue();
   bool rulesFromAbout = false;
-  std::string rulesLastLine;  // the last how-to line as the scene has it
+  std::string rulesLastLine;  // the last how-to line's message id, as the scene has it
 
   // ---- status bar (hud/status_bar.cpp) ----
   void StateText();

@@ -9,17 +9,10 @@
 #include "engine/player.h"
 #include "game/game.h"
 #include "game/palette.h"
+#include "game/text.h"
 #include "game/truncate.h"
 
 namespace quorila {
-
-namespace {
-
-std::string Ratio(const char* caption, long long a, long long b) {
-  return caption + std::to_string(a) + "/" + std::to_string(b);
-}
-
-}  // namespace
 
 void Game::StateText() {
   if (!txtScoresTotal) return;  // no board has been laid out yet
@@ -27,9 +20,12 @@ void Game::StateText() {
   txtScores->text = game_scores > 0 ? "+" + std::to_string(game_scores) : "";
   const size_t levelCount =
       levels[static_cast<size_t>(game_pack - 1)][static_cast<size_t>(game_colorsTotal - 2)].size();
-  txtLevel->text = Ratio("Level: ", game_level, static_cast<long long>(levelCount));
-  txtColors->text = Ratio("Colors: ", game_colors, game_colorsTotal);
-  txtSteps->text = Ratio("Steps: ", game_steps, game_stepsTotal);
+  // TRANSLATORS: the status bar: the level played and the number of levels of its colour count.
+  txtLevel->text = Fmt(Tr(player(), "Level: %d/%d"), game_level, levelCount);
+  // TRANSLATORS: the status bar: colours finished and the level's colour count.
+  txtColors->text = Fmt(Tr(player(), "Colors: %d/%d"), game_colors, game_colorsTotal);
+  // TRANSLATORS: the status bar: turns since the last scoring and turns in the level.
+  txtSteps->text = Fmt(Tr(player(), "Steps: %d/%d"), game_steps, game_stepsTotal);
   StateTime();
 }
 

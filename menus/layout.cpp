@@ -4,6 +4,7 @@
 
 #include "engine/player.h"
 #include "game/game.h"
+#include "menus/fit.h"
 
 namespace quorila {
 
@@ -35,6 +36,14 @@ void ApplyColor(engine::Label& label, engine::Color c) {
   label.color = c;
 }
 
+// An empty text keeps the scene's; a text of the game's own replaces it for good, also when the
+// language changes.
+void SetText(engine::Label& label, const std::string& text) {
+  if (text.empty()) return;
+  label.text = text;
+  label.textId.clear();
+}
+
 void Place(engine::Object& widget, engine::Vec2 at, engine::Vec2 size) {
   widget.SetScreenPosition(at);
   widget.SetSize(size);
@@ -61,6 +70,15 @@ engine::Rect Game::MenuPos(float x, float y, float x2, float y2) const {
   return {m.x + m.width * x, m.y + m.height * y, (x2 - x) * m.width, std::fabs(height)};
 }
 
+int Game::FitToScreen(const engine::Label& label, int fs, float pad, float x,
+                      const engine::RectTransform& placement) const {
+  // The text stands in the middle of its widget, so the padding on its pivot's side is all that
+  // must fit with it; a widget's padding past the screen's edge hides nothing.
+  const float p = placement.pivot.x;
+  return FitFontSize(label, fs, pad / 2 * std::fabs(2 * p - 1),
+                     RoomAt(0, static_cast<float>(player().screenWidth()), x, p));
+}
+
 void Game::MenuCreateText(const std::string& item, float x, float y, float fontSize,
                           const std::string& text, int align, engine::Color color) {
   MenuCreateText(MenuItem(item), x, y, fontSize, text, align, color);
@@ -71,11 +89,14 @@ void Game::MenuCreateText(engine::Object* gameobj, float x, float y, float fontS
   int fs = static_cast<int>(scrMenu.height * fontSize);
   engine::Label& label = *gameobj->Get<engine::Label>();
   label.fontSize = fs;
-  if (!text.empty()) label.text = text;
+  SetText(label, text);
   ApplyColor(label, color);
   engine::Vec2 pivot = gameobj->rectTransform().pivot;
   gameobj->SetPivot({HorizontalPivot(align, pivot.x), VerticalPivot(align, pivot.y)});
   engine::Rect at = MenuPos(x, y, 1, 1);
+  // A paragraph is fitted to the rectangle it is given afterwards (Game::MenuCreate).
+  if (!label.wrap)
+    fs = label.fontSize = FitToScreen(label, fs, 0.5f, at.x, gameobj->rectTransform());
   auto f = static_cast<float>(fs);
   Place(*gameobj, {at.x, at.y}, {0.5f * f + label.preferredWidth(), 1.5f * f});
 }
@@ -86,13 +107,14 @@ void Game::MenuCreateButton(const std::string& item, float x, float y, float fon
   engine::Object& button = *MenuItem(item);
   engine::Label& label = *button.GetInChildren<engine::Label>();
   label.fontSize = fs;
-  if (!text.empty()) label.text = text;
+  SetText(label, text);
   ApplyColor(label, color);
   if (align >= AlignLeft && align <= AlignRight) {
     engine::Vec2 pivot = button.rectTransform().pivot;
     button.SetPivot({HorizontalPivot(align, pivot.x), pivot.y});
   }
   engine::Rect at = MenuPos(x, y, 1, 1);
+  fs = label.fontSize = FitToScreen(label, fs, 0.5f, at.x, button.rectTransform());
   auto f = static_cast<float>(fs);
   Place(button, {at.x, at.y}, {0.5f * f + label.preferredWidth(), 1.5f * f});
 }
@@ -103,8 +125,10 @@ void Game::MenuCreateIconButton(const std::string& item, float x, float y, float
   engine::Object& button = *MenuItem(item);
   engine::Label& label = *button.GetInChildren<engine::Label>();
   label.fontSize = fs;
-  if (!text.empty()) label.text = text;
+  SetText(label, text);
   engine::Rect at = MenuPos(x, y, 1, 1);
+  // The icon's room and a quarter of the font size stand beside the text on the inner side.
+  fs = label.fontSize = FitToScreen(label, fs, 3.1f, at.x, button.rectTransform());
   auto f = static_cast<float>(fs);
   float height = 1.3f * f;
   Place(button, {at.x, at.y}, {height + label.preferredWidth() + 0.5f * f, height});

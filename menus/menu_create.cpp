@@ -5,6 +5,7 @@
 #include "engine/player.h"
 #include "game/game.h"
 #include "game/palette.h"
+#include "menus/fit.h"
 #include "menus/fixed_place.h"
 
 namespace quorila {
@@ -14,6 +15,17 @@ namespace {
 void Visit(engine::Object& o, const std::function<void(engine::Object&)>& f) {
   f(o);
   for (size_t i = 0; i < o.childCount(); ++i) Visit(o.child(i), f);
+}
+
+// An item given a rectangle of its own: a paragraph keeps the lines its source takes, a caption
+// stays inside its button.
+void FitInRect(engine::Object& o) {
+  engine::Label* label = o.GetInChildren<engine::Label>();
+  if (!label) return;
+  if (label->wrap)
+    label->fontSize = FitParagraph(*label, label->fontSize, o.Size());
+  else
+    label->fontSize = FitFontSize(*label, label->fontSize, 0.5f, o.Size().x);
 }
 
 }  // namespace
@@ -40,6 +52,7 @@ void Game::MenuCreatePlaced(engine::Object& o, const std::string& text,
     engine::Rect r = MenuPos(place.rx, place.ry, place.rx2, place.ry2);
     o.SetScreenPosition({r.x, r.y});
     o.SetSize({r.width, r.height});
+    if (place.builder != FixedPlace::Builder::None) FitInRect(o);
   }
 }
 
@@ -62,6 +75,12 @@ void Game::MenuCreate() {
     if (const FixedPlace* place = o.Get<FixedPlace>(); place && place->onCreate)
       MenuCreatePlaced(o);
   });
+}
+
+int Game::MenuFontSize(const std::string& path) const {
+  const engine::Object* o = MenuItem(path);
+  const FixedPlace* place = o ? o->Get<FixedPlace>() : nullptr;
+  return place ? static_cast<int>(scrMenu.height * place->font) : 0;
 }
 
 void Game::GameIntro() {

@@ -6,13 +6,15 @@
 #include "engine/player.h"
 #include "game/game.h"
 #include "game/palette.h"
+#include "game/text.h"
 
 namespace quorila {
 
 namespace {
 
-std::string BoardText(const IntList& pack) {
-  return std::to_string(pack[0]) + "x" + std::to_string(pack[1]) + " board";
+std::string BoardText(const engine::Player& p, const IntList& pack) {
+  // TRANSLATORS: a pack: its board's columns and rows.
+  return Fmt(Tr(p, "%1$dx%2$d board"), pack[0], pack[1]);
 }
 
 // A fresh copy of a template under `parent`, under its run-time name.
@@ -75,13 +77,14 @@ void ShowPacks(Game& g) {
     const std::string completeName = "PackComplete" + std::to_string(n);
     const std::string totalName = "PackTotal" + std::to_string(n);
 
-    // The rows are made once; the pack name keeps its first layout and handler.
+    // The rows are made once and keep their handlers; the name is written again on every
+    // visit, in the language in use.
     if (screen.FindChild(nameName) == nullptr) {
       engine::Object& name = MakeFrom(*g.menuButtonPrefab, screen, nameName);
-      g.MenuCreateButton("mPlayPacks/" + nameName, 0.6f, y, 0.047f, BoardText(g.packs[i]),
-                         AlignRight, kKeep);
       ButtonOf(name).AddListener([&g, n] { g.MenuPlay(n); });
     }
+    g.MenuCreateButton("mPlayPacks/" + nameName, 0.6f, y, 0.047f, BoardText(g.player(), g.packs[i]),
+                       AlignRight, kKeep);
     engine::Object& complete = MadeOnce(g, screen, completeName);
     engine::Object& total = MadeOnce(g, screen, totalName);
 
@@ -107,8 +110,8 @@ void ShowPacks(Game& g) {
 // The levels of pack p (from 1): one row per colour count, its caption resuming at the first
 // level not completed, and a button per level, marked when completed.
 void ShowLevels(Game& g, int p) {
-  g.MenuCreateText("mPlayLevels/Levels", 0.5f, 0.78f, 0.06f, BoardText(g.packs[p - 1]), AlignKeep,
-                   kKeep);
+  g.MenuCreateText("mPlayLevels/Levels", 0.5f, 0.78f, 0.06f, BoardText(g.player(), g.packs[p - 1]),
+                   AlignKeep, kKeep);
 
   engine::Object& screen = *g.MenuItem("mPlayLevels");
   engine::Object& items = *screen.FindChild("LevelsItems");
@@ -119,11 +122,11 @@ void ShowLevels(Game& g, int p) {
     const int c = k + 2;
     const std::string rowName = "LevelButton" + std::to_string(c);
     engine::Object* row = screen.FindChild(rowName);
-    if (!row) {
-      row = &MakeFrom(*g.menuButtonPrefab, screen, rowName);
-      g.MenuCreateButton("mPlayLevels/" + rowName, 0.36f, 0.69f - 0.08f * static_cast<float>(k),
-                         0.047f, std::to_string(c) + " colors", AlignRight, kKeep);
-    }
+    if (!row) row = &MakeFrom(*g.menuButtonPrefab, screen, rowName);
+    // TRANSLATORS: a row of levels: its colour count (2 to 8).
+    const std::string caption = Fmt(TrN(g.player(), "%d color", "%d colors", c), c);
+    g.MenuCreateButton("mPlayLevels/" + rowName, 0.36f, 0.69f - 0.08f * static_cast<float>(k),
+                       0.047f, caption, AlignRight, kKeep);
     const int target = ResumeLevel(savedPack, k);
     ButtonOf(*row).RemoveAllListeners();
     ButtonOf(*row).AddListener([&g, p, c, target] { g.MenuPlayOk(p, c, target); });

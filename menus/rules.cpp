@@ -4,6 +4,7 @@
 #include "engine/player.h"
 #include "engine/widgets.h"
 #include "game/game.h"
+#include "game/text.h"
 
 namespace quorila {
 
@@ -19,8 +20,9 @@ engine::Label* LastLine(Game& g) {
 void Game::MenuRules() {
   rulesFromAbout = true;
   if (engine::Label* line = LastLine(*this)) {
-    rulesLastLine = line->text;
-    line->text = "Tap to go back";
+    rulesLastLine = line->textId;
+    line->textId = N_("Tap to go back");
+    line->text = std::string(player().texts().Get(line->textId));
   }
   MenuSelect("mHowTo");
 }
@@ -31,7 +33,10 @@ void Game::MenuRulesContinue() {
     return;
   }
   rulesFromAbout = false;
-  if (engine::Label* line = LastLine(*this)) line->text = rulesLastLine;
+  if (engine::Label* line = LastLine(*this)) {
+    line->textId = rulesLastLine;
+    line->text = std::string(player().texts().Get(rulesLastLine));
+  }
   MenuSelect("mAbout");
 }
 

@@ -1,6 +1,7 @@
 // The best results: up to nine completed levels, best score first, each with the local date of
 // the result, the level it was set on and its points. Rebuilt from the saved results on every
 // visit.
+#include <array>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -9,12 +10,22 @@
 #include "engine/player.h"
 #include "game/game.h"
 #include "game/palette.h"
+#include "game/text.h"
 
 namespace quorila {
 
 namespace {
 
 constexpr int kRows = 9;
+
+// The months as the date of a result names them, in the language in use.
+std::array<std::string, 12> MonthNames(const engine::Player& p) {
+  // TRANSLATORS: a month as the best results' dates abbreviate it ("05 Mar 2024, 17:09").
+  return {TrC(p, "month", "Jan"), TrC(p, "month", "Feb"), TrC(p, "month", "Mar"),
+          TrC(p, "month", "Apr"), TrC(p, "month", "May"), TrC(p, "month", "Jun"),
+          TrC(p, "month", "Jul"), TrC(p, "month", "Aug"), TrC(p, "month", "Sep"),
+          TrC(p, "month", "Oct"), TrC(p, "month", "Nov"), TrC(p, "month", "Dec")};
+}
 
 }  // namespace
 
@@ -27,6 +38,12 @@ void Game::MenuScores() {
   // Local time now, in the clock's whole seconds; every result is shown at the device's current
   // offset, also one saved under another.
   const int64_t localNow = nowUtc + clock.LocalOffsetSeconds();
+  const std::array<std::string, 12> months = MonthNames(player());
+  // TRANSLATORS: the date and time of a best result, in the order the language writes them:
+  // dd the day (two digits), MMM the month's abbreviation, MM its number, yyyy the year, HH the
+  // hour (0 to 23), mm the minute, ss the second; everything else is written as it stands, so
+  // no word of the pattern may hold one of these.
+  const std::string datePattern = Tr(player(), "dd MMM yyyy, HH:mm");
 
   using Result = std::pair<int, int>;  // score, then time stamp for equal scores
   Result above{0, 0};
@@ -58,13 +75,15 @@ void Game::MenuScores() {
     date.SetName("Date" + n);
     const int64_t when = localNow + (static_cast<int64_t>(kept.second) - nowUtc);
     MenuCreateText(&date, 0.7f, 0.69f - step, 0.04f,
-                   engine::FormatDateTime(when, "dd MMM yyyy, HH:mm"), AlignRight, kKeep);
+                   engine::FormatDateTime(when, datePattern, months), AlignRight, kKeep);
 
     engine::Object& level = player().Instantiate(*menuTextPrefab, items);
     level.SetName("Level" + n);
-    const std::string line = std::to_string(packs[ka][0]) + "x" + std::to_string(packs[ka][1]) +
-                             " board, " + std::to_string(kb + 2) + " colors, " +
-                             std::to_string(kc + 1) + " level";
+    // TRANSLATORS: the level of a best result: its board's columns and rows, its colour count
+    // (2 to 8) and its number.
+    const std::string line = Fmt(TrN(player(), "%1$dx%2$d board, %3$d color, %4$d level",
+                                     "%1$dx%2$d board, %3$d colors, %4$d level", kb + 2),
+                                 packs[ka][0], packs[ka][1], kb + 2, kc + 1);
     MenuCreateText(&level, 0.7f, 0.707f - step, 0.027f, line, AlignTopRight, kDetailGrey);
 
     engine::Object& points = player().Instantiate(*menuTextPrefab, items);
@@ -91,8 +110,10 @@ void Game::ScoresStatistics(int rows) {
           points += level[0];
         }
       }
-  const std::string text = "Levels won: " + std::to_string(won) + "/" + std::to_string(all) +
-                           "   Points: " + std::to_string(points);
+  // TRANSLATORS: under the best results: levels won of all levels, and the sum of their best
+  // scores.
+  const std::string text =
+      Fmt(Tr(player(), "Levels won: %1$d/%2$d   Points: %3$d"), won, all, points);
   // Where the next row would stand, a little lower, below the list. A full list reaches the foot of
   // the screen, so then the line goes in the narrow gap between the title and the first row.
   if (rows < kRows)

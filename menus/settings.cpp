@@ -1,31 +1,43 @@
 // The settings screen: the volume step, the colour symbols and vibration, stored on every press,
 // and the reset of all results, which can only be pressed while there is something to reset and
 // asks before it wipes them.
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "cells/cell.h"
 #include "engine/player.h"
 #include "game/game.h"
+#include "game/languages.h"
 #include "game/palette.h"
+#include "game/text.h"
+#include "menus/fixed_place.h"
 
 namespace quorila {
 
 namespace {
 
 // A value button's label and background, as the sound's and the symbols' show theirs.
-void ShowValue(engine::Object& button, const std::string& text, engine::Color color) {
+void ShowValue(const Game& g, const char* path, const std::string& text, engine::Color color) {
+  engine::Object& button = *g.MenuItem(path);
   engine::Label& label = *button.GetInChildren<engine::Label>();
   label.text = text;
+  label.textId.clear();
   label.color = color;
-  // The background fits the new text, with half its height to spare on either side of it.
-  const float height = button.Size().y;
+  // The background fits the new text, with half its height to spare on either side of it; a
+  // text too long for the background (and the focus ring round it, half a font size out) to
+  // stay on the screen is drawn smaller in it instead. The height and the size to fit from are
+  // the layout's, whatever the value shown before needed.
+  const int fs = g.MenuFontSize(path);
+  const float height = 1.5f * static_cast<float>(fs);
+  label.fontSize = g.FitToScreen(label, fs, 4, button.ScreenPosition().x, button.rectTransform());
   button.SetSize({label.preferredWidth() + height, height});
 }
 
 // A setting that is on or off, as the symbols' and vibration's value buttons show it.
-void ShowSwitch(engine::Object& button, bool on) {
-  ShowValue(button, on ? "On" : "Off", on ? kAccent : kText);
+void ShowSwitch(const Game& g, const char* path, bool on) {
+  // TRANSLATORS: a setting's value: the colour symbols or vibration switched on or off.
+  ShowValue(g, path, on ? Tr(g.player(), "On") : Tr(g.player(), "Off"), on ? kAccent : kText);
 }
 
 }  // namespace
@@ -39,7 +51,17 @@ void VibrationShow(Game& g) {
   const bool on = g.game_vibration > 0;
   for (const char* path : {"mSettings/Vibration", "mSettings/VibrationVal"})
     if (engine::Object* o = g.MenuItem(path)) o->SetActive(offered);
-  if (engine::Object* button = g.MenuItem("mSettings/VibrationVal")) ShowSwitch(*button, on);
+  if (g.MenuItem("mSettings/VibrationVal")) ShowSwitch(g, "mSettings/VibrationVal", on);
+}
+
+// The language's row comes last, one row lower where vibration is shown above it.
+void PlaceLanguageRow(Game& g) {
+  const bool belowVibration = g.player().haptics().CanVibrate();
+  for (const char* path : {"mSettings/Language", "mSettings/LanguageVal"})
+    if (engine::Object* o = g.MenuItem(path)) {
+      o->Get<FixedPlace>()->y = belowVibration ? 0.37f : 0.45f;
+      g.MenuCreatePlaced(*o);
+    }
 }
 
 }  // namespace
@@ -48,6 +70,13 @@ void Game::MenuSettings() {
   MenuSound(game_sound);
   SymbolsShow();
   VibrationShow(*this);
+  PlaceLanguageRow(*this);
+  if (MenuItem("mSettings/LanguageVal")) {
+    const Language* chosen = LanguageOfSetting(game_language);
+    // TRANSLATORS: the language setting's value while it follows the system's language.
+    ShowValue(*this, "mSettings/LanguageVal", chosen ? chosen->name : Tr(player(), "Automatic"),
+              chosen ? kAccent : kText);
+  }
   const bool progress = CheckProgress();
   engine::Object& reset = *MenuItem("mSettings/Reset");
   reset.GetInChildren<engine::Label>()->color = progress ? kText : kDisabledGrey;
@@ -61,11 +90,11 @@ void Game::MenuSound(int val) {
   game_sound = val;
   player().store().SetInt("ss", val);
 
-  engine::Object& button = *MenuItem("mSettings/SoundVal");
+  // TRANSLATORS: a setting's value: the sound or the colour symbols switched off.
   if (game_sound <= 0)
-    ShowValue(button, "Off", kText);
+    ShowValue(*this, "mSettings/SoundVal", Tr(player(), "Off"), kText);
   else
-    ShowValue(button, std::to_string(game_sound), kAccent);
+    ShowValue(*this, "mSettings/SoundVal", std::to_string(game_sound), kAccent);
 }
 
 void Game::MenuSymbols(int val) {
@@ -77,7 +106,7 @@ void Game::MenuSymbols(int val) {
 
 void Game::SymbolsShow() {
   const bool on = game_symbols > 0;
-  if (engine::Object* button = MenuItem("mSettings/SymbolsVal")) ShowSwitch(*button, on);
+  if (MenuItem("mSettings/SymbolsVal")) ShowSwitch(*this, "mSettings/SymbolsVal", on);
   for (Cell* cell : cells) cell->RefreshSymbol();
   // The how-to's pictures carry the symbols as a layer of their own.
   for (const char* path : {"mHowTo/Img1/Symbols", "mHowTo/Img2/Symbols", "mHowTo2/Img1/Symbols"})

@@ -8,6 +8,7 @@
 
 #include "engine/player.h"
 #include "game/game.h"
+#include "game/languages.h"
 
 namespace quorila {
 
@@ -84,6 +85,9 @@ void Game::SavesSettings() {
   // Off until chosen, and off for anything but the 1 it is stored as; nothing is written for a
   // setting never touched.
   game_symbols = store.GetInt("sy", 0) == 1 ? 1 : 0;
+  // Automatic until chosen, and for a language the game does not ship.
+  const int language = store.GetInt("la", 0);
+  game_language = LanguageOfSetting(language) ? language : 0;
   SymbolsShow();
   // On until turned off (stored as 0), and likewise written only once chosen.
   game_vibration = store.GetInt("vb", 1) == 0 ? 0 : 1;

@@ -11,6 +11,7 @@
 #include "engine/widgets.h"
 #include "game/focus_ring.h"
 #include "game/palette.h"
+#include "game/text.h"
 #include "menus/fixed_place.h"
 #include "scene/art_kit.h"
 #include "scene/scene.h"
@@ -79,6 +80,7 @@ void KeysLine(engine::Object& screen, const std::string& text, bool shown, float
   o.SetRectTransform(rt);
   auto& label = o.Add<engine::Label>();
   label.text = text;
+  label.textId = text;
   label.wrap = true;
   label.color = kMuted;
   auto& place = o.Add<FixedPlace>();
@@ -122,10 +124,11 @@ void BuildKeyMarkers(engine::Player& player, const SceneOptions& options) {
   engine::Object* menu = player.FindPath("Canvas/Menu");
   if (!menu) return;
   // The first how-to keeps one line below its picture; the second has room above its foot.
-  KeysLine(*menu->FindChild("mHowTo"), "Arrows move, Q and E turn, Enter lets go.", options.keys,
-           0.002f, 0.03f);
+  KeysLine(*menu->FindChild("mHowTo"), N_("Arrows move, Q and E turn, Enter lets go."),
+           options.keys, 0.002f, 0.03f);
   KeysLine(*menu->FindChild("mHowTo2"),
-           "Gamepad: d-pad, shoulder buttons and A. Enter, Space or A starts; Escape or B pauses.",
+           N_("Gamepad: d-pad, shoulder buttons and A. Enter, Space or A starts; Escape or B "
+              "pauses."),
            options.keys, 0.07f, 0.15f);
 }
 

@@ -10,6 +10,7 @@
 #include "diag/cam.h"
 #include "engine/widgets.h"
 #include "game/game.h"
+#include "game/text.h"
 #include "menus/fixed_place.h"
 #include "scene/art.h"
 #include "scene/art_symbols.h"
@@ -109,6 +110,7 @@ engine::Label& AddLabel(Object& o, const std::string& text, HAlign h = HAlign::C
                         VAlign v = VAlign::Middle, bool bold = false, engine::Color color = kText) {
   auto& label = o.Add<engine::Label>();
   label.text = text;
+  label.textId = text;  // shown in the language in use; the game's own texts replace it
   label.hAlign = h;
   label.vAlign = v;
   label.bold = bold;
@@ -190,7 +192,7 @@ Object& BackButton(Object& screen, std::function<void()> onClick) {
   img.keepAspect = true;
   img.alignX = 0;
   img.raycastTarget = false;
-  AddLabel(Stretched(o, "Label"), "Back", HAlign::Right, VAlign::Middle, false, kText);
+  AddLabel(Stretched(o, "Label"), N_("Back"), HAlign::Right, VAlign::Middle, false, kText);
   return o;
 }
 
@@ -265,16 +267,17 @@ void BuildMenus(Object& menu, Game& g) {
   auto select = [&g](const char* screen) { return [&g, screen] { g.MenuSelect(screen); }; };
 
   Object& main = Screen(menu, "mMain");
-  Place(MakeButton(main, "Play", "Play", "button", kCentre, [&g] { g.MenuPlay(MenuPlayPacks); }),
-        At{B, 0.5f, 0.6f, 0.06f});
-  Place(MakeButton(main, "Scores", "Best results", "button", kCentre, [&g] { g.MenuScores(); }),
+  Place(
+      MakeButton(main, "Play", N_("Play"), "button", kCentre, [&g] { g.MenuPlay(MenuPlayPacks); }),
+      At{B, 0.5f, 0.6f, 0.06f});
+  Place(MakeButton(main, "Scores", N_("Best results"), "button", kCentre, [&g] { g.MenuScores(); }),
         At{B, 0.5f, 0.5f, 0.06f});
-  Place(MakeButton(main, "Settings", "Settings", "button", kCentre, [&g] { g.MenuSettings(); }),
+  Place(MakeButton(main, "Settings", N_("Settings"), "button", kCentre, [&g] { g.MenuSettings(); }),
         At{B, 0.5f, 0.4f, 0.06f});
-  Place(MakeButton(main, "About", "About", "button", kCentre, select("mAbout")),
+  Place(MakeButton(main, "About", N_("About"), "button", kCentre, select("mAbout")),
         At{B, 0.5f, 0.3f, 0.06f});
   Place(MakeButton(
-            main, "MoreGames", "More games", "", kCentre, [&g] { g.MoreGames(); }, kAccent),
+            main, "MoreGames", N_("More games"), "", kCentre, [&g] { g.MoreGames(); }, kAccent),
         At{B, 0.5f, 0.18f, 0.047f});
   {
     // The logo: the emblem over the game's name, both scaled to the rectangle the layout gives.
@@ -295,12 +298,12 @@ void BuildMenus(Object& menu, Game& g) {
     AddLabel(word, "Quorila", HAlign::Center, VAlign::Middle, true).bestFit = true;
   }
   Place(MakeButton(
-            main, "Privacy", "Privacy policy", "", kCentre, [&g] { g.MenuPrivacyPolicy(); }, kMuted,
-            false),
+            main, "Privacy", N_("Privacy policy"), "", kCentre, [&g] { g.MenuPrivacyPolicy(); },
+            kMuted, false),
         At{B, 0.5f, 0.1f, 0.027f});
 
   Object& packs = Screen(menu, "mPlayPacks");
-  Place(Text(packs, "Packs", "Choose a board", kCentre, true), kTitle);
+  Place(Text(packs, "Packs", N_("Choose a board"), kCentre, true), kTitle);
   Place(BackButton(packs, select("mMain")), kBack);
 
   // The rows of packs and levels are laid out as they are shown (menus/play_menu.cpp).
@@ -321,87 +324,100 @@ void BuildMenus(Object& menu, Game& g) {
 
   Object& howTo = Screen(menu, "mHowTo");
   // The titles stand at the top of their rectangles, clear of the paragraph just below.
-  Place(Text(howTo, "HowTo", "How to play", kCentre, true), kTitle).Get<engine::Label>()->vAlign =
-      VAlign::Top;
-  Place(Paragraph(howTo, "Text1", "Drag round a cell to turn its ring.", VAlign::Bottom),
+  Place(Text(howTo, "HowTo", N_("How to play"), kCentre, true), kTitle)
+      .Get<engine::Label>()
+      ->vAlign = VAlign::Top;
+  Place(Paragraph(howTo, "Text1", N_("Drag round a cell to turn its ring."), VAlign::Bottom),
         At{T, 0.5f, 0.69f, 0.042f}, In{0.1f, 0.66f, 0.9f, 0.86f});
   symbolsLayer(
       Place(Picture(howTo, "Img1", "howto1", kBottomCentre, 0), In{0.5f, 0.44f, 0.9f, 0.75f}),
       "howto1_symbols");
-  Place(
-      Paragraph(howTo, "Text2", "Let go: the turn stays. Edge cells do not turn.", VAlign::Bottom),
-      At{T, 0.5f, 0.69f, 0.042f}, In{0.05f, 0.29f, 0.95f, 0.49f});
+  Place(Paragraph(howTo, "Text2", N_("Let go: the turn stays. Edge cells do not turn."),
+                  VAlign::Bottom),
+        At{T, 0.5f, 0.69f, 0.042f}, In{0.05f, 0.29f, 0.95f, 0.49f});
   symbolsLayer(
       Place(Picture(howTo, "Img2", "howto_ring", kBottomCentre, 0), In{0.5f, 0.07f, 0.99f, 0.37f}),
       "howto_ring_symbols");
   // The line to go on, where the second how-to has its line to start.
-  Place(Text(howTo, "Text3", "Tap to go on"), At{T, 0.5f, 0.05f, 0.026f});
+  Place(Text(howTo, "Text3", N_("Tap to go on")), At{T, 0.5f, 0.05f, 0.026f});
   Place(MakeButton(howTo, "Continue", "", "", kBottomLeft, select("mHowTo2")), In{0, 0, 1, 1});
 
   Object& howTo2 = Screen(menu, "mHowTo2");
-  Place(Text(howTo2, "HowTo", "How to win", kCentre, true), kTitle).Get<engine::Label>()->vAlign =
-      VAlign::Top;
-  Place(Paragraph(howTo2, "Text1", "Gather a color into one group.", VAlign::Bottom),
+  Place(Text(howTo2, "HowTo", N_("How to win"), kCentre, true), kTitle)
+      .Get<engine::Label>()
+      ->vAlign = VAlign::Top;
+  Place(Paragraph(howTo2, "Text1", N_("Gather a color into one group."), VAlign::Bottom),
         At{T, 0.5f, 0.69f, 0.042f}, In{0.1f, 0.66f, 0.9f, 0.86f});
   symbolsLayer(
       Place(Picture(howTo2, "Img1", "howto2", kBottomCentre, 0), In{0.5f, 0.44f, 1.1f, 0.75f}),
       "howto2_symbols");
-  Place(Paragraph(howTo2, "Text2", "It leaves. The last color wins.", VAlign::Bottom),
+  Place(Paragraph(howTo2, "Text2", N_("It leaves. The last color wins."), VAlign::Bottom),
         At{T, 0.5f, 0.69f, 0.042f}, In{0.1f, 0.29f, 0.9f, 0.49f});
-  Place(Text(howTo2, "Text3", "Tap to start"), At{T, 0.5f, 0.19f, 0.042f});
+  Place(Text(howTo2, "Text3", N_("Tap to start")), At{T, 0.5f, 0.19f, 0.042f});
   // Starts the level chosen, or back to About when the rules were opened from there.
   Place(MakeButton(howTo2, "Continue", "", "", kBottomLeft, [&g] { g.MenuRulesContinue(); }),
         In{0, 0, 1, 1});
 
   // The rows of best results are laid out as they are shown (menus/scores.cpp).
   Object& scores = Screen(menu, "mScores");
-  Place(Text(scores, "Scores", "Best results", kCentre, true), kTitle);
+  Place(Text(scores, "Scores", N_("Best results"), kCentre, true), kTitle);
   Place(BackButton(scores, select("mMain")), kBack);
   Stretched(scores, "ScoresItems");
   Text(scores, "Statistics", "").Get<engine::Label>()->color = kMuted;
 
   Object& settings = Screen(menu, "mSettings");
-  Place(Text(settings, "Settings", "Settings", kCentre, true), kTitle);
+  Place(Text(settings, "Settings", N_("Settings"), kCentre, true), kTitle);
   Place(MakeButton(
-            settings, "Sound", "Sound", "", kRightMiddle, [&g] { g.MenuSound(MenuSoundStep); },
+            settings, "Sound", N_("Sound"), "", kRightMiddle, [&g] { g.MenuSound(MenuSoundStep); },
             kText, false),
         At{B, 0.5f, 0.69f, 0.047f});
   Place(MakeButton(
             settings, "SoundVal", "2", "button", kLeftMiddle, [&g] { g.MenuSound(MenuSoundStep); },
             kAccent),
         At{B, 0.5f, 0.69f, 0.047f});
-  Place(MakeButton(settings, "Reset", "Reset progress", "", kCentre, [&g] { g.MenuResetAsk(); }),
-        At{B, 0.5f, 0.61f, 0.047f});
+  Place(
+      MakeButton(settings, "Reset", N_("Reset progress"), "", kCentre, [&g] { g.MenuResetAsk(); }),
+      At{B, 0.5f, 0.61f, 0.047f});
   // Beyond the fixed screens of the first release: the symbols setting under the reset.
   Place(MakeButton(
-            settings, "Symbols", "Symbols", "", kRightMiddle,
+            settings, "Symbols", N_("Symbols"), "", kRightMiddle,
             [&g] { g.MenuSymbols(MenuSymbolsToggle); }, kText, false),
         At{B, 0.5f, 0.53f, 0.047f});
   Place(MakeButton(
-            settings, "SymbolsVal", "Off", "button", kLeftMiddle,
+            settings, "SymbolsVal", N_("Off"), "button", kLeftMiddle,
             [&g] { g.MenuSymbols(MenuSymbolsToggle); }, kText),
         At{B, 0.5f, 0.53f, 0.047f});
   // Then vibration under the symbols, shown only where something can vibrate.
   Place(MakeButton(
-            settings, "Vibration", "Vibration", "", kRightMiddle,
+            settings, "Vibration", N_("Vibration"), "", kRightMiddle,
             [&g] { g.MenuVibration(MenuVibrationToggle); }, kText, false),
         At{B, 0.5f, 0.45f, 0.047f});
   Place(MakeButton(
             settings, "VibrationVal", "", "button", kLeftMiddle,
             [&g] { g.MenuVibration(MenuVibrationToggle); }, kAccent),
         At{B, 0.5f, 0.45f, 0.047f});
+  // The language, the last row: under the symbols, or under vibration where that shows (the
+  // settings screen moves it there).
+  Place(MakeButton(
+            settings, "Language", N_("Language"), "", kRightMiddle,
+            [&g] { g.MenuLanguage(MenuLanguageStep); }, kText, false),
+        At{B, 0.5f, 0.45f, 0.047f});
+  Place(MakeButton(
+            settings, "LanguageVal", "", "button", kLeftMiddle,
+            [&g] { g.MenuLanguage(MenuLanguageStep); }, kText),
+        At{B, 0.5f, 0.45f, 0.047f});
   Place(BackButton(settings, select("mMain")), kBack);
 
   Object& about = Screen(menu, "mAbout");
-  Place(Text(about, "About", "About", kCentre, true), kTitle);
+  Place(Text(about, "About", N_("About"), kCentre, true), kTitle);
   Place(Text(about, "Name", "Quorila " + g.player().version()), At{T, 0.5f, 0.69f, 0.047f});
-  Place(Text(about, "Company", "A puzzle by Tamberlyn Games"), At{T, 0.5f, 0.61f, 0.037f})
+  Place(Text(about, "Company", N_("A puzzle by Tamberlyn Games")), At{T, 0.5f, 0.61f, 0.037f})
       .Get<engine::Label>()
       ->color = kMuted;
-  Place(
-      MakeButton(
-          about, "Email", "Write to us", "", kCentre, [&g] { g.MenuSendEmail(); }, kAccent, false),
-      At{B, 0.5f, 0.55f, 0.037f});
+  Place(MakeButton(
+            about, "Email", N_("Write to us"), "", kCentre, [&g] { g.MenuSendEmail(); }, kAccent,
+            false),
+        At{B, 0.5f, 0.55f, 0.037f});
   // The rules again, under the how-to screen's own title.
   Place(MakeButton(about, "HowTo", howTo.FindChild("HowTo")->Get<engine::Label>()->text, "button",
                    kCentre, [&g] { g.MenuRules(); }),
@@ -409,17 +425,17 @@ void BuildMenus(Object& menu, Game& g) {
   Place(BackButton(about, select("mMain")), kBack);
 
   Object& pause = Screen(menu, "mPause", 0.78f);
-  Place(Text(pause, "Paused", "Paused", kCentre, true), kTitle);
-  Place(MakeButton(pause, "Resume", "Resume", "button", kCentre, [&g] { g.MenuResume(); }),
+  Place(Text(pause, "Paused", N_("Paused"), kCentre, true), kTitle);
+  Place(MakeButton(pause, "Resume", N_("Resume"), "button", kCentre, [&g] { g.MenuResume(); }),
         At{B, 0.5f, 0.6f, 0.06f});
-  Place(MakeButton(pause, "Restart", "Restart", "button", kCentre, [&g] { g.MenuReplay(); }),
+  Place(MakeButton(pause, "Restart", N_("Restart"), "button", kCentre, [&g] { g.MenuReplay(); }),
         At{B, 0.5f, 0.5f, 0.06f});
-  Place(MakeButton(pause, "Menu", "Menu", "button", kCentre, select("mMain")),
+  Place(MakeButton(pause, "Menu", N_("Menu"), "button", kCentre, select("mMain")),
         At{B, 0.5f, 0.4f, 0.06f});
 
   Object& done = Screen(menu, "mLevelComplete", 0.82f);
   done.Add<ScreenFade>();
-  Place(Text(done, "LevelComplete", "Level complete!", kCentre, true), kTitle);
+  Place(Text(done, "LevelComplete", N_("Level complete!"), kCentre, true), kTitle);
   // Captions end at the middle; their values, filled in when the level is won, start just right
   // of it.
   struct Row {
@@ -427,8 +443,8 @@ void BuildMenus(Object& menu, Game& g) {
     const char* caption;
     float y;
   };
-  for (Row r :
-       {Row{"Scores", "Points", 0.69f}, Row{"Time", "Time", 0.61f}, Row{"Steps", "Steps", 0.53f}}) {
+  for (Row r : {Row{"Scores", N_("Points"), 0.69f}, Row{"Time", N_("Time"), 0.61f},
+                Row{"Steps", N_("Steps"), 0.53f}}) {
     Object& row = Place(Text(done, r.name, r.caption, kRightMiddle), At{T, 0.5f, r.y, 0.047f});
     row.Get<engine::Label>()->color = kMuted;
     Object& val = PlaceLater(Widget(row, "Val", kLeftMiddle), At{T, 0.56f, r.y, 0.047f, AlignLeft});
@@ -441,11 +457,12 @@ void BuildMenus(Object& menu, Game& g) {
       .Get<engine::Label>()
       ->color = kMuted;
   // Without a next level the game moves the two below up into the places above them.
-  PlaceLater(MakeButton(done, "Next", "Next level", "button", kCentre, [&g] { g.MenuPlayNext(); }),
-             At{B, 0.5f, 0.35f, 0.06f});
-  PlaceLater(MakeButton(done, "Replay", "Replay", "button", kCentre, [&g] { g.MenuReplay(); }),
+  PlaceLater(
+      MakeButton(done, "Next", N_("Next level"), "button", kCentre, [&g] { g.MenuPlayNext(); }),
+      At{B, 0.5f, 0.35f, 0.06f});
+  PlaceLater(MakeButton(done, "Replay", N_("Replay"), "button", kCentre, [&g] { g.MenuReplay(); }),
              At{B, 0.5f, 0.25f, 0.06f});
-  PlaceLater(MakeButton(done, "Menu", "Menu", "button", kCentre, select("mMain")),
+  PlaceLater(MakeButton(done, "Menu", N_("Menu"), "button", kCentre, select("mMain")),
              At{B, 0.5f, 0.15f, 0.06f});
 
   // A question with its two answers side by side.
@@ -456,25 +473,26 @@ void BuildMenus(Object& menu, Game& g) {
 
   // The questions stand on a backdrop of their own, with no board showing through.
   Object& quit = Screen(menu, "mQuit");
-  Place(Paragraph(quit, "Confirmation", "Leave Quorila? Your progress is saved.", VAlign::Middle),
-        kQuestion, kQuestionIn);
-  Place(MakeButton(quit, "Yes", "Yes", "button", kBottomCentre, [&g] { g.MenuQuit(); }), kYes,
+  Place(
+      Paragraph(quit, "Confirmation", N_("Leave Quorila? Your progress is saved."), VAlign::Middle),
+      kQuestion, kQuestionIn);
+  Place(MakeButton(quit, "Yes", N_("Yes"), "button", kBottomCentre, [&g] { g.MenuQuit(); }), kYes,
         kYesIn);
-  Place(MakeButton(quit, "No", "No", "button", kBottomCentre, select("mMain")), kNo, kNoIn);
+  Place(MakeButton(quit, "No", N_("No"), "button", kBottomCentre, select("mMain")), kNo, kNoIn);
 
   // Between the settings' reset button and the reset: one stray tap must not cost every result.
   // Laid out as the quit question, its question a little higher over a line of warning.
   Object& reset = Screen(menu, "mReset");
-  Place(Paragraph(reset, "Confirmation", "Reset all progress?", VAlign::Middle), kQuestion,
+  Place(Paragraph(reset, "Confirmation", N_("Reset all progress?"), VAlign::Middle), kQuestion,
         In{0.05f, 0.62f, 0.95f, 0.8f});
-  Place(Paragraph(reset, "Warning", "Every best result is deleted and cannot be brought back.",
+  Place(Paragraph(reset, "Warning", N_("Every best result is deleted and cannot be brought back."),
                   VAlign::Top),
         At{T, 0.5f, 0.6f, 0.03f}, In{0.08f, 0.53f, 0.92f, 0.615f})
       .Get<engine::Label>()
       ->color = kMuted;
-  Place(MakeButton(reset, "Yes", "Yes", "button", kBottomCentre, [&g] { g.MenuReset(); }), kYes,
+  Place(MakeButton(reset, "Yes", N_("Yes"), "button", kBottomCentre, [&g] { g.MenuReset(); }), kYes,
         kYesIn);
-  Place(MakeButton(reset, "No", "No", "button", kBottomCentre, [&g] { g.MenuResetNo(); }), kNo,
+  Place(MakeButton(reset, "No", N_("No"), "button", kBottomCentre, [&g] { g.MenuResetNo(); }), kNo,
         kNoIn);
 }
 

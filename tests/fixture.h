@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "app/fonts.h"
 #include "app/session.h"
@@ -35,6 +37,10 @@ struct GameOptions {
   bool keys = true;       // the how-to names the keys from the start, as on a desktop
   bool quitAsks = false;  // as in the desktop window
   std::unique_ptr<engine::Haptics> haptics = nullptr;  // default: a device that cannot vibrate
+  // The shipped catalogues (built into QUORILA_LOCALE_DIR): a language chosen as --language
+  // chooses it, and the system's preferences; by default English alone.
+  std::string language = "";
+  std::vector<std::string> systemLanguages = {};
 };
 
 class GameTest : public ::testing::Test {
@@ -58,6 +64,9 @@ class GameTest : public ::testing::Test {
     config.scene.fps = options.fps;
     config.scene.keys = options.keys;
     config.scene.quitAsks = options.quitAsks;
+    config.texts = engine::Texts(QUORILA_LOCALE_DIR, "quorila");
+    config.texts.chosen = options.language;
+    config.texts.systemLanguages = options.systemLanguages;
     config.haptics = std::move(options.haptics);
     session_ = std::make_unique<Session>(std::move(config));
     session_->UseRecordingJava();

@@ -24,8 +24,9 @@ usr=$root/usr
 for f in bin/quorila share/applications/$id.desktop share/metainfo/$id.metainfo.xml \
   share/man/man6/quorila.6.gz share/quorila/Resources/Sounds/Rotate.wav \
   share/quorila/Resources/Sounds/Match.wav share/quorila/Resources/Sounds/Win.wav \
-  share/quorila/about.html \
-  share/quorila/privacy-policy.html share/quorila/docs/main-menu.png share/quorila/docs/board.png \
+  share/quorila/about.html share/quorila/privacy-policy.html \
+  share/quorila/locale/de/LC_MESSAGES/quorila.mo share/quorila/locale/ru/LC_MESSAGES/quorila.mo \
+  share/quorila/docs/main-menu.png share/quorila/docs/board.png \
   share/doc/quorila/copyright share/doc/quorila/changelog.gz \
   share/doc/quorila/privacy-policy.html; do
   [ -f "$usr/$f" ] || fail "not installed: $f"
@@ -178,6 +179,10 @@ printf 'frames 300\nmouse move 270 480\nframes 1\nscreenshot %s\n' "$run/menu.pn
 # anti-aliasing of a frame caught at another moment.
 differ=$(compare -metric AE -fuzz 10% "$run/shot.png" "$run/menu.png" null: 2>&1 || true)
 [ "${differ%%.*}" -le 1000 ] 2>/dev/null || fail "the window's main menu differs in $differ pixels"
+
+# The catalogues come from the installed data folder too.
+printf 'frames 300\ndump -\n' | (cd "$run" && "$usr/bin/quorila" --headless --language ru) |
+  grep -q '"Играть"' || fail "the installed game does not show its Russian catalogue"
 
 # Both sounds come from the installed data folder: a broken copy of one is reported there.
 broken=$tmp/broken

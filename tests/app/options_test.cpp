@@ -33,13 +33,15 @@ TEST(ParseOptions, EveryFlagLandsInItsField) {
   EXPECT_TRUE(o->help);
   EXPECT_FALSE(o->level);
 
-  auto window = Parse({"--level", "3", "4", "2", "--screenshot", "s.png", "--help"}, &error);
+  auto window = Parse(
+      {"--level", "3", "4", "2", "--screenshot", "s.png", "--help", "--language", "pt_BR"}, &error);
   ASSERT_TRUE(window) << error;
   ASSERT_TRUE(window->level);
   EXPECT_EQ(window->level->pack, 3);
   EXPECT_EQ(window->level->colors, 4);
   EXPECT_EQ(window->level->level, 2);
   EXPECT_EQ(window->screenshotPath, "s.png");
+  EXPECT_EQ(window->language, "pt_BR");
   EXPECT_TRUE(window->help);
   EXPECT_FALSE(window->headless);
   EXPECT_FALSE(window->seed);
@@ -77,6 +79,8 @@ TEST(ParseOptions, MistakesGetOneLineNamingTheFlag) {
       {{"--script", "s.txt"}, "quorila: --script goes with --headless"},
       {{"--headless", "--screenshot", "s.png"},
        "quorila: --screenshot is for the window; a headless script uses 'screenshot'"},
+      {{"--language", "pt-br"},
+       "quorila: --language wants one of en, de, fr, es, it, pt_BR, pl, ru, uk, not 'pt-br'"},
       // The first mistake is the one reported.
       {{"--seed", "x", "--frobnicate"}, "quorila: --seed wants a whole number, not 'x'"},
   };

@@ -124,11 +124,13 @@ inline int Wait(pid_t pid) {
 }
 
 inline RunResult RunQuorila(const std::vector<std::string>& args, const std::string& script,
-                            const std::string& name = "run") {
+                            const std::string& name = "run",
+                            const std::vector<std::string>& env = {}) {
   auto dir = TempDir(name);
   WriteFile(dir / "stdin.txt", script);
   RunResult r;
-  pid_t pid = Spawn(QuorilaArgs(args), {.input = dir / "stdin.txt", .output = dir / "run"});
+  pid_t pid =
+      Spawn(QuorilaArgs(args), {.input = dir / "stdin.txt", .output = dir / "run", .env = env});
   if (pid > 0) r.status = Wait(pid);
   r.out = ReadFile(dir / "run.out");
   r.err = ReadFile(dir / "run.err");

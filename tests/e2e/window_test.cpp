@@ -99,6 +99,8 @@ class Window : public ::testing::Test {
         "DISPLAY=" + display_, "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy",
         "XDG_STATE_HOME=" + StateHome().string(), "XDG_CONFIG_HOME=" + (dir_ / "config").string()};
     for (std::string& e : SanitizerEnv()) env.push_back(std::move(e));
+    // In English, whatever the machine's own locale, unless the test asks for another.
+    env.insert(env.end(), {"LANG=C.UTF-8", "LANGUAGE=", "LC_ALL=", "LC_MESSAGES="});
     for (const std::string& e : instead) {
       const std::string name = e.substr(0, e.find('=') + 1);
       std::erase_if(env, [&](const std::string& old) { return old.starts_with(name); });
@@ -441,6 +443,27 @@ TEST_F(Window, ScreenshotFlagSavesTheSettledMainMenuAndQuits) {
   gamePid_ = -1;
   ImageDifference d =
       Compare(ReadPng((dir_ / "shot.png").string()), mainMenu.picture, kChannelTolerance);
+  EXPECT_TRUE(d.sameSize && d.Fraction() <= kDifferingShare) << d.differing << " pixels differ";
+}
+
+// The environment's language, as a desktop session sets it, is the one the window starts in.
+TEST_F(Window, StartsInTheLanguageOfItsEnvironment) {
+  const std::string size = std::to_string(kGameWidth) + "x" + std::to_string(kGameHeight);
+  const fs::path png = dir_ / "german.png";
+  RunResult german = RunQuorila({"--headless", "--screen", size, "--seed", "3", "--language", "de"},
+                                "frames 300\nmouse move " + std::to_string(kGameWidth / 2) + " " +
+                                    std::to_string(kGameHeight / 2) + "\nframes 1\nscreenshot " +
+                                    png.string() + "\ndump -\n",
+                                "german");
+  ASSERT_EQ(german.status, 0) << german.err;
+  ASSERT_EQ(german.Json()["game"]["language"], "de");
+
+  StartGame({"--screenshot", (dir_ / "shot.png").string()},
+            {"LANG=de_DE.UTF-8", "LANGUAGE=", "LC_ALL=", "LC_MESSAGES="});
+  EXPECT_EQ(Wait(gamePid_), 0) << ReadFile(dir_ / "game.err");
+  gamePid_ = -1;
+  ImageDifference d =
+      Compare(ReadPng((dir_ / "shot.png").string()), ReadPng(png.string()), kChannelTolerance);
   EXPECT_TRUE(d.sameSize && d.Fraction() <= kDifferingShare) << d.differing << " pixels differ";
 }
 

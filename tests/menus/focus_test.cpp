@@ -154,6 +154,7 @@ TEST_F(SettingsFocusTest, EachSettingIsOneStopAndTheArrowsReachTheReset) {
                     {Key::Up, "mSettings/Sound"},
                     {Key::Tab, "mSettings/Reset"},
                     {Key::Tab, "mSettings/Symbols"},
+                    {Key::Tab, "mSettings/Language"},
                     {Key::Tab, "mSettings/Back"},
                     {Key::Tab, "mSettings/Sound"}}) {
     Press(step.key);

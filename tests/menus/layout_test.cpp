@@ -91,7 +91,7 @@ TEST_F(MenuLayoutTest, ButtonSizeFollowsTheFontAndTheMeasuredLabel) {
   EXPECT_FLOAT_EQ(button.Size().y, 172.5f);
   EXPECT_EQ(button.ScreenPosition(), (Vec2{540, 1152}));
 
-  game().MenuCreateText("mAbout/Company", 0.5f, 0.61f, 0.047f, "", 0, kKeep);
+  game().MenuCreateText("mAbout/Company", 0.5f, 0.61f, 0.047f, "A puzzle", 0, kKeep);
   engine::Label& text = *LabelAt("mAbout/Company");
   EXPECT_EQ(text.fontSize, 90);
   EXPECT_FLOAT_EQ(Item("mAbout/Company")->Size().x, 45 + text.preferredWidth());

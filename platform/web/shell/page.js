@@ -289,7 +289,11 @@
     let [w, h] = fixedScreen ? [+fixedScreen[1], +fixedScreen[2]] : [canvas.width, canvas.height];
     // The game is made for a phone held upright: a wider page shows it letterboxed.
     if (!fixedScreen && w > h) w = Math.round(h * 9 / 16);
-    game = Module.ccall("quorila_start", "number", ["number", "number", "string"], [w, h, seed]);
+    // ?lang=CODE chooses a language for this visit; otherwise the browser's, then the setting's.
+    const languages = (navigator.languages || [navigator.language || ""]).join(",");
+    game = Module.ccall("quorila_start", "number",
+                        ["number", "number", "string", "string", "string"],
+                        [w, h, seed, params.get("lang") || "", languages]);
     const failure = Module.ccall("quorila_failure", "string", ["number"], [game]);
     if (failure) {
       Module._quorila_end(game);
