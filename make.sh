@@ -31,7 +31,8 @@ BENCH_PACKAGES=(libbenchmark-dev)
 WEB_PACKAGES=(emscripten node-acorn nodejs)
 WEB_TEST_PACKAGES=(chromium firefox-esr webkit2gtk-driver xvfb)
 CHECK_PACKAGES=(clang-format python3 git)
-CLANG_PACKAGES=(clang)
+# clang only recommends the runtimes of the sanitizers and libFuzzer.
+CLANG_PACKAGES=(clang libclang-rt-dev)
 JOBS=${JOBS:-$(nproc)}
 
 install_missing() {  # install_missing PACKAGE...
