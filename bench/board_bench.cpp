@@ -130,14 +130,7 @@ void BM_GameInitBySize(benchmark::State& state) {
   for (auto _ : state) g.GameInit();
   state.counters["cells"] = static_cast<double>(w * h);
 }
-BENCHMARK(BM_GameInitBySize)
-    ->ArgNames({"w", "h"})
-    ->Args({21, 39})
-    ->Args({29, 55})
-    ->Args({39, 73})
-    ->Args({49, 93})
-    ->Args({59, 111})
-    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GameInitBySize)->Apply(quorila::bench::BoardSizes)->Unit(benchmark::kMicrosecond);
 
 // Every level of pack 9 in turn, each timed on its own: the counters give the slowest level's
 // median start and which level it was (colours × 10 + level).

@@ -11,20 +11,12 @@
 namespace {
 
 void BM_OverdrawLargestBoard(benchmark::State& state) {
-  auto session = quorila::bench::StartedSession(1080, 2520);
+  auto session = quorila::bench::LargestBoardSession();
   if (!session) {
     state.SkipWithError("no font installed");
     return;
   }
-  session->Frames(1, 4.6f);  // past the intro
-  quorila::Game& g = session->game();
-  g.MenuSelect("");
-  g.game_pack = 9;
-  g.game_colorsTotal = 8;
-  g.game_level = 1;
-  g.state = quorila::StateCreate;
-  session->Frames(2);
-  session->Frames(120);  // every cell has grown in
+  const quorila::Game& g = session->game();
   if (g.w != 21 || g.h != 39) {
     state.SkipWithError("the board is not 21 x 39");
     return;

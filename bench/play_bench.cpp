@@ -103,14 +103,7 @@ void BM_WorstTurnBySize(benchmark::State& state) {
   Resolve(state, false, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
   state.counters["cells"] = static_cast<double>(state.range(0) * state.range(1));
 }
-BENCHMARK(BM_WorstTurnBySize)
-    ->ArgNames({"w", "h"})
-    ->Args({21, 39})
-    ->Args({29, 55})
-    ->Args({39, 73})
-    ->Args({49, 93})
-    ->Args({59, 111})
-    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WorstTurnBySize)->Apply(quorila::bench::BoardSizes)->Unit(benchmark::kMicrosecond);
 
 void BM_TurnFinishingNothing(benchmark::State& state) {
   Resolve(state, true);

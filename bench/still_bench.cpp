@@ -20,17 +20,7 @@ std::unique_ptr<quorila::Session> MainMenu() {
 }
 
 std::unique_ptr<quorila::Session> LargestBoard() {
-  auto session = MainMenu();
-  if (!session) return nullptr;
-  quorila::Game& g = session->game();
-  g.MenuSelect("");
-  g.game_pack = 9;
-  g.game_colorsTotal = 8;
-  g.game_level = 1;
-  g.state = quorila::StateCreate;
-  session->Frames(2);
-  session->Frames(120);  // every cell has grown in
-  return session;
+  return quorila::bench::LargestBoardSession();
 }
 
 // What the window does each refresh, less the drawing: true when there is something new.
