@@ -397,17 +397,22 @@ test("links open in a new tab, mouse and keys drive the menus, back on the main 
 });
 
 // A gamepad the test holds: navigator.getGamepads answers with one pad in the standard mapping
-// whose buttons the test sets.
+// whose buttons the test sets, and the window hears of it coming and going as from a browser.
 async function fakePad(page) {
   await page.evaluate(() => {
     const buttons = Array.from({length: 17}, () => ({pressed: false, touched: false, value: 0}));
     const pad = {index: 0, id: "Test pad", connected: true, mapping: "standard", buttons,
                  axes: [0, 0, 0, 0], timestamp: 0};
-    window.testPad = {pad, plugged: true};
+    const plug = (plugged) => {
+      window.testPad.plugged = plugged;
+      window.dispatchEvent(new Event(plugged ? "gamepadconnected" : "gamepaddisconnected"));
+    };
+    window.testPad = {pad, plugged: false, plug};
     Object.defineProperty(navigator, "getGamepads", {
       configurable: true,
       value: () => [window.testPad.plugged ? pad : null, null, null, null],
     });
+    plug(true);
   });
   const set = (button, down) => page.evaluate((b, d) => {
     Object.assign(window.testPad.pad.buttons[b], {pressed: d, value: d ? 1 : 0});
@@ -420,7 +425,7 @@ async function fakePad(page) {
       await set(button, false);
       await frames(page, 2);
     },
-    unplug: () => page.evaluate(() => { window.testPad.plugged = false; }),
+    unplug: () => page.evaluate(() => window.testPad.plug(false)),
   };
   return pad;
 }
@@ -471,7 +476,7 @@ test("a gamepad plays as on the desktop: the d-pad walks, A presses, B is the ba
   assert.notEqual(once, back);
   await held(700);
   assert.equal(await focus(), once, "pulled out, it stops");
-  await page.evaluate(() => { window.testPad.plugged = true; });
+  await page.evaluate(() => window.testPad.plug(true));
   await pad.set(UP, false);
   await frames(page, 2);
 
