@@ -92,8 +92,9 @@ test("the same seed and screen give the headless runner's board and screenshots"
 
 test("a live page paints each picture after the frame that first shows it, and then shows it",
      async () => {
-  // The intro's first frame goes without its logo; the main menu is the headless runner's,
-  // logo and buttons included, once the frames after the one that first showed them have run.
+  // The live page leaves a picture out of the frame that first shows it (the intro's logo from
+  // the first frame, the buttons from the main menu's first): a few frames on, the main menu is
+  // the headless runner's, logo and buttons included.
   const page = await freshPage(browser, {width: 540, height: 960, deviceScaleFactor: 2});
   await open(page, base + "?seed=7&screen=1080x1920");
   await mainMenu(page);
