@@ -263,6 +263,37 @@ test("installing: the manifest's icons and screenshots; the safe area keeps the 
   await page.browserContext().close();
 });
 
+// A still board is run on a timer, not on animation frames, which cost the browser its
+// rendering steps even when nothing is drawn; the level clock keeps the time that passes, and
+// the pointer brings the animation frames back.
+test("a still board runs on a timer and keeps time; the pointer wakes it", async () => {
+  const page = await freshPage(browser);
+  await open(page, base + "?seed=9");
+  await startLevelByTouch(page);
+  await page.evaluate(() => {
+    window.asked = 0;
+    const ask = window.requestAnimationFrame.bind(window);
+    window.requestAnimationFrame = (f) => {
+      ++window.asked;
+      return ask(f);
+    };
+  });
+  const wait = (ms) => new Promise((r) => setTimeout(r, ms));
+  const now = async () => ({clock: (await run(page, "")).game.game_timeTotal,
+                            ...await page.evaluate(() => ({wall: performance.now() / 1000,
+                                                           asked: window.asked}))});
+  await wait(1000);
+  const a = await now();
+  await wait(2000);
+  const b = await now();
+  assert.equal(b.asked, a.asked, "no animation frame was asked for");
+  const kept = (b.clock - a.clock) / (b.wall - a.wall);
+  assert.ok(kept > 0.8 && kept < 1.05, `the clock kept ${kept} of the time that passed`);
+  await page.mouse.move(100, 100);
+  await page.waitForFunction((n) => window.asked > n, {timeout: 5000}, b.asked);
+  await page.browserContext().close();
+});
+
 test("hiding the page or the back button pauses the level; turning the phone does not", async () => {
   const page = await freshPage(browser);
   await open(page, base + "?seed=9");
