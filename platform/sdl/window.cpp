@@ -142,9 +142,8 @@ struct Window::Impl {
   void Show(const engine::PixelRect& changed) {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer, &w, &h);
-    const auto area = [](long width, long height) { return width * height; };
-    if (partial && !lost && 2 * area(changed.width, changed.height) <= area(w, h) &&
-        partial->Fits(w, h)) {
+    const long changedPixels = static_cast<long>(changed.width) * changed.height;
+    if (partial && !lost && 2 * changedPixels <= static_cast<long>(w) * h && partial->Fits(w, h)) {
       drawing->CopyOut(changed);
       partial->Show(changed, h);
       ++shownInPart;
