@@ -44,12 +44,6 @@ std::string ArgText(T v) {
   return std::to_string(v);
 }
 
-// A message with its "%d", "%s" and "%2$d" filled in.
-template <class... Args>
-std::string Fmt(std::string_view format, const Args&... args) {
-  return engine::FormatMessage(format, std::vector<std::string>{ArgText(args)...});
-}
-
 // The values the game fills a scene's text with, each as it is written.
 template <class... Args>
 std::vector<std::string> Values(const Args&... args) {
