@@ -94,7 +94,7 @@ class ScreensLayoutTest : public GameTest {
   void Start(Size size, bool results) {
     StartGame({.width = size.width,
                .height = size.height,
-               .store = results ? StoreWith({{1, 2, 1, 310}, {5, 6, 2, 1250}, {9, 8, 4, 9876}})
+               .store = results ? StoreWith({{1, 2, 1, 310}, {5, 6, 2, 1250}, {9, 8, 4, 99999}})
                                 : engine::MakeMemoryStore()});
     W = static_cast<float>(size.width);
     H = static_cast<float>(size.height);
