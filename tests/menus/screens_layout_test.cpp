@@ -90,7 +90,9 @@ bool Touching(const engine::Object& a, const engine::Object& b) {
 class ScreensLayoutTest : public GameTest {
  protected:
   // Results in three packs, so that the scores screen has rows with dates and the packs counts
-  // of completed levels; none where the how-to screens are wanted, which show on a first run.
+  // of completed levels, the last a best of five digits (more than a level of the largest board
+  // gives but for one turn that finishes six colours at once); none where the how-to screens are
+  // wanted, which show on a first run.
   void Start(Size size, bool results) {
     StartGame({.width = size.width,
                .height = size.height,
