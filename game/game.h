@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <deque>
 #include <optional>
 #include <string>
@@ -380,6 +381,8 @@ class Game : public engine::ComponentOf<Game> {
   // ---- status bar (hud/status_bar.cpp) ----
   void StateText();
   void StateTime();
+  // The whole seconds the clock shows: a frame within the same second writes nothing.
+  int64_t state_timeShown = -1;
   void StateScores(bool now);
 
   // ---- sound (sound/sound_play.cpp) ----

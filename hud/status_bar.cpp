@@ -37,6 +37,8 @@ void Game::StateTime() {
   int64_t s = 0;
   if (std::isfinite(game_timeTotal) && game_timeTotal > 0)
     s = static_cast<int64_t>(std::min(game_timeTotal, 1e15f));
+  if (s == state_timeShown) return;
+  state_timeShown = s;
   int64_t hours = s / 3600, minutes = (s / 60) % 60, seconds = s % 60;
   // The scene's two ways: minutes and seconds, then with the hours before them.
   if (hours < 1)
