@@ -1,5 +1,6 @@
-// The layout of every fixed screen, made once at start-up from the places the scene gives its
-// items, and the logo intro.
+// The layout of every screen from the places the scene gives its items: the fixed ones once at
+// start-up, those the game fills or makes (the rows) as their screen is shown; and the logo
+// intro.
 #include <functional>
 #include <string>
 
