@@ -17,7 +17,9 @@ class BoardEffects : public engine::ComponentOf<BoardEffects> {
   static constexpr float kWaveSeconds = 0.5f;   // for the wave to cross the board
   static constexpr float kFlashSeconds = 0.4f;  // for one cell of the wave
 
-  // A glow on one cell, starting after `delay` seconds.
+  // A glow on one cell, starting after `delay` seconds. The glows are the sprites of the
+  // SpriteSet beside this component, which stays at the world's origin: a glow starts
+  // hundreds at a time, and costs no object of its own.
   void Glow(engine::Vec3 at, engine::Color tint, float seconds, float delay = 0);
   void Clear();
   bool running() const { return !live_.empty(); }
@@ -25,12 +27,11 @@ class BoardEffects : public engine::ComponentOf<BoardEffects> {
 
  private:
   struct Live {
-    engine::Object* object;
+    engine::Vec3 at;
     engine::Color tint;
     float time, seconds, delay;
   };
   std::vector<Live> live_;
-  std::vector<engine::Object*> idle_;
 };
 
 }  // namespace quorila

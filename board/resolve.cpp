@@ -57,15 +57,27 @@ void Game::CellsColors(int scores) {
   // as bytes while the draws run, as a bit costs more to set than a draw takes.
   std::vector<bool> changed(static_cast<size_t>(T) + 1);
   std::vector<char> touched(static_cast<size_t>(T) + 1);
+  // A cell glows once as it leaves, however many rounds of the chain it leaves in: the glows
+  // of one turn all start at once, in the colour the cell shows until the chain is over.
+  IntList leaving;
+  std::vector<char> glowing(cellsCols.size());
+  const bool first = scores == 0;
+  IntList draws;
   while (result == GroupsFinished) {
     if (cols.empty()) KeepLargestFinished(*this);
-    FeedbackLeaving(cids, scores == 0);
     std::fill(touched.begin(), touched.end(), 0);
-    const int inPlay = static_cast<int>(cols.size());
-    for (int ci : cids) {
-      int& cell = cellsCols[static_cast<size_t>(ci)];
+    // Each cell in the order the fill reached it.
+    draws.resize(cids.size());
+    random.Ranges(0, static_cast<int>(cols.size()), draws);
+    for (size_t k = 0; k < cids.size(); ++k) {
+      const auto ci = static_cast<size_t>(cids[k]);
+      if (!glowing[ci]) {
+        glowing[ci] = 1;
+        leaving.push_back(cids[k]);
+      }
+      int& cell = cellsCols[ci];
       touched[static_cast<size_t>(cell)] = 1;
-      cell = cols[static_cast<size_t>(random.Range(0, inPlay))];
+      cell = cols[static_cast<size_t>(draws[k])];
       touched[static_cast<size_t>(cell)] = 1;
     }
     std::copy(touched.begin(), touched.end(), changed.begin());
@@ -76,6 +88,7 @@ void Game::CellsColors(int scores) {
       scores = SaturatingAdd(scores, n);
     result = CheckGroups(changed);
   }
+  if (!leaving.empty()) FeedbackLeaving(leaving, first);
 
   for (size_t i = 0; i < cellsCols.size(); ++i)
     if (cellsCols[i] > 0 && cellsCols[i] != cells[i]->color) cells[i]->ActionColor(cellsCols[i]);
