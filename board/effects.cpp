@@ -29,6 +29,19 @@ void BoardEffects::Glow(engine::Vec3 at, engine::Color tint, float seconds, floa
   live_.push_back({{at.x, at.y, -1.5f}, tint, 0, seconds, delay});
 }
 
+void BoardEffects::Wave(std::span<const engine::Vec3> places) {
+  // Each glow waits its distance from the middle, made a time once the farthest is known.
+  const size_t from = live_.size();
+  float far = 0;
+  for (engine::Vec3 p : places) {
+    const float distance = std::sqrt(p.x * p.x + p.y * p.y);
+    far = std::max(far, distance);
+    Glow(p, {1, 1, 1, 1}, kFlashSeconds, distance);
+  }
+  for (size_t i = from; i < live_.size(); ++i)
+    live_[i].delay = far > 0 ? live_[i].delay / far * kWaveSeconds : 0;
+}
+
 void BoardEffects::Clear() {
   live_.clear();
   if (auto* glows = object().Get<engine::SpriteSet>()) glows->sprites.edit().clear();
@@ -67,17 +80,11 @@ void Game::FeedbackLeaving(const IntList& leaving, bool first) {
 
 void Game::FeedbackWin() {
   if (BoardEffects* fx = Effects(*this)) {
-    // From the middle of the board outwards.
-    auto distance = [](engine::Vec3 p) { return std::sqrt(p.x * p.x + p.y * p.y); };
-    float far = 0;
+    std::vector<engine::Vec3> places;
+    places.reserve(cells.size());
     for (size_t i = 0; i < cells.size(); ++i)
-      if (cellsCols[i] > 0) far = std::max(far, distance(cells[i]->pos));
-    for (size_t i = 0; i < cells.size(); ++i) {
-      if (cellsCols[i] <= 0) continue;
-      engine::Vec3 p = cells[i]->pos;
-      const float delay = far > 0 ? distance(p) / far * BoardEffects::kWaveSeconds : 0;
-      fx->Glow(p, {1, 1, 1, 1}, BoardEffects::kFlashSeconds, delay);
-    }
+      if (cellsCols[i] > 0) places.push_back(cells[i]->pos);
+    fx->Wave(places);
   }
   SoundWin();
   Buzz(70, 1.0f);

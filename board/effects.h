@@ -3,6 +3,7 @@
 // game and take no part in its timing, so a game plays the same with or without them.
 #pragma once
 
+#include <span>
 #include <vector>
 
 #include "engine/math.h"
@@ -21,6 +22,8 @@ class BoardEffects : public engine::ComponentOf<BoardEffects> {
   // SpriteSet beside this component, which stays at the world's origin: a glow starts
   // hundreds at a time, and costs no object of its own.
   void Glow(engine::Vec3 at, engine::Color tint, float seconds, float delay = 0);
+  // A white flash on each place, from the middle of the board outwards.
+  void Wave(std::span<const engine::Vec3> places);
   void Clear();
   bool running() const { return !live_.empty(); }
   void Update() override;

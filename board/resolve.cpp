@@ -57,25 +57,18 @@ void Game::CellsColors(int scores) {
   // as bytes while the draws run, as a bit costs more to set than a draw takes.
   std::vector<bool> changed(static_cast<size_t>(T) + 1);
   std::vector<char> touched(static_cast<size_t>(T) + 1);
-  // A cell glows once as it leaves, however many rounds of the chain it leaves in: the glows
-  // of one turn all start at once, in the colour the cell shows until the chain is over.
-  IntList leaving;
-  std::vector<char> glowing(cellsCols.size());
   const bool first = scores == 0;
+  bool finished = false;
   IntList draws;
   while (result == GroupsFinished) {
     if (cols.empty()) KeepLargestFinished(*this);
+    finished = true;
     std::fill(touched.begin(), touched.end(), 0);
     // Each cell in the order the fill reached it.
     draws.resize(cids.size());
     random.Ranges(0, static_cast<int>(cols.size()), draws);
     for (size_t k = 0; k < cids.size(); ++k) {
-      const auto ci = static_cast<size_t>(cids[k]);
-      if (!glowing[ci]) {
-        glowing[ci] = 1;
-        leaving.push_back(cids[k]);
-      }
-      int& cell = cellsCols[ci];
+      int& cell = cellsCols[static_cast<size_t>(cids[k])];
       touched[static_cast<size_t>(cell)] = 1;
       cell = cols[static_cast<size_t>(draws[k])];
       touched[static_cast<size_t>(cell)] = 1;
@@ -88,10 +81,16 @@ void Game::CellsColors(int scores) {
       scores = SaturatingAdd(scores, n);
     result = CheckGroups(changed);
   }
-  if (!leaving.empty()) FeedbackLeaving(leaving, first);
 
+  // The cells that left show a colour they no longer hold, as a colour that left never comes
+  // back in the same chain. Each glows once, however many rounds it left in, in the colour it
+  // shows until its clip takes it away.
+  IntList leaving;
   for (size_t i = 0; i < cellsCols.size(); ++i)
-    if (cellsCols[i] > 0 && cellsCols[i] != cells[i]->color) cells[i]->ActionColor(cellsCols[i]);
+    if (cellsCols[i] > 0 && cellsCols[i] != cells[i]->color) leaving.push_back(static_cast<int>(i));
+  if (finished) FeedbackLeaving(leaving, first);
+  for (int ci : leaving)
+    cells[static_cast<size_t>(ci)]->ActionColor(cellsCols[static_cast<size_t>(ci)]);
 
   int left = result == GroupsOneColorLeft ? 1 : static_cast<int>(cols.size());
   if (game_colors < T - left) MatchOk(scores, T - left - game_colors);
