@@ -18,6 +18,7 @@
 
 namespace quorila {
 
+class BarPlace;
 class Cell;
 class Peltavox;
 struct Fill;
@@ -203,8 +204,8 @@ class Game : public engine::ComponentOf<Game> {
   // ---- board and screen fit (board/board.cpp) ----
   void GameCreate();
   engine::Rect StatePos(float x, float y, float x2, float y2) const;
-  void StateCreateText(engine::Label*& field, const std::string& item, float x, float y, float x2,
-                       float y2, float fontSize);
+  // An item of the status bar put where its BarPlace says; row is the bar's lower row's height.
+  void StatePlace(engine::Object& item, const BarPlace& place, float row) const;
   // The centre cell under a world point, or -1.
   int FindCellByCoord(engine::Vec3 p) const;
   void CircleCells(int ci, IntList& clist) const;

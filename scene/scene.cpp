@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "board/bar_place.h"
 #include "board/screen_fade.h"
 #include "diag/cam.h"
 #include "engine/widgets.h"
@@ -284,42 +285,71 @@ void BuildTemplates(engine::Player& player, Game& game) {
   game.menuTextPrefab = &menuText;
 }
 
+// An item of the status bar on its rectangle of the bar (fractions of its width and height) and
+// with its font size (a fraction of the bar's height).
+Object& OnBar(Object& item, float x, float y, float x2, float y2, float font = 0) {
+  auto& place = item.Add<BarPlace>();
+  place.x = x, place.y = y, place.x2 = x2, place.y2 = y2, place.font = font;
+  return item;
+}
+
+// A square picture of the bar at (x, y): its side and how far it is raised, in heights of the
+// bar's lower row.
+Object& OnBarSquare(Object& item, float x, float y, float side, float raise) {
+  BarPlace& place = *OnBar(item, x, y, 1, 1).Get<BarPlace>();
+  place.side = side, place.raise = raise;
+  return item;
+}
+
 void BuildStatusBar(Object& state, Game& g) {
-  // Placed by the board layout; the top row's labels stand on their rectangle's bottom edge,
-  // the bottom row hangs below the dividing line.
+  // Placed by the board layout on the fractions given here; the lower row's labels stand on
+  // their rectangle's bottom edge, the upper row hangs below the dividing line.
   // The level's total, the turn's points after it while it has any, the clock (minutes and
   // seconds, then with the hours before them).
-  Says(AddLabel(Widget(state, "ScoresTotal", kBottomLeft), "", HAlign::Left, VAlign::Bottom, true)
-           .object(),
+  Says(OnBar(AddLabel(Widget(state, "ScoresTotal", kBottomLeft), "", HAlign::Left, VAlign::Bottom,
+                      true)
+                 .object(),
+             0.135f, 0.46f, 1, 1, 0.34f),
        {{Plain("%d")}});
-  Says(AddLabel(Widget(state, "Scores", kBottomLeft), "", HAlign::Left, VAlign::Bottom, true,
-                kAccent)
-           .object(),
+  // Moved to just right of the total while it shows.
+  Says(OnBar(AddLabel(Widget(state, "Scores", kBottomLeft), "", HAlign::Left, VAlign::Bottom, true,
+                      kAccent)
+                 .object(),
+             0, 0, 1, 1, 0.22f),
        {{Plain("+%d")}});
-  Says(AddLabel(Widget(state, "Time", kBottomLeft), "", HAlign::Right, VAlign::Bottom, true)
-           .object(),
+  Says(OnBar(AddLabel(Widget(state, "Time", kBottomLeft), "", HAlign::Right, VAlign::Bottom, true)
+                 .object(),
+             0, 0.46f, 0.865f, 1, 0.34f),
        {{Plain("%1$s:%2$s")}, {Plain("%1$s:%2$s:%3$s")}});
-  Says(AddLabel(Widget(state, "Level", kTopLeft), "", HAlign::Left, VAlign::Top, false, kMuted)
-           .object(),
-       // TRANSLATORS: the status bar: the level played and the number of levels of its colour
-       // count.
-       {{Msg("Level: %d/%d")}});
-  Says(AddLabel(Widget(state, "Colors", kTopLeft), "", HAlign::Center, VAlign::Top, false, kMuted)
-           .object(),
+  Says(
+      OnBar(AddLabel(Widget(state, "Level", kTopLeft), "", HAlign::Left, VAlign::Top, false, kMuted)
+                .object(),
+            0.037f, 0.34f, 1, 1, 0.17f),
+      // TRANSLATORS: the status bar: the level played and the number of levels of its colour
+      // count.
+      {{Msg("Level: %d/%d")}});
+  Says(OnBar(AddLabel(Widget(state, "Colors", kTopLeft), "", HAlign::Center, VAlign::Top, false,
+                      kMuted)
+                 .object(),
+             0, 0.34f, 1, 1, 0.17f),
        // TRANSLATORS: the status bar: colours finished and the level's colour count.
        {{Msg("Colors: %d/%d")}});
-  Says(AddLabel(Widget(state, "Steps", kTopLeft), "", HAlign::Right, VAlign::Top, false, kMuted)
-           .object(),
+  Says(OnBar(
+           AddLabel(Widget(state, "Steps", kTopLeft), "", HAlign::Right, VAlign::Top, false, kMuted)
+               .object(),
+           0, 0.34f, 0.963f, 1, 0.17f),
        // TRANSLATORS: the status bar: turns since the last scoring and turns in the level.
        {{Msg("Steps: %d/%d")}});
   // The points icon stands just left of the total it belongs to.
-  Picture(state, "iScores", "icon_points", kBottomRight);
-  Object& pause = Widget(state, "Pause", kBottomLeft);
+  OnBarSquare(Picture(state, "iScores", "icon_points", kBottomRight), 0.12f, 0.46f, 1.1f, 0.05f);
+  Object& pause = OnBarSquare(Widget(state, "Pause", kBottomLeft), 0.878f, 0.46f, 1.3f, -0.03f);
   pause.Add<engine::Image>().picture = "icon_pause";  // with its plate under the pointer
   auto& pauseButton = pause.Add<engine::Button>();
   ShowPointer(pauseButton, false);
   pauseButton.AddListener([&g] { g.MenuPause(); });
-  auto& line = Widget(state, "Delimiter", kBottomLeft).Add<engine::Image>();
+  Object& delimiter = OnBar(Widget(state, "Delimiter", kBottomLeft), 0.018f, 0.43f, 0.982f, 1);
+  delimiter.Get<BarPlace>()->hairline = true;
+  auto& line = delimiter.Add<engine::Image>();
   line.picture = "pixel";
   line.color = {1, 1, 1, 0.18f};
   line.raycastTarget = false;
