@@ -81,7 +81,7 @@ void Game::LevelOk() {
     const std::string scoreKey = key + "s", timeKey = key + "t";
     const engine::KeyValueStore::Entry best[] = {{scoreKey, game_scoresTotal}, {timeKey, now}};
     newBest = player().store().SetIntsIfAbove(best);
-    SavesLevels();
+    SavesLevel(pack, colorIndex, levelIndex);
   }
   BestLine(previous, saved_levels[pack][colorIndex][levelIndex][0], newBest);
 

@@ -276,6 +276,8 @@ class Game : public engine::ComponentOf<Game> {
 
   // ---- saved progress (progress/saves.cpp) ----
   void SavesLevels();
+  // One level's entry read again, after the store has decided its best.
+  void SavesLevel(size_t pack, size_t colorIndex, size_t levelIndex);
   void SavesSettings();
   void SavesLevelsClear();
   bool CheckProgress() const;
