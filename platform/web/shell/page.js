@@ -275,7 +275,8 @@
     if (frameTimes.length > 600) frameTimes.splice(0, frameTimes.length - 600);
     if (drew && !firstFrameAt) {
       firstFrameAt = performance.now();
-      performance.mark("quorila-first-frame");
+      // Where the start-up measure (bench/web/measure.mjs) splits the wait.
+      performance.measure("quorila-first-frame", {start: begin, end: firstFrameAt});
       boot.shown();
       const jobs = pending;
       pending = null;
@@ -285,6 +286,7 @@
   }
 
   function start() {
+    const begin = performance.now();
     fit();
     let [w, h] = fixedScreen ? [+fixedScreen[1], +fixedScreen[2]] : [canvas.width, canvas.height];
     // The game is made for a phone held upright: a wider page shows it letterboxed.
@@ -294,6 +296,7 @@
     game = Module.ccall("quorila_start", "number",
                         ["number", "number", "string", "string", "string"],
                         [w, h, seed, params.get("lang") || "", languages]);
+    performance.measure("quorila-start", {start: begin, end: performance.now()});
     const failure = Module.ccall("quorila_failure", "string", ["number"], [game]);
     if (failure) {
       Module._quorila_end(game);
