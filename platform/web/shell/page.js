@@ -7,6 +7,10 @@
 // in play is the game engine's to decide, as on the desktop.
 "use strict";
 (function () {
+  // The module compiles while it downloads, from the moment the page runs: beside the WebGL
+  // context's making and quorila.js's download and run, not after them, as Emscripten's loader
+  // would have it.
+  const compiled = compileModule("quorila.wasm");
   const params = new URLSearchParams(location.search);
   const canvas = document.getElementById("game");
   const boot = window.quorilaBoot;
@@ -35,6 +39,25 @@
   function fail(line, detail) {
     boot.fail(line, detail);
     readyReject(new Error(line));
+  }
+
+  function compileModule(url) {
+    if (!window.WebAssembly) return Promise.reject(new Error("this browser has no WebAssembly"));
+    const whole = () => fetch(url, {credentials: "same-origin"}).then((response) => {
+      if (!response.ok) throw new Error(url + ": HTTP " + response.status);
+      return response.arrayBuffer();
+    }).then((bytes) => WebAssembly.compile(bytes));
+    // Streaming wants the server to call the file application/wasm; a host that does not still
+    // gets the game, compiled once the whole file is in.
+    const module = WebAssembly.compileStreaming
+      ? WebAssembly.compileStreaming(fetch(url, {credentials: "same-origin"})).catch((e) => {
+        if (e instanceof WebAssembly.CompileError) throw e;
+        return whole();
+      })
+      : whole();
+    // Handled where the module is instantiated, which may come after it failed.
+    module.catch(() => {});
+    return module;
   }
 
   function canvasPixels() {
@@ -322,6 +345,13 @@
     canvas,
     host,
     onRuntimeInitialized: start,
+    // The loader's imports for the module compiled above.
+    instantiateWasm(imports, receive) {
+      compiled.then((module) => WebAssembly.instantiate(module, imports))
+        .then((instance) => receive(instance))
+        .catch((e) => fail("Quorila cannot start in this browser.", "Quorila: " + e));
+      return {};
+    },
     // A module that cannot be fetched or compiled (an engine without WebAssembly's exceptions,
     // a truncated download) ends here, not in a page left blank.
     onAbort: (what) => fail("Quorila cannot start in this browser.", "Quorila: " + what),
