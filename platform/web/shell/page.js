@@ -111,18 +111,18 @@
     loadSound(path) {
       const id = nextSound++;
       wanted.add(id);
-      // Nothing can be heard before the first frame: the audio context and the decoding wait.
+      // Nothing can be heard before the first frame: the audio context, the sound's download
+      // (a file beside the page, where the game's file system would have it) and its decoding
+      // wait.
       afterFirstFrame(() => {
         const ctx = context();
         if (!ctx || !wanted.has(id)) return;
-        try {
-          const bytes = FS.readFile(path);
-          ctx.decodeAudioData(bytes.buffer.slice(bytes.byteOffset, bytes.byteOffset + bytes.length))
-            .then((buffer) => { if (wanted.has(id)) buffers.set(id, buffer); })
-            .catch((e) => console.warn("Quorila cannot decode " + path + ": " + e));
-        } catch (e) {
-          console.warn("Quorila cannot read " + path + ": " + e);
-        }
+        fetch(path.replace(/^\/+/, "")).then((response) => {
+          if (!response.ok) throw new Error("HTTP " + response.status);
+          return response.arrayBuffer();
+        }).then((bytes) => ctx.decodeAudioData(bytes))
+          .then((buffer) => { if (wanted.has(id)) buffers.set(id, buffer); })
+          .catch((e) => console.warn("Quorila cannot load " + path + ": " + e));
       });
       return id;
     },
