@@ -49,6 +49,9 @@ target_link_options(quorila PRIVATE
   -sENVIRONMENT=web
   -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
   -sALLOW_MEMORY_GROWTH=1
+  # The static constructors (the standard streams' locale among them) run at link time, not on
+  # every start; this build reads no environment variable, which these would not see.
+  -sEVAL_CTORS=2
   -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_quorila_start,_quorila_failure,_quorila_end,_quorila_resize,_quorila_frame,_quorila_finger,_quorila_mouse,_quorila_key,_quorila_pad,_quorila_back,_quorila_pause,_quorila_run,_quorila_run_limit,_quorila_context_restored
   -sEXPORTED_RUNTIME_METHODS=ccall,lengthBytesUTF8,stringToUTF8
   "SHELL:--preload-file ${STAGE}@/")
