@@ -330,7 +330,9 @@
     started = true;
     screen = [w, h];
     fit();
-    requestAnimationFrame(frame);
+    // The first frame drawn now, shown at the browser's next frame, not drawn only then; its
+    // time step is the loop's first (no time before it).
+    frame();
     readyResolve();
   }
 
