@@ -21,10 +21,7 @@ string(REGEX REPLACE "\"package_uuid\":\"[0-9a-f-]+\"" "\"package_uuid\":\"sha25
 if(fixed STREQUAL loader)
   message(FATAL_ERROR "quorila.js has no package id to make reproducible")
 endif()
-# Chromium then compiles the loader's functions as it streams the file in, off the page's main
-# thread, instead of each at its first call during the start (most of them run then); other
-# browsers read a comment.
-file(WRITE ${DIST}/quorila.js "//# allFunctionsCalledOnLoad\n${fixed}")
+file(WRITE ${DIST}/quorila.js "${fixed}")
 foreach(f index.html page.css boot.js page.js manifest.webmanifest)
   file(COPY ${SHELL}/${f} DESTINATION ${DIST})
 endforeach()
