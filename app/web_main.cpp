@@ -121,6 +121,9 @@ WebGame* quorila_start(int width, int height, const char* seed, const char* lang
   game->session = std::make_unique<quorila::Session>(std::move(config));
   game->session->UseJava(quorila::web::MakeSoundPlugin(), quorila::web::MakeHostActivity());
   game->session->Start();
+  // No frame waits for a painting, the first least of all: the intro's logo, barely visible in
+  // its first frames, shows from the frame after the one that asks for it (as in the window).
+  game->session->player().pictures().DeferPainting();
   game->loop = std::make_unique<engine::FrameLoop>(game->session->player());
   game->script = std::make_unique<quorila::ScriptRunner>(*game->session, 1.0f / 60, nullptr);
   game->assets = std::make_unique<engine::DrawAssets>(game->session->player().pictures());
@@ -155,8 +158,13 @@ void quorila_resize(WebGame* game, int canvasWidth, int canvasHeight) {
 // when it drew.
 int quorila_frame(WebGame* game, float dt, int advance) {
   if (!game->running()) return 0;
+  const engine::Pictures& pictures = game->session->player().pictures();
+  // What the last frame asked for is painted now that the browser has shown that frame.
+  pictures.PaintWanted();
   if (advance) game->loop->Frame(dt, engine::FrameTime::Measured);
   const engine::DrawList* list = game->loop->ToPresent();
+  // Under a script's control the canvas shows the screen whole, as the headless runner would.
+  if (list && !advance && pictures.PaintWanted()) list = game->loop->ToPresent();
   if (!list) return 0;
   game->renderer->Draw(*list, game->box, game->canvasWidth, game->canvasHeight);
   return 1;

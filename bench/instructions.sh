@@ -41,5 +41,7 @@ figure level_start_pack9_8c_l4 'BM_GameInit/colors:8/level:4/repeats:5' '^quoril
 figure level_start_generator 'BM_GameInit/colors:8/level:4/repeats:5' '^quorila::Game::CreateColors\('
 figure level_start_cells 'BM_GameInit/colors:8/level:4/repeats:5' '^quorila::Cell::ActionColor\('
 figure overdraw_21x39 BM_OverdrawLargestBoard 'engine::PlanFrame'
+figure start_to_first_frame BM_StartAndTheFirstTwoFrames '::StartToFirstFrame\('
+figure start_second_frame BM_StartAndTheFirstTwoFrames '::SecondFrame\('
 by_size worst_turn 'BM_WorstTurnBySize' '^quorila::Game::CellsColors\('
 by_size level_start 'BM_GameInitBySize' '^quorila::Game::GameInit\(\)'

@@ -2,10 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
+#include <limits>
 #include <mutex>
 #include <unordered_map>
 
@@ -57,13 +58,17 @@ char32_t NextCodePoint(std::string_view s, size_t& i) {
   return cp;
 }
 
+// Read in one piece: a face is a quarter of a megabyte, read before the first frame.
 bool ReadFile(const std::string& path, std::vector<unsigned char>* out) {
   std::error_code ec;
   if (!std::filesystem::is_regular_file(path, ec)) return false;
+  const auto size = std::filesystem::file_size(path, ec);
+  if (ec || size == 0) return false;
   std::ifstream in(path, std::ios::binary);
   if (!in) return false;
-  out->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return !in.bad() && !out->empty();
+  out->resize(static_cast<size_t>(size));
+  in.read(reinterpret_cast<char*>(out->data()), static_cast<std::streamsize>(out->size()));
+  return in.gcount() == static_cast<std::streamsize>(out->size());
 }
 
 uint32_t ReadU32(const unsigned char* p) {
@@ -92,10 +97,13 @@ struct Font::Impl {
     int index = 0;
     int advance = 0;  // font units
   };
-  // Printable ASCII, where nearly every label's text lives: kerning for these pairs is read
-  // from the font once, because the GPOS lookup is far slower than an array index.
+  // Printable ASCII, where nearly every label's text lives: kerning for these pairs is kept once
+  // read, because the GPOS lookup is far slower than an array index. Each pair is read when
+  // first asked for: reading all nine thousand when the face loads cost more than the rest of
+  // loading it, before the first frame, while the game's texts use a few hundred.
   static constexpr char32_t kKernFirst = 0x20, kKernLast = 0x7E;
   static constexpr int kKernSpan = kKernLast - kKernFirst + 1;
+  static constexpr int kKernUnread = std::numeric_limits<int>::min();
   static constexpr char32_t kDirect = 0x100;
 
   std::vector<unsigned char> data;
@@ -103,7 +111,8 @@ struct Font::Impl {
   float unitScale = 0;  // pixels per font unit at 1 pixel per em
   int ascent = 0, descent = 0, lineGap = 0;
   std::array<Glyph, kDirect> direct{};
-  std::array<int, kKernSpan * kKernSpan> asciiKern{};
+  // Two threads reading one pair at once store the same value.
+  mutable std::array<std::atomic<int>, kKernSpan * kKernSpan> asciiKern;
   bool hasKerning = false;
 
   mutable std::mutex mutex;
@@ -127,9 +136,15 @@ struct Font::Impl {
 
   int KernUnits(char32_t a, char32_t b) const {
     if (!hasKerning) return 0;
-    if (a >= kKernFirst && a <= kKernLast && b >= kKernFirst && b <= kKernLast)
-      return asciiKern[(a - kKernFirst) * kKernSpan + (b - kKernFirst)];
-    return stbtt_GetGlyphKernAdvance(&info, Lookup(a).index, Lookup(b).index);
+    if (a < kKernFirst || a > kKernLast || b < kKernFirst || b > kKernLast)
+      return stbtt_GetGlyphKernAdvance(&info, Lookup(a).index, Lookup(b).index);
+    std::atomic<int>& kept = asciiKern[(a - kKernFirst) * kKernSpan + (b - kKernFirst)];
+    int units = kept.load(std::memory_order_relaxed);
+    if (units == kKernUnread) {
+      units = stbtt_GetGlyphKernAdvance(&info, direct[a].index, direct[b].index);
+      kept.store(units, std::memory_order_relaxed);
+    }
+    return units;
   }
 
   void ReadMetrics() {
@@ -149,11 +164,7 @@ struct Font::Impl {
   void FillTables() {
     for (char32_t cp = 0; cp < kDirect; ++cp) direct[cp] = Read(cp);
     hasKerning = info.kern != 0 || info.gpos != 0;
-    if (!hasKerning) return;
-    for (int a = 0; a < kKernSpan; ++a)
-      for (int b = 0; b < kKernSpan; ++b)
-        asciiKern[a * kKernSpan + b] = stbtt_GetGlyphKernAdvance(
-            &info, direct[kKernFirst + a].index, direct[kKernFirst + b].index);
+    for (std::atomic<int>& units : asciiKern) units.store(kKernUnread, std::memory_order_relaxed);
   }
 };
 

@@ -1,7 +1,7 @@
 // Pictures are drawn by our own code, never loaded from image files. Each is registered with a
 // painter, and painted only when first needed: a headless run that takes no screenshot never
-// pays for artwork. A window can also have them painted after the frame that first shows them,
-// so that no frame waits for a painting.
+// pays for artwork. A window or a page can also have them painted after the frame that first shows
+// them, so that no frame waits for a painting.
 #pragma once
 
 #include <cstdint>

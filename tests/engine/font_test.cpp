@@ -269,6 +269,24 @@ TEST_F(FontTest, KerningPullsClassicPairsTogether) {
   EXPECT_LT(font().MeasureWidth("AV", 50), font().Advance(U'A', 50) + font().Advance(U'V', 50));
 }
 
+// A pair's kerning is read from the face when first asked for and kept: two faces asked for
+// every printable pair in opposite orders, each twice, give the same answers throughout.
+TEST_F(FontTest, KerningIsTheSameWhicheverPairIsAskedForFirst) {
+  auto other = Font::Load(font().path(), nullptr);
+  ASSERT_TRUE(other);
+  std::vector<std::pair<char32_t, char32_t>> pairs;
+  for (char32_t a = 0x20; a <= 0x7E; ++a)
+    for (char32_t b = 0x20; b <= 0x7E; ++b) pairs.emplace_back(a, b);
+  std::vector<float> forwards, backwards(pairs.size());
+  for (auto [a, b] : pairs) forwards.push_back(font().Kerning(a, b, 100));
+  for (size_t i = pairs.size(); i-- > 0;)
+    backwards[i] = other->Kerning(pairs[i].first, pairs[i].second, 100);
+  EXPECT_EQ(forwards, backwards);
+  for (size_t i = 0; i < pairs.size(); ++i)
+    ASSERT_EQ(font().Kerning(pairs[i].first, pairs[i].second, 100), forwards[i]) << i;
+  EXPECT_LT(*std::min_element(forwards.begin(), forwards.end()), 0);
+}
+
 TEST_F(FontTest, MeasureWidthOfSeveralLinesIsTheWidestLine) {
   EXPECT_EQ(font().MeasureWidth("", 30), 0);
   EXPECT_FLOAT_EQ(font().MeasureWidth("ab\nabcdef\nabc", 30), font().MeasureWidth("abcdef", 30));

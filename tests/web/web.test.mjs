@@ -90,6 +90,24 @@ test("the same seed and screen give the headless runner's board and screenshots"
   await page.browserContext().close();
 });
 
+test("a live page paints each picture after the frame that first shows it, and then shows it",
+     async () => {
+  // The live page leaves a picture out of the frame that first shows it (the intro's logo from
+  // the first frame, the buttons from the main menu's first): a few frames on, the main menu is
+  // the headless runner's, logo and buttons included.
+  const page = await freshPage(browser, {width: 540, height: 960, deviceScaleFactor: 2});
+  await open(page, base + "?seed=7&screen=1080x1920");
+  await mainMenu(page);
+  await frames(page, 3);
+  const shot = path.join(scratch, "live-menu");
+  await page.screenshot({path: shot + "-web.png"});
+  headless(["--seed", "7", "--screen", "1080x1920"],
+           `frames 330\nscreenshot ${shot}-headless.png\n`);
+  const d = difference(`${shot}-web.png`, `${shot}-headless.png`);
+  assert.ok(d < 0.02, `the live main menu differs from the headless screenshot by ${d}`);
+  await page.browserContext().close();
+});
+
 test("the privacy policy and the About page open from the bundle, with the network gone too",
      async () => {
   const page = await freshPage(browser);
