@@ -153,21 +153,20 @@ function phases({events, measures}) {
   if (instantiated) out["instantiated"] = end(instantiated);
   if (unpacked) [out["unpack from"], out["unpacked"]] = [at(unpacked.ts), end(unpacked)];
   for (const m of measures) [out[m.name + " from"], out[m.name]] = [m.start, m.end];
-  const shownAt = out["quorila-first-frame"] ?? Infinity;
-  const before = (e) => e.ts >= nav && at(e.ts) < shownAt;
-  // Tasks nest (a task may run others inside it): the time covered by any of them, once.
+  // The time from navigation to the first frame that any of `list` covers, once where they
+  // nest or overlap.
+  const shownAt = nav + (out["quorila-first-frame"] ?? Infinity) * 1000;
   const covered = (list) => {
-    let total = 0, reach = -Infinity;
+    let total = 0, reach = nav;
     for (const e of list.sort((a, b) => a.ts - b.ts)) {
-      const to = e.ts + (e.dur || 0);
+      const to = Math.min(e.ts + (e.dur || 0), shownAt);
       if (to > reach) total += to - Math.max(e.ts, reach);
       reach = Math.max(reach, to);
     }
     return total / 1000;
   };
-  out["lazy compile"] = covered(main.filter((e) => e.name === "wasm.CompileLazy" && before(e)));
-  out["main thread busy"] = covered(main.filter((e) => e.name === "ThreadControllerImpl::RunTask" &&
-                                                       before(e)));
+  out["lazy compile"] = covered(main.filter((e) => e.name === "wasm.CompileLazy"));
+  out["main thread busy"] = covered(main.filter((e) => /^(ThreadControllerImpl::)?RunTask$/.test(e.name)));
   return out;
 }
 
