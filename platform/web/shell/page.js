@@ -330,10 +330,10 @@
     started = true;
     screen = [w, h];
     fit();
+    readyResolve();
     // The first frame drawn now, shown at the browser's next frame, not drawn only then; its
     // time step is the loop's first (no time before it).
     frame();
-    readyResolve();
   }
 
   // Making the WebGL context takes a while; made now, it is ready, while the module still
