@@ -168,7 +168,9 @@ class WindowLoop {
     if (options_.fps) {
       log_.Print(win_.rendererName());
       std::cerr << "quorila: " << win_.framesDrawn() << " frames drawn, " << win_.framesSkipped()
-                << " unchanged and not drawn again\n";
+                << " unchanged and not drawn again\n"
+                << "quorila: " << win_.framesShownInPart()
+                << " of the frames drawn shown only where they changed\n";
     }
     return 0;
   }

@@ -1,6 +1,7 @@
 // The render plan of the largest board (21 x 39) on the 1080 x 2520 screen it is made for, as a
 // window of that size draws it: its cost, its batches, and the overdraw factor, the pixels its
-// clears and quads write over the screen's pixels (the rasteriser's share of a frame).
+// clears and quads write over the screen's pixels (the rasteriser's share of a frame), with the
+// share of them written with blending.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -36,6 +37,7 @@ void BM_OverdrawLargestBoard(benchmark::State& state) {
   size_t opaque = 0;
   for (const engine::PlanBatch& b : plan.batches) opaque += b.opaque ? b.count : 0;
   state.counters["overdraw"] = plan.shadedPixels / (1080.0 * 2520.0);
+  state.counters["blended"] = plan.blendedPixels / (1080.0 * 2520.0);
   state.counters["quads"] = static_cast<double>(plan.quads.size());
   state.counters["opaque_quads"] = static_cast<double>(opaque);
   state.counters["batches"] = static_cast<double>(plan.batches.size());

@@ -138,18 +138,20 @@ class Planner {
       ++plan_.culled;
       return;
     }
+    double area = 0;
     if (q.upright) {
       PixelRect covered = Intersect(q.rect, view);
-      plan_.shadedPixels += static_cast<double>(covered.width) * covered.height;
+      area = static_cast<double>(covered.width) * covered.height;
     } else {
-      double area = 0;
       for (int i = 0; i < 4; ++i) {
         const Vec2& a = q.corners[i];
         const Vec2& b = q.corners[(i + 1) % 4];
         area += static_cast<double>(a.x) * b.y - static_cast<double>(b.x) * a.y;
       }
-      plan_.shadedPixels += std::abs(area) / 2;
+      area = std::abs(area) / 2;
     }
+    plan_.shadedPixels += area;
+    if (!q.opaque) plan_.blendedPixels += area;
     std::vector<PlanBatch>& batches = plan_.batches;
     if (batches.empty() || !(batches.back().texture == q.texture) ||
         batches.back().opaque != q.opaque)
@@ -197,6 +199,7 @@ void PlanFrame(const DrawList& list, const Letterbox& box, int outputWidth, int 
     if (!bar.empty()) plan.bars.push_back(bar);
   // The clears write every pixel of the output once.
   plan.shadedPixels = static_cast<double>(outputWidth) * outputHeight;
+  plan.blendedPixels = 0;
 
   PrepareGlyphs(assets.glyphs, list, box.scale);
   Planner planner(box, assets, options, plan);

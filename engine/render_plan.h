@@ -73,8 +73,10 @@ struct RenderPlan {
   std::vector<PlanQuad> quads;
   std::vector<PlanBatch> batches;
   // Pixels written by the clears and the quads (clipped to the view), for the overdraw factor:
-  // shaded over the output's pixels.
+  // shaded over the output's pixels; and of those, the quads' written with blending, each of
+  // which reads the pixel it writes.
   double shadedPixels = 0;
+  double blendedPixels = 0;
   size_t culled = 0;  // quads left out for lying wholly outside the view
 };
 

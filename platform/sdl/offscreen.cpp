@@ -71,8 +71,11 @@ const std::string& OffscreenRenderer::error() const {
 
 void OffscreenRenderer::Draw(const engine::DrawList& list) {
   if (!ok()) return;
-  impl_->drawing->Draw(list, FitLetterbox(impl_->surface->w, impl_->surface->h, list.screenWidth,
-                                          list.screenHeight));
+  // The surface keeps its pixels as a window that shows only what changed does: a retained
+  // frame puts just the part it changed on it.
+  Renderer& drawing = *impl_->drawing;
+  drawing.CopyOut(drawing.Draw(list, FitLetterbox(impl_->surface->w, impl_->surface->h,
+                                                  list.screenWidth, list.screenHeight)));
   // The software renderer queues commands; reading the surface needs them done.
   SDL_RenderFlush(impl_->renderer);
 }

@@ -23,8 +23,8 @@ class OffscreenRenderer {
  public:
   OffscreenRenderer(int width, int height, const engine::Pictures& pictures,
                     bool blitUpright = true);
-  // Draws from `assets`, which must outlive this renderer; `retained` keeps the frame and draws
-  // only what changed, as the window does (see Renderer).
+  // Draws from `assets`, which must outlive this renderer; `retained` keeps the frame, draws
+  // only what changed and puts only that part on the surface, as the window does (see Renderer).
   OffscreenRenderer(int width, int height, engine::DrawAssets& assets, bool blitUpright = true,
                     bool retained = false);
   ~OffscreenRenderer();

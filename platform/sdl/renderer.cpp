@@ -283,6 +283,12 @@ engine::PixelRect Union(const engine::PixelRect& a, const engine::PixelRect& b) 
           std::max(a.y + a.height, b.y + b.height) - y0};
 }
 
+engine::PixelRect Intersect(const engine::PixelRect& a, const engine::PixelRect& b) {
+  const int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+  return {x0, y0, std::max(0, std::min(a.x + a.width, b.x + b.width) - x0),
+          std::max(0, std::min(a.y + a.height, b.y + b.height) - y0)};
+}
+
 bool Overlap(const engine::PixelRect& a, const engine::PixelRect& b) {
   return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
 }
@@ -298,12 +304,25 @@ bool Renderer::Damage(engine::PixelRect& damage) const {
   const engine::RenderPlan& now = plan_;
   if (now.outputWidth != drawn_.outputWidth || now.outputHeight != drawn_.outputHeight ||
       !(now.view == drawn_.view) || !(now.background == drawn_.background) ||
-      !(now.barColor == drawn_.barColor) || now.quads.size() != drawn_.quads.size())
+      !(now.barColor == drawn_.barColor))
     return false;
+  // A pixel that no differing quad reaches is made by the same quads in the same order. Plans of
+  // one length are compared quad by quad; otherwise (a focus ring that came, a cell that left)
+  // what lies between their common start and their common end differs.
+  const std::vector<engine::PlanQuad>& a = drawn_.quads;
+  const std::vector<engine::PlanQuad>& b = now.quads;
   damage = {};
-  for (size_t i = 0; i < now.quads.size(); ++i)
-    if (!SameQuad(now.quads[i], drawn_.quads[i]))
-      damage = Union(damage, Union(Bounds(now.quads[i]), Bounds(drawn_.quads[i])));
+  if (a.size() == b.size()) {
+    for (size_t i = 0; i < b.size(); ++i)
+      if (!SameQuad(a[i], b[i])) damage = Union(damage, Union(Bounds(a[i]), Bounds(b[i])));
+    return true;
+  }
+  const size_t shorter = std::min(a.size(), b.size());
+  size_t head = 0, tail = 0;
+  while (head < shorter && SameQuad(a[head], b[head])) ++head;
+  while (tail < shorter - head && SameQuad(a[a.size() - 1 - tail], b[b.size() - 1 - tail])) ++tail;
+  for (size_t i = head; i < a.size() - tail; ++i) damage = Union(damage, Bounds(a[i]));
+  for (size_t i = head; i < b.size() - tail; ++i) damage = Union(damage, Bounds(b[i]));
   return true;
 }
 
@@ -328,7 +347,7 @@ void Renderer::Submit(const engine::PixelRect& clip) {
   }
 }
 
-void Renderer::Draw(const engine::DrawList& list, const Letterbox& box) {
+engine::PixelRect Renderer::Draw(const engine::DrawList& list, const Letterbox& box) {
   ++stats_.frames;
   stats_.geometryCalls = 0;
   stats_.opaqueBatches = 0;
@@ -353,24 +372,19 @@ void Renderer::Draw(const engine::DrawList& list, const Letterbox& box) {
     if (frame_) SDL_SetTextureBlendMode(frame_, SDL_BLENDMODE_NONE);
     drawn_ = {};
   }
-  const bool retain = frame_ && SDL_SetRenderTarget(renderer_, frame_) == 0;
-  engine::PixelRect damage;
-  if (retain && Damage(damage)) {
-    damage =
-        engine::PixelRect{std::max(damage.x, plan_.view.x), std::max(damage.y, plan_.view.y),
-                          std::min(damage.x + damage.width, plan_.view.x + plan_.view.width) -
-                              std::max(damage.x, plan_.view.x),
-                          std::min(damage.y + damage.height, plan_.view.y + plan_.view.height) -
-                              std::max(damage.y, plan_.view.y)};
-    if (!damage.empty()) {
+  inFrame_ = frame_ && SDL_SetRenderTarget(renderer_, frame_) == 0;
+  engine::PixelRect changed{0, 0, ow, oh};
+  if (engine::PixelRect damage; inFrame_ && Damage(damage)) {
+    changed = Intersect(damage, plan_.view);
+    if (!changed.empty()) {
       // The background under the changed part, then whatever reaches into it.
-      const SDL_Rect clip = ToSdl(damage);
+      const SDL_Rect clip = ToSdl(changed);
       SDL_RenderSetClipRect(renderer_, &clip);
       SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
       const SDL_Color c = ToSdl(plan_.background);
       SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, 255);
       SDL_RenderFillRect(renderer_, &clip);
-      Submit(damage);
+      Submit(changed);
     }
   } else {
     Clear();
@@ -380,15 +394,21 @@ void Renderer::Draw(const engine::DrawList& list, const Letterbox& box) {
   }
   SDL_RenderSetClipRect(renderer_, nullptr);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-  if (retain) {
+  if (inFrame_) {
     SDL_SetRenderTarget(renderer_, nullptr);
-    SDL_RenderCopy(renderer_, frame_, nullptr, nullptr);
     std::swap(drawn_, plan_);
   }
-  stats_.culled = (retain ? drawn_ : plan_).culled;
-  stats_.shadedPixels = (retain ? drawn_ : plan_).shadedPixels;
+  stats_.culled = (inFrame_ ? drawn_ : plan_).culled;
+  stats_.shadedPixels = (inFrame_ ? drawn_ : plan_).shadedPixels;
   assets_.glyphs.EndFrame();
   SyncPages();
+  return changed;
+}
+
+void Renderer::CopyOut(const engine::PixelRect& part) {
+  if (!inFrame_ || part.empty()) return;
+  const SDL_Rect r = ToSdl(part);
+  SDL_RenderCopy(renderer_, frame_, &r, &r);
 }
 
 }  // namespace quorila::sdl

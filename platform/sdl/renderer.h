@@ -31,17 +31,24 @@ class Renderer {
 
   // `assets` may be shared with other renderers (the window's and a screenshot's); it must
   // outlive this one. A `retained` renderer keeps the frame it drew in a texture of its own and
-  // draws again only where the next frame differs from it (a turning ring, a ticking clock),
-  // then copies the whole frame out: for a window, whose back buffer is lost at each present.
+  // draws again only where the next frame differs from it (a turning ring, a ticking clock):
+  // for a window, whose back buffer is lost at each present.
   Renderer(SDL_Renderer* renderer, engine::DrawAssets& assets, Strategy strategy,
            bool retained = false);
   ~Renderer();
   Renderer(const Renderer&) = delete;
   Renderer& operator=(const Renderer&) = delete;
 
-  // Clears the whole output and draws the list into the letterbox. Text is rasterized at the
-  // letterbox scale, so it stays sharp at any window size.
-  void Draw(const engine::DrawList& list, const Letterbox& box);
+  // Draws the list into the letterbox, the bars beside it, and returns the part of the output
+  // whose pixels may differ from the frame drawn before: all of it when the frame was drawn
+  // whole, nothing when no pixel changed. Text is rasterized at the letterbox scale, so it
+  // stays sharp at any window size. A renderer that is not retained draws on the output itself;
+  // a retained one draws into its frame, for CopyOut to put on the output.
+  engine::PixelRect Draw(const engine::DrawList& list, const Letterbox& box);
+  // Copies `part` of the retained frame onto the output: all of it for an output whose pixels
+  // are lost (a back buffer after a present), the part Draw changed for one that still shows
+  // the frame before. Nothing to do for a renderer that is not retained.
+  void CopyOut(const engine::PixelRect& part);
 
   const RenderStats& stats() const { return stats_; }
 
@@ -87,6 +94,7 @@ class Renderer {
   bool software_ = false;
   bool retained_ = false;
   SDL_Texture* frame_ = nullptr;  // the retained frame, the output's size
+  bool inFrame_ = false;          // the last Draw drew into it
   engine::RenderPlan drawn_;      // the plan it holds
   RenderStats stats_;
 };

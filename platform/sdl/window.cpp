@@ -13,6 +13,7 @@
 
 #include "platform/sdl/letterbox.h"
 #include "platform/sdl/offscreen.h"
+#include "platform/sdl/partial_present.h"
 #include "platform/sdl/renderer.h"
 #include "platform/sdl/window_fullscreen.h"
 #include "platform/sdl/window_geometry.h"
@@ -68,9 +69,11 @@ struct Window::Impl {
   SDL_Renderer* renderer = nullptr;
   std::unique_ptr<engine::DrawAssets> assets;
   std::unique_ptr<Renderer> drawing;
-  Uint64 lastTick = 0;     // when the last frame, drawn or not, was done
-  bool lastDrawn = false;  // whether that frame was drawn
-  long drawn = 0, skipped = 0;
+  std::unique_ptr<PartialPresent> partial;  // null where frames are presented whole
+  bool lost = true;                         // what the window showed is gone (exposed, resized)
+  Uint64 lastTick = 0;                      // when the last frame, drawn or not, was done
+  bool lastDrawn = false;                   // whether that frame was drawn
+  long drawn = 0, skipped = 0, shownInPart = 0;
   int gameWidth = 0, gameHeight = 0;
   bool minimised = false;
   bool quitAsked = false;  // the game has asked to end
@@ -129,6 +132,26 @@ struct Window::Impl {
     Uint64 now = SDL_GetPerformanceCounter();
     if (when <= now) return;
     std::this_thread::sleep_for(std::chrono::duration<double>(Seconds(when - now)));
+  }
+
+  // Puts the frame just drawn on the screen. A frame that changed little (the clock's tick, a
+  // ring turning) shows only that part where the driver can: a present moves every pixel of the
+  // frame, which for a still board's ticking clock was nearly all of its CPU. A frame mostly new,
+  // or one whose window lost what it showed, is presented whole, which keeps to the display's
+  // refresh.
+  void Show(const engine::PixelRect& changed) {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer, &w, &h);
+    const long changedPixels = static_cast<long>(changed.width) * changed.height;
+    if (partial && !lost && 2 * changedPixels <= static_cast<long>(w) * h && partial->Fits(w, h)) {
+      drawing->CopyOut(changed);
+      partial->Show(changed, h);
+      ++shownInPart;
+      return;
+    }
+    drawing->CopyOut({0, 0, w, h});
+    SDL_RenderPresent(renderer);
+    lost = false;
   }
 
   // One event: input for the player's next frame, a change of the window, or a request.
@@ -383,6 +406,7 @@ std::unique_ptr<Window> Window::Open(const std::string& title, int gameWidth, in
     *failure = {false, std::string("no renderer: ") + SDL_GetError()};
     return nullptr;
   }
+  impl.partial = PartialPresent::Find(impl.window, impl.renderer);
   SDL_DisplayMode mode;
   if (SDL_GetWindowDisplayMode(impl.window, &mode) == 0 && mode.refresh_rate > 0)
     impl.refreshInterval = 1.0 / mode.refresh_rate;
@@ -397,6 +421,7 @@ WindowEvents Window::Poll(engine::Player& player) {
   // A minimised window has nothing to draw: wait for the next event instead of spinning.
   bool have = impl.minimised ? SDL_WaitEventTimeout(&e, 100) != 0 : SDL_PollEvent(&e) != 0;
   for (; have; have = SDL_PollEvent(&e) != 0) impl.Handle(e, player, box, out);
+  if (out.redraw) impl.lost = true;
   out.quit = out.quit || impl.quitAsked;
   return out;
 }
@@ -444,8 +469,7 @@ void Window::Draw(const engine::DrawList& list, const engine::Pictures& pictures
         impl.renderer, *impl.assets,
         software ? Renderer::Strategy::kBlits : Renderer::Strategy::kBatches, !software);
   }
-  impl.drawing->Draw(list, impl.Box());
-  SDL_RenderPresent(impl.renderer);
+  impl.Show(impl.drawing->Draw(list, impl.Box()));
   Uint64 now = SDL_GetPerformanceCounter();
   Uint64 before = now;
 
@@ -488,6 +512,10 @@ long Window::framesDrawn() const {
 
 long Window::framesSkipped() const {
   return impl_->skipped;
+}
+
+long Window::framesShownInPart() const {
+  return impl_->shownInPart;
 }
 
 void Window::EnableGamepads() {

@@ -63,6 +63,8 @@ class Window {
   // Frames drawn and shown, and frames left as they were, since the window opened.
   long framesDrawn() const;
   long framesSkipped() const;
+  // Of the frames drawn, those that changed little and were shown only where they changed.
+  long framesShownInPart() const;
   void Minimise();
   // The rumble of the window's gamepads, as the game's vibration; it must not outlive the
   // window.

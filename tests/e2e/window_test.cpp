@@ -255,12 +255,14 @@ struct Reference {
   nlohmann::json snapshot;
 };
 
-Reference Headless(const std::string& script, const fs::path& dir, const std::string& name) {
+Reference Headless(const std::string& script, const fs::path& dir, const std::string& name,
+                   const std::vector<std::string>& flags = {}) {
   fs::path png = dir / (name + ".png");
-  RunResult r =
-      RunQuorila({"--headless", "--screen",
-                  std::to_string(kGameWidth) + "x" + std::to_string(kGameHeight), "--seed", "3"},
-                 script + "screenshot " + png.string() + "\ndump -\n", name);
+  std::vector<std::string> args = {"--headless", "--screen",
+                                   std::to_string(kGameWidth) + "x" + std::to_string(kGameHeight),
+                                   "--seed", "3"};
+  args.insert(args.end(), flags.begin(), flags.end());
+  RunResult r = RunQuorila(args, script + "screenshot " + png.string() + "\ndump -\n", name);
   EXPECT_EQ(r.status, 0) << r.err;
   return {ReadPng(png.string()), r.status == 0 ? r.Json() : nlohmann::json()};
 }
@@ -325,6 +327,52 @@ TEST_F(Window, KeysMoveTheFocusAndPressAButton) {
   EXPECT_TRUE(atSettings.sameSize && atSettings.Fraction() <= kDifferingShare)
       << "Enter never opened the settings: " << atSettings.differing << " pixels differ";
   StopGame();
+}
+
+// What the window shows on the display, read back from the X server: frames that change a
+// little (the focus moving) are shown only where they changed, and the window then shows what
+// the same frame presented whole does, after a resize.
+TEST_F(Window, ShowsAFramePresentedInPartsAsTheSameFramePresentedWhole) {
+  std::optional<std::string> import = FindProgram("import");
+  if (!import) GTEST_SKIP() << "ImageMagick's import is not installed";
+  // The window counts the frames it showed in part under --fps, which shows the frame rate too:
+  // the headless runner's pictures show it at the window's frame time.
+  const std::vector<std::string> overlay = {"--fps", "--dt", "0.1"};
+  Reference mainMenu = Headless("frames 300\n", dir_, "main", overlay);
+  Reference focused = Headless("frames 300\nkey down\nframes 1\n", dir_, "focused", overlay);
+  StartGame({"--fps"});
+  std::string window = FindWindow();
+  ASSERT_FALSE(window.empty()) << ReadFile(dir_ / "game.err");
+  const auto resize = [&](int w, int h) {
+    Xdotool({"windowsize", "--sync", window, std::to_string(w), std::to_string(h)});
+    std::this_thread::sleep_for(500ms);
+  };
+  const auto shown = [&](const std::string& name) {
+    const fs::path png = dir_ / (name + ".png");
+    pid_t pid = Spawn({*import, "-window", window, png.string()},
+                      {.output = dir_ / "import", .cwd = dir_, .env = {"DISPLAY=" + display_}});
+    EXPECT_EQ(Wait(pid), 0) << ReadFile(dir_ / "import.err");
+    return ReadPng(png.string());
+  };
+  resize(kGameWidth, kGameHeight);
+  ImageDifference atMenu = WaitForScreen(window, mainMenu.picture);
+  ASSERT_TRUE(atMenu.sameSize && atMenu.Fraction() <= kDifferingShare)
+      << "the main menu never showed: " << atMenu.differing << " pixels differ";
+
+  Xdotool({"mousemove", "--window", window, "5", "5", "key", "Down"});
+  ASSERT_TRUE(WaitForScreen(window, focused.picture).Fraction() <= kDifferingShare);
+  const engine::Bitmap inParts = shown("parts");
+  resize(kGameWidth / 2, kGameHeight / 2);
+  resize(kGameWidth, kGameHeight);
+  ImageDifference d = Compare(inParts, shown("whole"), 0);
+  EXPECT_TRUE(d.sameSize && d.differing == 0) << d.differing << " pixels differ";
+  StopGame();
+
+  // Mesa's GL, which the virtual display has, can show part of a window.
+  const std::string err = ReadFile(dir_ / "game.err");
+  const size_t at = err.find(" of the frames drawn shown only where they changed");
+  ASSERT_NE(at, std::string::npos) << err;
+  EXPECT_GT(std::stol(err.substr(err.rfind(' ', at - 1) + 1)), 0) << err;
 }
 
 // A desktop game ends where a phone's would go to the background: Escape on the main menu asks

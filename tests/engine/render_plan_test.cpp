@@ -144,6 +144,7 @@ TEST_F(RenderPlanTest, WhatLiesOutsideTheViewIsLeftOutAndTheFillCounted) {
   ASSERT_EQ(plan.quads.size(), 2u);
   // The clears once over the whole output, the half-in fill's visible half, the picture.
   EXPECT_DOUBLE_EQ(plan.shadedPixels, 200.0 * 100 + 10 * 100 + 50 * 50);
+  EXPECT_DOUBLE_EQ(plan.blendedPixels, 50.0 * 50) << "only the picture with its clear corners";
 }
 
 TEST(RenderPlanText, GlyphsComeFromTheAtlasInOneCoverageBatch) {

@@ -250,8 +250,9 @@ TEST(Renderer, BatchesQuadsOfOnePictureIntoOneCall) {
   }
 }
 
-// The window keeps its frame and draws again only where the next one differs: what it shows
-// after a change is what a whole redraw of the new frame shows, also where things left from.
+// The window keeps its frame, draws again only where the next one differs and shows only that
+// part: what it shows after a change is what a whole redraw of the new frame shows, also where
+// things left from, and where quads came or went in the middle of the list.
 TEST(Renderer, AKeptFrameRedrawnWhereItChangedShowsTheNewFrameWhole) {
   engine::Pictures pictures;
   pictures.Register("ring", [] {
@@ -259,9 +260,10 @@ TEST(Renderer, AKeptFrameRedrawnWhereItChangedShowsTheNewFrameWhole) {
     for (int i = 0; i < 16; ++i) b.rgba[(i * 16 + i) * 4 + 3] = 0;  // a clear diagonal
     return b;
   });
-  auto frame = [](float x, Color tint, int quads) {
+  auto frame = [](float x, Color tint, int quads, bool between = false) {
     DrawList list = List(100, 100, {0.1f, 0.2f, 0.3f, 1});
     list.commands.push_back(Quad("ring", {10, 10, 80, 80}, {1, 1, 1, 1}));
+    if (between) list.commands.push_back(Quad("", {30, 20, 10, 50}, {0, 0, 1, 0.5f}));
     list.commands.push_back(Quad("", {x, 40, 20, 20}, tint));
     engine::DrawQuad turned = Quad("ring", {60, 60, 20, 20}, {1, 1, 1, 0.8f});
     for (engine::Vec2& p : turned.corners) p = {p.x + (p.y - 60) * 0.3f, p.y - (p.x - 60) * 0.3f};
@@ -278,6 +280,9 @@ TEST(Renderer, AKeptFrameRedrawnWhereItChangedShowsTheNewFrameWhole) {
        {Case{"a quad moved", frame(5, {1, 0, 0, 1}, 3), frame(50, {1, 0, 0, 1}, 3)},
         Case{"a quad's tint", frame(5, {1, 0, 0, 1}, 3), frame(5, {0, 1, 0, 0.5f}, 3)},
         Case{"a quad more", frame(5, {1, 0, 0, 1}, 3), frame(5, {1, 0, 0, 1}, 4)},
+        Case{"a quad fewer", frame(5, {1, 0, 0, 1}, 4), frame(5, {1, 0, 0, 1}, 3)},
+        Case{"a quad between", frame(5, {1, 0, 0, 1}, 4), frame(5, {1, 0, 0, 1}, 4, true)},
+        Case{"a quad between gone", frame(5, {1, 0, 0, 1}, 4, true), frame(5, {1, 0, 0, 1}, 4)},
         Case{"nothing", frame(5, {1, 0, 0, 1}, 3), frame(5, {1, 0, 0, 1}, 3)}}) {
     engine::DrawAssets keptAssets(pictures), wholeAssets(pictures);
     // Wider than the game, so that bars lie beside it.

@@ -263,6 +263,37 @@ test("installing: the manifest's icons and screenshots; the safe area keeps the 
   await page.browserContext().close();
 });
 
+// A still board is run on a timer, not on animation frames, which cost the browser its
+// rendering steps even when nothing is drawn; the level clock keeps the time that passes, and
+// the pointer brings the animation frames back.
+test("a still board runs on a timer and keeps time; the pointer wakes it", async () => {
+  const page = await freshPage(browser);
+  await open(page, base + "?seed=9");
+  await startLevelByTouch(page);
+  await page.evaluate(() => {
+    window.asked = 0;
+    const ask = window.requestAnimationFrame.bind(window);
+    window.requestAnimationFrame = (f) => {
+      ++window.asked;
+      return ask(f);
+    };
+  });
+  const wait = (ms) => new Promise((r) => setTimeout(r, ms));
+  const now = async () => ({clock: (await run(page, "")).game.game_timeTotal,
+                            ...await page.evaluate(() => ({wall: performance.now() / 1000,
+                                                           asked: window.asked}))});
+  await wait(1000);
+  const a = await now();
+  await wait(2000);
+  const b = await now();
+  assert.equal(b.asked, a.asked, "no animation frame was asked for");
+  const kept = (b.clock - a.clock) / (b.wall - a.wall);
+  assert.ok(kept > 0.8 && kept < 1.05, `the clock kept ${kept} of the time that passed`);
+  await page.mouse.move(100, 100);
+  await page.waitForFunction((n) => window.asked > n, {timeout: 5000}, b.asked);
+  await page.browserContext().close();
+});
+
 test("hiding the page or the back button pauses the level; turning the phone does not", async () => {
   const page = await freshPage(browser);
   await open(page, base + "?seed=9");
@@ -415,17 +446,22 @@ test("links open in a new tab, mouse and keys drive the menus, back on the main 
 });
 
 // A gamepad the test holds: navigator.getGamepads answers with one pad in the standard mapping
-// whose buttons the test sets.
+// whose buttons the test sets, and the window hears of it coming and going as from a browser.
 async function fakePad(page) {
   await page.evaluate(() => {
     const buttons = Array.from({length: 17}, () => ({pressed: false, touched: false, value: 0}));
     const pad = {index: 0, id: "Test pad", connected: true, mapping: "standard", buttons,
                  axes: [0, 0, 0, 0], timestamp: 0};
-    window.testPad = {pad, plugged: true};
+    const plug = (plugged) => {
+      window.testPad.plugged = plugged;
+      window.dispatchEvent(new Event(plugged ? "gamepadconnected" : "gamepaddisconnected"));
+    };
+    window.testPad = {pad, plugged: false, plug};
     Object.defineProperty(navigator, "getGamepads", {
       configurable: true,
       value: () => [window.testPad.plugged ? pad : null, null, null, null],
     });
+    plug(true);
   });
   const set = (button, down) => page.evaluate((b, d) => {
     Object.assign(window.testPad.pad.buttons[b], {pressed: d, value: d ? 1 : 0});
@@ -438,7 +474,7 @@ async function fakePad(page) {
       await set(button, false);
       await frames(page, 2);
     },
-    unplug: () => page.evaluate(() => { window.testPad.plugged = false; }),
+    unplug: () => page.evaluate(() => window.testPad.plug(false)),
   };
   return pad;
 }
@@ -489,7 +525,7 @@ test("a gamepad plays as on the desktop: the d-pad walks, A presses, B is the ba
   assert.notEqual(once, back);
   await held(700);
   assert.equal(await focus(), once, "pulled out, it stops");
-  await page.evaluate(() => { window.testPad.plugged = true; });
+  await page.evaluate(() => window.testPad.plug(true));
   await pad.set(UP, false);
   await frames(page, 2);
 

@@ -232,8 +232,11 @@
 
   // Gamepads in the browser's standard mapping, whose numbering the game's buttons share. The
   // browser only tells how the buttons stand, so they are read once a frame and handed on as
-  // they stand; a pad that is gone is said to be.
+  // they stand; a pad that is gone is said to be. Nothing is read before the browser says a pad
+  // has come, nor once the last one has gone and been said to be gone.
   const pads = new Map();  // a pad's index: its buttons as last handed on
+  let padsWatched = false;
+  window.addEventListener("gamepadconnected", () => { padsWatched = true; });
   function readGamepads() {
     const seen = new Set();
     for (const pad of (navigator.getGamepads ? navigator.getGamepads() : [])) {
@@ -251,6 +254,7 @@
       pads.delete(index);
       Module._quorila_pad(game, index, -1);
     }
+    padsWatched = pads.size > 0;
   }
 
   // The phone's back button: the game owns one history entry above the page's, so going back
@@ -286,14 +290,56 @@
   canvas.addEventListener("webglcontextrestored", () => {
     if (started) Module._quorila_context_restored(game);
   });
-  new ResizeObserver(fit).observe(canvas);
+  new ResizeObserver(() => {
+    fit();
+    wake();
+  }).observe(canvas);
 
-  function frame(time) {
-    const dt = lastTime ? (time - lastTime) / 1000 : 1 / 60;
-    lastTime = time;
-    readGamepads();
+  // --- the frames ---
+  // The game runs a frame on every animation frame while something moves or the player acts. A
+  // still screen is run by a timer instead, at a lower rate: an animation frame costs the
+  // browser its rendering steps even when nothing is drawn, several times the game's own frame.
+  // The timer keeps the level clock counting (its tick shows within the timer's period) and any
+  // input, or the screen moving by itself, brings the animation frames back. A pad is read on
+  // every animation frame, as it tells of no press.
+  const STILL_PERIOD_MS = 50;  // well below the longest frame time the game takes whole
+  const STILL_AFTER = 10;      // animation frames in a row that draw nothing make a still screen
+  let still = false, quiet = 0, drewBefore = false, timer = 0, framesRun = 0;
+
+  function schedule() {
+    if (still && !document.hidden) {
+      timer = setTimeout(() => {
+        timer = 0;
+        frame(performance.now());
+      }, STILL_PERIOD_MS);
+    } else {
+      requestAnimationFrame(frame);
+    }
+  }
+
+  function wake() {
+    still = false;
+    quiet = 0;
+    if (!timer) return;
+    clearTimeout(timer);
+    timer = 0;
+    requestAnimationFrame(frame);
+  }
+  for (const type of ["touchstart", "touchmove", "touchend", "touchcancel", "mousedown",
+                      "mousemove", "mouseup", "keydown", "popstate", "pageshow",
+                      "visibilitychange", "gamepadconnected", "gamepaddisconnected"])
+    window.addEventListener(type, wake, {capture: true, passive: true});
+  canvas.addEventListener("webglcontextrestored", wake);
+
+  // The first frame is run straight from the start, with no time of its own.
+  function frame(time = performance.now()) {
+    // The timer's clock and the animation frames' may disagree by a little at a change.
+    const dt = lastTime ? Math.max(0, time - lastTime) / 1000 : 1 / 60;
+    lastTime = Math.max(lastTime, time);
+    if (padsWatched) readGamepads();
     const begin = performance.now();
     const drew = Module._quorila_frame(game, dt, live ? 1 : 0);
+    ++framesRun;
     frameTimes.push(performance.now() - begin);
     if (frameTimes.length > 600) frameTimes.splice(0, frameTimes.length - 600);
     if (drew && !firstFrameAt) {
@@ -305,7 +351,13 @@
       pending = null;
       setTimeout(() => jobs.forEach((job) => job()));
     }
-    requestAnimationFrame(frame);
+    // A still screen that draws once (the clock's tick) stays still; two frames in a row that
+    // draw are something moving.
+    const moving = drew && drewBefore;
+    drewBefore = drew;
+    quiet = drew ? 0 : quiet + 1;
+    still = !padsWatched && (still ? !moving : quiet >= STILL_AFTER);
+    schedule();
   }
 
   function start() {
@@ -397,6 +449,8 @@
     // The CPU time of the last frames in milliseconds (the game's frame, its draw list and its
     // drawing), for measuring.
     frameTimes: () => frameTimes.slice(),
+    // The frames the page has run the game, for measuring how often it does.
+    get framesRun() { return framesRun; },
     // The sound plugin's side: the audio context's state, sounds decoded, sounds started.
     get audio() { return {state: audio ? audio.state : "none", loaded: buffers.size, played}; },
   };
