@@ -29,14 +29,20 @@ const types = {".html": "text/html", ".js": "text/javascript", ".css": "text/css
                ".json": "application/json", ".webmanifest": "application/manifest+json",
                ".png": "image/png", ".txt": "text/plain", ".data": "application/octet-stream"};
 
+// Where the page says it has painted once: the server holds the data the game needs to start
+// until then (see serve's holdStart), so a fast start cannot draw the game before the page's own
+// first paint and make that first paint unobservable.
+const paintedPath = "__painted";
+
 // Put in front of boot.js as served: the page's warnings, errors and uncaught failures kept in
 // sessionStorage, over reloads, for every engine alike (WebKit's driver cannot read the console);
 // and what the page showed in its first animation frame, as window.firstPaint.
-const logger = `(function () {
+const logger = (holdStart) => `(function () {
   requestAnimationFrame(() => {
     const loading = document.getElementById("loading"), r = loading.getBoundingClientRect();
     window.firstPaint = {loading: getComputedStyle(loading).display !== "none" && r.width > 0,
                          gameDrawn: !!(window.quorila && window.quorila.firstFrameAt)};
+    ${holdStart ? `fetch("${paintedPath}").catch(() => {});` : ""}
   });
   const keep = (line) => {
     try {
@@ -67,9 +73,27 @@ export const logged = (tab) =>
 export function serve(folder = dist) {
   if (!existsSync(path.join(folder, "index.html")))
     throw new Error(`no web bundle in ${folder}: run ./make.sh web first`);
+  let held = [];
+  const release = () => {
+    for (const send of held) send();
+    held = [];
+  };
   const server = http.createServer((req, res) => {
-    const root = server.folder;
     const url = new URL(req.url, "http://x");
+    if (url.pathname.endsWith("/" + paintedPath)) {
+      res.writeHead(204).end();
+      server.holdStart = false;  // the paint may come before the data is asked for
+      release();
+      return;
+    }
+    if (server.holdStart && url.pathname.endsWith("/quorila.data")) {
+      held.push(() => send(req, res, url));
+      return;
+    }
+    send(req, res, url);
+  });
+  const send = (req, res, url) => {
+    const root = server.folder;
     if (!url.pathname.startsWith(subPath)) {
       res.writeHead(404).end();
       return;
@@ -83,9 +107,11 @@ export function serve(folder = dist) {
     res.writeHead(200, {"Content-Type": types[path.extname(file)] || "application/octet-stream",
                         "Cache-Control": "no-cache"});
     const body = readFileSync(file);
-    res.end(path.basename(file) === "boot.js" ? logger + body : body);
-  });
+    res.end(path.basename(file) === "boot.js" ? logger(server.holdStart) + body : body);
+  };
   server.folder = folder;
+  // While set, the start's data file is sent only once the page has painted (see paintedPath).
+  server.holdStart = false;
   return new Promise((resolve) => server.listen(0, "127.0.0.1", () => {
     const port = server.address().port;
     resolve({
@@ -294,6 +320,9 @@ async function webkit() {
   const sessions = new Set();
   return {
     async tab(viewport) {
+      // The driver serves one session at a time: one that a failed test left open goes first.
+      for (const id of sessions) await call("DELETE", `/session/${id}`).catch(() => {});
+      sessions.clear();
       const {sessionId} = await call("POST", "/session", {capabilities: {alwaysMatch: {
         browserName: "MiniBrowser",
         "webkitgtk:browserOptions": {binary, args: ["--automation"]}}}});

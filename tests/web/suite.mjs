@@ -28,7 +28,9 @@ export function engineSuite(name) {
   test(`${name}: the first touch starts the sound; a level won by touch is kept over a reload`,
        async () => {
     const page = await browser.tab(phone);
+    served.server.holdStart = true;  // however fast the game starts, the page paints first
     await open(page, served.base + "?seed=3");
+    served.server.holdStart = false;
     assert.deepEqual(await page.evaluate(() => window.firstPaint),
                      {loading: true, gameDrawn: false}, "the page's first paint is its own");
     assert.equal(await page.evaluate(() => document.getElementById("loading").hidden), true,
