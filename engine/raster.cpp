@@ -91,7 +91,19 @@ Canvas::Canvas(int width, int height)
       mx0_(width_),
       my0_(height_),
       mx1_(0),
-      my1_(0) {}
+      my1_(0),
+      dx0_(width_),
+      dy0_(height_),
+      dx1_(0),
+      dy1_(0) {}
+
+void Canvas::Drawn(int x0, int y0, int x1, int y1) {
+  if (x0 >= x1 || y0 >= y1) return;
+  dx0_ = std::min(dx0_, x0);
+  dy0_ = std::min(dy0_, y0);
+  dx1_ = std::max(dx1_, x1);
+  dy1_ = std::max(dy1_, y1);
+}
 
 void Canvas::Clear(Color c) {
   Color p = Premultiply(c);
@@ -101,6 +113,9 @@ void Canvas::Clear(Color c) {
     pixels_[i + 2] = p.b;
     pixels_[i + 3] = p.a;
   }
+  dx0_ = dy0_ = 0;
+  dx1_ = width_;
+  dy1_ = height_;
 }
 
 // Exact signed-area accumulation: each cell of a scanline receives the area that the edge leaves
@@ -163,6 +178,8 @@ void Canvas::AddLine(Vec2 a, Vec2 b) {
   if (!std::isfinite(a.x) || !std::isfinite(a.y) || !std::isfinite(b.x) || !std::isfinite(b.y))
     return;
   float w = static_cast<float>(width_);
+  // Most edges lie wholly inside, where there is nothing to cut or move.
+  if (std::min(a.x, b.x) >= 0 && std::max(a.x, b.x) <= w) return AddEdge(a, b);
   float cuts[4] = {0, 0, 0, 1};
   int n = 1;
   if (a.x != b.x) {
@@ -236,6 +253,11 @@ struct PaintSampler {
       kx = paint.p1.x > 0 ? 1 / paint.p1.x : 0;
     }
   }
+  // Whether the colour changes along a row. A vertical blend's across term is a zero, which
+  // leaves its sum as it is, so one colour serves a whole row.
+  bool AlongRow() const {
+    return kind == Paint::Kind::kRadial || (kind == Paint::Kind::kLinear && kx != 0);
+  }
   Color At(float x, float y) const {
     float t;
     if (kind == Paint::Kind::kSolid) return from;
@@ -268,14 +290,18 @@ void Canvas::Composite(const Paint& paint) {
   // Sums of many edges leave rounding dust where nothing is drawn.
   constexpr float kDust = 1e-4f;
   PaintSampler sampler(paint);
+  const bool alongRow = sampler.AlongRow();
   for (int y = my0_; y < my1_; ++y) {
     float* cover = &mask_[static_cast<size_t>(y) * width_];
     float* row = &pixels_[static_cast<size_t>(y) * width_ * 4];
+    const Color rowColor = sampler.At(mx0_ + 0.5f, y + 0.5f);
     for (int x = mx0_; x < mx1_; ++x) {
-      if (cover[x] > kDust) Over(row + x * 4, sampler.At(x + 0.5f, y + 0.5f), cover[x]);
+      if (cover[x] > kDust)
+        Over(row + x * 4, alongRow ? sampler.At(x + 0.5f, y + 0.5f) : rowColor, cover[x]);
       cover[x] = 0;
     }
   }
+  Drawn(mx0_, my0_, mx1_, my1_);
   mx0_ = width_;
   mx1_ = 0;
   my0_ = height_;
@@ -418,9 +444,9 @@ bool Canvas::BlurRegion(int reach, int& x0, int& y0, int& x1, int& y1) const {
   y0 = height_;
   x1 = 0;
   y1 = 0;
-  for (int y = 0; y < height_; ++y) {
+  for (int y = dy0_; y < dy1_; ++y) {
     const float* row = &pixels_[static_cast<size_t>(y) * width_ * 4];
-    for (int x = 0; x < width_; ++x) {
+    for (int x = dx0_; x < dx1_; ++x) {
       if (row[x * 4 + 3] > 0) {
         x0 = std::min(x0, x);
         x1 = std::max(x1, x + 1);
@@ -454,34 +480,47 @@ void Canvas::BlurCoverage(float sigma) {
       p[0] = p[1] = p[2] = p[3] = std::min(1.0f, alpha[y * w + x]);
     }
   }
+  Drawn(x0, y0, x1, y1);
 }
 
 void Canvas::FillMask(const Canvas& coverage, const Paint& paint, float opacity) {
   if (coverage.width_ != width_ || coverage.height_ != height_) return;
   PaintSampler sampler(paint);
-  for (int y = 0; y < height_; ++y) {
-    for (int x = 0; x < width_; ++x) {
+  for (int y = coverage.dy0_; y < coverage.dy1_; ++y) {
+    for (int x = coverage.dx0_; x < coverage.dx1_; ++x) {
       size_t i = (static_cast<size_t>(y) * width_ + x) * 4;
       float cover = coverage.pixels_[i + 3] * opacity;
       if (cover > 0) Over(&pixels_[i], sampler.At(x + 0.5f, y + 0.5f), cover);
     }
   }
+  Drawn(coverage.dx0_, coverage.dy0_, coverage.dx1_, coverage.dy1_);
 }
 
 void Canvas::Draw(const Canvas& src, float opacity) {
   if (src.width_ != width_ || src.height_ != height_) return;
-  for (size_t i = 0; i < pixels_.size(); i += 4) {
-    float keep = 1 - src.pixels_[i + 3] * opacity;
-    for (int ch = 0; ch < 4; ++ch)
-      pixels_[i + ch] = src.pixels_[i + ch] * opacity + pixels_[i + ch] * keep;
+  // Beyond what `src` has drawn it is clear, and laying clear over a pixel leaves it as it is.
+  for (int y = src.dy0_; y < src.dy1_; ++y) {
+    size_t begin = (static_cast<size_t>(y) * width_ + src.dx0_) * 4;
+    size_t end = (static_cast<size_t>(y) * width_ + src.dx1_) * 4;
+    for (size_t i = begin; i < end; i += 4) {
+      float keep = 1 - src.pixels_[i + 3] * opacity;
+      for (int ch = 0; ch < 4; ++ch)
+        pixels_[i + ch] = src.pixels_[i + ch] * opacity + pixels_[i + ch] * keep;
+    }
   }
+  Drawn(src.dx0_, src.dy0_, src.dx1_, src.dy1_);
 }
 
 void Canvas::MaskBy(const Canvas& mask) {
   if (mask.width_ != width_ || mask.height_ != height_) return;
-  for (size_t i = 0; i < pixels_.size(); i += 4) {
-    float k = mask.pixels_[i + 3];
-    for (int ch = 0; ch < 4; ++ch) pixels_[i + ch] *= k;
+  // What is clear stays clear, whatever the mask says.
+  for (int y = dy0_; y < dy1_; ++y) {
+    size_t begin = (static_cast<size_t>(y) * width_ + dx0_) * 4;
+    size_t end = (static_cast<size_t>(y) * width_ + dx1_) * 4;
+    for (size_t i = begin; i < end; i += 4) {
+      float k = mask.pixels_[i + 3];
+      for (int ch = 0; ch < 4; ++ch) pixels_[i + ch] *= k;
+    }
   }
 }
 
@@ -497,14 +536,18 @@ Bitmap Canvas::ToBitmap() const {
   bitmap.height = height_;
   bitmap.rgba.resize(pixels_.size());
   auto byte = [](float v) { return static_cast<uint8_t>(Clamp01(v) * 255 + 0.5f); };
-  for (size_t i = 0; i < pixels_.size(); i += 4) {
-    float a = pixels_[i + 3];
-    if (a <= 0) continue;  // transparent black, as resized
-    float k = 1 / a;
-    bitmap.rgba[i] = byte(pixels_[i] * k);
-    bitmap.rgba[i + 1] = byte(pixels_[i + 1] * k);
-    bitmap.rgba[i + 2] = byte(pixels_[i + 2] * k);
-    bitmap.rgba[i + 3] = byte(a);
+  for (int y = dy0_; y < dy1_; ++y) {
+    size_t begin = (static_cast<size_t>(y) * width_ + dx0_) * 4;
+    size_t end = (static_cast<size_t>(y) * width_ + dx1_) * 4;
+    for (size_t i = begin; i < end; i += 4) {
+      float a = pixels_[i + 3];
+      if (a <= 0) continue;  // transparent black, as resized
+      float k = 1 / a;
+      bitmap.rgba[i] = byte(pixels_[i] * k);
+      bitmap.rgba[i + 1] = byte(pixels_[i + 1] * k);
+      bitmap.rgba[i + 2] = byte(pixels_[i + 2] * k);
+      bitmap.rgba[i + 3] = byte(a);
+    }
   }
   return bitmap;
 }

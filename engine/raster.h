@@ -74,6 +74,8 @@ class Canvas {
  private:
   // The bounds of what is drawn, widened by `reach`; false for an empty canvas.
   bool BlurRegion(int reach, int& x0, int& y0, int& x1, int& y1) const;
+  // Takes the rectangle into drawn_.
+  void Drawn(int x0, int y0, int x1, int y1);
   void AddLine(Vec2 a, Vec2 b);
   void AddEdge(Vec2 a, Vec2 b);
   void AddContour(std::span<const Vec2> points);
@@ -89,6 +91,9 @@ class Canvas {
   // Bounds of what accum_ and mask_ hold, in pixels (inclusive min, exclusive max).
   int ax0_, ay0_, ax1_, ay1_;
   int mx0_, my0_, mx1_, my1_;
+  // Every pixel outside this rectangle is transparent black, so whole-canvas work (blurring,
+  // laying one canvas over another, the final bitmap) keeps to it.
+  int dx0_, dy0_, dx1_, dy1_;
 };
 
 // Points of a circle, in the order of growing angle as with ArcPoints; the radius is adjusted so
