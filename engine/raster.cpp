@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <optional>
 
 namespace engine {
 
@@ -12,6 +13,8 @@ constexpr float kPi = std::numbers::pi_v<float>;
 // Curves are flattened into chords about this long, in pixels: the chord's bulge is then far
 // below a hundredth of a pixel for the radii the artwork uses.
 constexpr float kChord = 1.5f;
+// Sums of many edges leave rounding dust where nothing is drawn.
+constexpr float kDust = 1e-4f;
 
 float Clamp01(float v) {
   return std::clamp(v, 0.0f, 1.0f);
@@ -83,7 +86,6 @@ Canvas::Canvas(int width, int height)
       height_(std::max(0, height)),
       pixels_(static_cast<size_t>(width_) * height_ * 4, 0.0f),
       accum_(static_cast<size_t>(width_ + 2) * height_, 0.0f),
-      mask_(static_cast<size_t>(width_) * height_, 0.0f),
       ax0_(width_ + 2),
       ay0_(height_),
       ax1_(0),
@@ -203,39 +205,6 @@ void Canvas::AddContour(std::span<const Vec2> points) {
   for (size_t i = 0; i < points.size(); ++i) AddLine(points[i], points[(i + 1) % points.size()]);
 }
 
-void Canvas::ResolveEdges(FillRule rule) {
-  int stride = width_ + 2;
-  int x0 = std::max(0, ax0_);
-  for (int y = ay0_; y < ay1_; ++y) {
-    float* row = &accum_[static_cast<size_t>(y) * stride];
-    float* out = &mask_[static_cast<size_t>(y) * width_];
-    float sum = 0;
-    for (int x = x0; x < ax1_; ++x) {
-      sum += row[x];
-      row[x] = 0;
-      if (x >= width_) continue;
-      float c = std::abs(sum);
-      if (rule == FillRule::kEvenOdd) {
-        c = std::fmod(c, 2.0f);
-        if (c > 1) c = 2 - c;
-      } else {
-        c = std::min(c, 1.0f);
-      }
-      out[x] = std::max(out[x], c);
-    }
-  }
-  if (ay0_ < ay1_) {
-    mx0_ = std::min(mx0_, x0);
-    mx1_ = std::max(mx1_, std::min(ax1_, width_));
-    my0_ = std::min(my0_, ay0_);
-    my1_ = std::max(my1_, ay1_);
-  }
-  ax0_ = stride;
-  ax1_ = 0;
-  ay0_ = height_;
-  ay1_ = 0;
-}
-
 namespace {
 
 // A paint resolved for one fill: premultiplied ends and the gradient's axis folded into a few
@@ -286,9 +255,53 @@ inline void Over(float* p, Color c, float cover) {
 
 }  // namespace
 
+void Canvas::ResolveEdges(FillRule rule, const Paint* paint) {
+  if (!paint && mask_.empty()) mask_.assign(static_cast<size_t>(width_) * height_, 0.0f);
+  std::optional<PaintSampler> sampler;
+  if (paint) sampler.emplace(*paint);
+  const bool alongRow = sampler && sampler->AlongRow();
+  int stride = width_ + 2;
+  int x0 = std::max(0, ax0_);
+  for (int y = ay0_; y < ay1_; ++y) {
+    float* row = &accum_[static_cast<size_t>(y) * stride];
+    float* pixels = &pixels_[static_cast<size_t>(y) * width_ * 4];
+    float* out = paint ? nullptr : &mask_[static_cast<size_t>(y) * width_];
+    const Color rowColor = sampler ? sampler->At(x0 + 0.5f, y + 0.5f) : Color{};
+    float sum = 0;
+    for (int x = x0; x < ax1_; ++x) {
+      sum += row[x];
+      row[x] = 0;
+      if (x >= width_) continue;
+      float c = std::abs(sum);
+      if (rule == FillRule::kEvenOdd) {
+        c = std::fmod(c, 2.0f);
+        if (c > 1) c = 2 - c;
+      } else {
+        c = std::min(c, 1.0f);
+      }
+      if (out)
+        out[x] = std::max(out[x], c);
+      else if (c > kDust)
+        Over(pixels + x * 4, alongRow ? sampler->At(x + 0.5f, y + 0.5f) : rowColor, c);
+    }
+  }
+  if (ay0_ < ay1_) {
+    if (paint) {
+      Drawn(x0, ay0_, std::min(ax1_, width_), ay1_);
+    } else {
+      mx0_ = std::min(mx0_, x0);
+      mx1_ = std::max(mx1_, std::min(ax1_, width_));
+      my0_ = std::min(my0_, ay0_);
+      my1_ = std::max(my1_, ay1_);
+    }
+  }
+  ax0_ = stride;
+  ax1_ = 0;
+  ay0_ = height_;
+  ay1_ = 0;
+}
+
 void Canvas::Composite(const Paint& paint) {
-  // Sums of many edges leave rounding dust where nothing is drawn.
-  constexpr float kDust = 1e-4f;
   PaintSampler sampler(paint);
   const bool alongRow = sampler.AlongRow();
   for (int y = my0_; y < my1_; ++y) {
@@ -310,14 +323,12 @@ void Canvas::Composite(const Paint& paint) {
 
 void Canvas::FillPolygon(std::span<const Vec2> points, const Paint& paint, FillRule rule) {
   AddContour(points);
-  ResolveEdges(rule);
-  Composite(paint);
+  ResolveEdges(rule, &paint);
 }
 
 void Canvas::FillContours(std::span<const Contour> contours, const Paint& paint, FillRule rule) {
   for (const Contour& c : contours) AddContour(c);
-  ResolveEdges(rule);
-  Composite(paint);
+  ResolveEdges(rule, &paint);
 }
 
 void Canvas::FillCircle(Vec2 centre, float radius, const Paint& paint) {

@@ -79,15 +79,16 @@ class Canvas {
   void AddLine(Vec2 a, Vec2 b);
   void AddEdge(Vec2 a, Vec2 b);
   void AddContour(std::span<const Vec2> points);
-  // Turns the accumulated edges into coverage, merged into the shape mask as a union.
-  void ResolveEdges(FillRule rule);
+  // Turns the accumulated edges into coverage: painted with `paint` at once, or without one
+  // merged into the shape mask as a union, for the pieces of a stroke.
+  void ResolveEdges(FillRule rule, const Paint* paint = nullptr);
   // Paints the shape mask and clears it.
   void Composite(const Paint& paint);
 
   int width_, height_;
   std::vector<float> pixels_;  // premultiplied RGBA
   std::vector<float> accum_;   // signed area per cell, rows of width_ + 2
-  std::vector<float> mask_;    // coverage of the shape being drawn
+  std::vector<float> mask_;    // coverage of the stroke being drawn, made by its first piece
   // Bounds of what accum_ and mask_ hold, in pixels (inclusive min, exclusive max).
   int ax0_, ay0_, ax1_, ay1_;
   int mx0_, my0_, mx1_, my1_;
