@@ -399,45 +399,22 @@ int BoxRadius(float sigma) {
   return std::max(1, static_cast<int>(std::lround((std::sqrt(1 + 4 * sigma * sigma) - 1) / 2)));
 }
 
-// Three box passes across and three down over a block of w by h pixels of `channels` floats,
-// rows `stride` floats apart. Outside the block counts as transparent, so a glow fades out at
-// the border.
-template <int channels>
-void BoxBlur(float* block, int w, int h, size_t stride, int r) {
-  float inv = 1.0f / (2 * r + 1);
-  size_t rowLen = static_cast<size_t>(w) * channels;
-  size_t lead = static_cast<size_t>(r + 1) * channels,
-         reach = static_cast<size_t>(2 * r + 1) * channels;
-  // Across: a running sum along each row, over a copy padded with r + 1 transparent pixels in
-  // front and r behind.
-  std::vector<float> line(rowLen + reach, 0.0f);
-  float sum[channels];
-  for (int y = 0; y < h; ++y) {
-    float* row = block + y * stride;
-    for (int pass = 0; pass < 3; ++pass) {
-      std::copy_n(row, rowLen, line.begin() + lead);
-      std::fill_n(sum, channels, 0.0f);
-      for (size_t i = 0; i < static_cast<size_t>(r) * channels; ++i)
-        sum[i % channels] += line[lead + i];
-      const float* add = &line[reach];
-      for (size_t i = 0; i < rowLen; i += channels) {
-        for (int ch = 0; ch < channels; ++ch) {
-          sum[ch] += add[i + ch] - line[i + ch];
-          row[i + ch] = std::max(0.0f, sum[ch] * inv);
-        }
-      }
-    }
-  }
-  // Down: the same running sum, kept for a whole row at once so that memory is read in order.
+// Three box passes down each column of a block of w by h values, rows w apart. Outside the
+// block counts as transparent, so a glow fades out at the border. A running sum, kept for a
+// whole row at once, so that memory is read in order and the columns are summed side by side.
+void BlurColumns(float* block, int w, int h, int r) {
+  const float inv = 1.0f / (2 * r + 1);
+  const size_t rowLen = static_cast<size_t>(w);
+  // A copy padded with r + 1 transparent rows in front and r behind.
   std::vector<float> copy(rowLen * (h + 2 * r + 1), 0.0f), sums(rowLen);
   for (int pass = 0; pass < 3; ++pass) {
     for (int y = 0; y < h; ++y)
-      std::copy_n(block + y * stride, rowLen, &copy[(y + r + 1) * rowLen]);
+      std::copy_n(block + y * rowLen, rowLen, &copy[(y + r + 1) * rowLen]);
     std::fill(sums.begin(), sums.end(), 0.0f);
     for (int y = 0; y < r; ++y)
       for (size_t i = 0; i < rowLen; ++i) sums[i] += copy[(y + r + 1) * rowLen + i];
     for (int y = 0; y < h; ++y) {
-      float* dst = block + y * stride;
+      float* dst = block + y * rowLen;
       const float* add = &copy[(y + 2 * r + 1) * rowLen];
       const float* sub = &copy[y * rowLen];
       for (size_t i = 0; i < rowLen; ++i) {
@@ -480,11 +457,16 @@ void Canvas::BlurCoverage(float sigma) {
   int r = BoxRadius(sigma), x0, y0, x1, y1;
   if (!BlurRegion(3 * r, x0, y0, x1, y1)) return;
   int w = x1 - x0, h = y1 - y0;
-  std::vector<float> alpha(static_cast<size_t>(w) * h);
+  // Across first, then down. Blurring across is blurring down the block turned on its side:
+  // the same sums in the same order for each value, but many columns at once.
+  std::vector<float> across(static_cast<size_t>(w) * h), alpha(across.size());
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x)
-      alpha[y * w + x] = pixels_[((y0 + y) * static_cast<size_t>(width_) + x0 + x) * 4 + 3];
-  BoxBlur<1>(alpha.data(), w, h, w, r);
+      across[x * h + y] = pixels_[((y0 + y) * static_cast<size_t>(width_) + x0 + x) * 4 + 3];
+  BlurColumns(across.data(), h, w, r);
+  for (int x = 0; x < w; ++x)
+    for (int y = 0; y < h; ++y) alpha[y * w + x] = across[x * h + y];
+  BlurColumns(alpha.data(), w, h, r);
   for (int y = 0; y < h; ++y) {
     for (int x = 0; x < w; ++x) {
       float* p = &pixels_[((y0 + y) * static_cast<size_t>(width_) + x0 + x) * 4];
