@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "bench_session.h"
+#include "board/effects.h"
 #include "cells/cell.h"
 #include "engine/random.h"
 
@@ -64,6 +65,8 @@ void Reset(Game& g, const std::vector<int>& cols) {
   g.game_time = 20;
   g.state = quorila::StatePlay;
   g.MenuSelect("");
+  // The last turn's glows are long over by the next turn.
+  if (auto* fx = g.player().Find("Effects")->Get<quorila::BoardEffects>()) fx->Clear();
 }
 
 void Resolve(benchmark::State& state, bool split, int w = 21, int h = 39) {

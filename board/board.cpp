@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "board/bar_place.h"
 #include "cells/cell.h"
 #include "engine/player.h"
 #include "engine/widgets.h"
@@ -67,27 +68,18 @@ void Game::GameCreate() {
     cam.SetPosition(p);
   }
 
-  StateCreateText(txtScoresTotal, "ScoresTotal", 0.135f, 0.46f, 1, 1, 0.34f);
-  StateCreateText(txtScores, "Scores", 0, 0, 1, 1, 0.22f);
-  StateCreateText(txtTime, "Time", 0, 0.46f, 0.865f, 1, 0.34f);
-  StateCreateText(txtLevel, "Level", 0.037f, 0.34f, 1, 1, 0.17f);
-  StateCreateText(txtColors, "Colors", 0, 0.34f, 1, 1, 0.17f);
-  StateCreateText(txtSteps, "Steps", 0, 0.34f, 0.963f, 1, 0.17f);
-
-  const int H = static_cast<int>(scrState.height * 0.34f);
-  auto place = [this](const char* item, engine::Rect r, engine::Vec2 size) {
-    engine::Object* o = goState->Find(item);
-    o->SetScreenPosition({r.x, r.y});
-    o->SetSize(size);
-  };
-  engine::Rect icon = StatePos(0.12f, 0.46f, 1, 1);
-  icon.y += H * 0.05f;
-  place("iScores", icon, {H * 1.1f, H * 1.1f});
-  engine::Rect pause = StatePos(0.878f, 0.46f, 1, 1);
-  pause.y -= H * 0.03f;
-  place("Pause", pause, {H * 1.3f, H * 1.3f});
-  engine::Rect line = StatePos(0.018f, 0.43f, 0.982f, 1);
-  place("Delimiter", line, {line.width, 1});
+  const float row = static_cast<float>(static_cast<int>(scrState.height * BarPlace::kRow));
+  for (size_t i = 0; i < goState->childCount(); ++i) {
+    engine::Object& item = goState->child(i);
+    if (const BarPlace* place = item.Get<BarPlace>()) StatePlace(item, *place, row);
+  }
+  auto label = [this](const char* item) { return goState->Find(item)->Get<engine::Label>(); };
+  txtScoresTotal = label("ScoresTotal");
+  txtScores = label("Scores");
+  txtTime = label("Time");
+  txtLevel = label("Level");
+  txtColors = label("Colors");
+  txtSteps = label("Steps");
 
   state = StateInit;
 }
@@ -101,14 +93,17 @@ engine::Rect Game::StatePos(float x, float y, float x2, float y2) const {
   return r;
 }
 
-void Game::StateCreateText(engine::Label*& field, const std::string& item, float x, float y,
-                           float x2, float y2, float fontSize) {
-  engine::Object* o = goState->Find(item);
-  field = o->Get<engine::Label>();
-  engine::Rect r = StatePos(x, y, x2, y2);
-  field->fontSize = static_cast<int>(scrState.height * fontSize);
-  o->SetScreenPosition({r.x, r.y});
-  o->SetSize({r.width, r.height});
+void Game::StatePlace(engine::Object& item, const BarPlace& place, float row) const {
+  const engine::Rect r = StatePos(place.x, place.y, place.x2, place.y2);
+  if (place.side > 0) {
+    item.SetScreenPosition({r.x, r.y + row * place.raise});
+    item.SetSize({row * place.side, row * place.side});
+    return;
+  }
+  if (auto* text = item.Get<engine::Label>(); text && place.font > 0)
+    text->fontSize = static_cast<int>(scrState.height * place.font);
+  item.SetScreenPosition({r.x, r.y});
+  item.SetSize({r.width, place.hairline ? 1 : r.height});
 }
 
 int Game::FindCellByCoord(engine::Vec3 p) const {

@@ -11,8 +11,8 @@
 #include "board/screen_fade.h"
 #include "engine/player.h"
 #include "game/game.h"
-#include "game/palette.h"
 #include "game/text.h"
+#include "menus/fixed_place.h"
 
 namespace quorila {
 
@@ -46,9 +46,12 @@ void Game::LevelOk() {
   state = StateIdle;
   StateScores(true);
 
-  MenuCreatePlaced(*MenuItem("mLevelComplete/Scores/Val"), std::to_string(game_scoresTotal));
-  MenuCreatePlaced(*MenuItem("mLevelComplete/Time/Val"), txtTime->text);
-  MenuCreatePlaced(*MenuItem("mLevelComplete/Steps/Val"), std::to_string(game_stepsTotal));
+  MenuCreatePlaced(*MenuItem("mLevelComplete/Scores/Val"),
+                   {.way = 0, .values = Values(game_scoresTotal)});
+  MenuCreatePlaced(*MenuItem("mLevelComplete/Time/Val"),
+                   {.way = 0, .values = Values(txtTime->text.get())});
+  MenuCreatePlaced(*MenuItem("mLevelComplete/Steps/Val"),
+                   {.way = 0, .values = Values(game_stepsTotal)});
 
   const auto pack = static_cast<size_t>(game_pack - 1);
   const auto colorIndex = static_cast<size_t>(game_colorsTotal - 2);
@@ -62,8 +65,8 @@ void Game::LevelOk() {
   engine::Object& menu = *MenuItem("mLevelComplete/Menu");
   next.SetActive(hasNext);
   if (hasNext) MenuCreatePlaced(next);
-  MenuCreatePlaced(replay, "", hasNext ? &replay : &next);
-  MenuCreatePlaced(menu, "", hasNext ? &menu : &replay);
+  MenuCreatePlaced(replay, {.place = hasNext ? 0 : 1});
+  MenuCreatePlaced(menu, {.place = hasNext ? 0 : 1});
 
   // The store decides, not this game's view of it: another game on the same store (a second
   // window, a second tab) may have set a better best since this one read it, and then that stays
@@ -78,7 +81,7 @@ void Game::LevelOk() {
     const std::string scoreKey = key + "s", timeKey = key + "t";
     const engine::KeyValueStore::Entry best[] = {{scoreKey, game_scoresTotal}, {timeKey, now}};
     newBest = player().store().SetIntsIfAbove(best);
-    SavesLevels();
+    SavesLevel(pack, colorIndex, levelIndex);
   }
   BestLine(previous, saved_levels[pack][colorIndex][levelIndex][0], newBest);
 
@@ -94,22 +97,19 @@ void Game::BestLine(int previous, int best, bool newBest) {
   engine::Object* first = MenuItem("mLevelComplete/Best");
   engine::Object* under = MenuItem("mLevelComplete/BestBefore");
   if (!first || !under) return;
-  std::string line, second;
-  if (newBest) {
-    line = Tr(player(), "New best!");
-    // TRANSLATORS: under "New best!": the level's best score before this win.
-    second = previous > 0 ? Fmt(Tr(player(), "Previous best: %d"), previous)
-                          : Tr(player(), "First win of this level");
-  } else if (best > 0) {
-    // TRANSLATORS: a won level's best score, which this win did not beat.
-    line = Fmt(Tr(player(), "Best: %d"), best);
-  }
-  first->SetActive(!line.empty());
-  under->SetActive(!second.empty());
-  // A new best stands out; the best that stands is a caption like the others.
-  first->Get<engine::Label>()->color = newBest ? kAccent : kMuted;
-  if (!line.empty()) MenuCreatePlaced(*first, line);
-  if (!second.empty()) MenuCreatePlaced(*under, second);
+  // The ways the scene words them: a new best or the best that stands; the best it beat or a
+  // first win.
+  constexpr int kNewBest = 0, kBestStands = 1, kPrevious = 0, kFirstWin = 1;
+  first->SetActive(newBest || best > 0);
+  under->SetActive(newBest);
+  if (newBest)
+    MenuCreatePlaced(*first, {.way = kNewBest});
+  else if (best > 0)
+    MenuCreatePlaced(*first, {.way = kBestStands, .values = Values(best)});
+  if (newBest && previous > 0)
+    MenuCreatePlaced(*under, {.way = kPrevious, .values = Values(previous)});
+  else if (newBest)
+    MenuCreatePlaced(*under, {.way = kFirstWin});
 }
 
 void ScreenFade::Restart() {

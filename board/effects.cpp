@@ -25,52 +25,45 @@ engine::Color Lighter(engine::Color c) {
 }  // namespace
 
 void BoardEffects::Glow(engine::Vec3 at, engine::Color tint, float seconds, float delay) {
-  engine::Object* o = nullptr;
-  if (!idle_.empty()) {
-    o = idle_.back();
-    idle_.pop_back();
-  } else {
-    o = &object().AddChild("Glow");
-    auto& sprite = o->Add<engine::SpriteRenderer>();
-    sprite.picture = "hex_glow";
-    sprite.size = {2.0f / 0.866f, 2.0f};
+  // In front of the cells, behind the key cursor; shown from the next update on.
+  live_.push_back({{at.x, at.y, -1.5f}, tint, 0, seconds, delay});
+}
+
+void BoardEffects::Wave(std::span<const engine::Vec3> places) {
+  // Each glow waits its distance from the middle, made a time once the farthest is known.
+  const size_t from = live_.size();
+  float far = 0;
+  for (engine::Vec3 p : places) {
+    const float distance = std::sqrt(p.x * p.x + p.y * p.y);
+    far = std::max(far, distance);
+    Glow(p, {1, 1, 1, 1}, kFlashSeconds, distance);
   }
-  // In front of the cells, behind the key cursor.
-  o->SetPosition({at.x, at.y, -1.5f});
-  auto* sprite = o->Get<engine::SpriteRenderer>();
-  sprite->color = {tint.r, tint.g, tint.b, 0};
-  sprite->scale = 1;
-  o->SetActive(true);
-  live_.push_back({o, tint, 0, seconds, delay});
+  for (size_t i = from; i < live_.size(); ++i)
+    live_[i].delay = far > 0 ? live_[i].delay / far * kWaveSeconds : 0;
 }
 
 void BoardEffects::Clear() {
-  for (Live& l : live_) {
-    l.object->SetActive(false);
-    idle_.push_back(l.object);
-  }
   live_.clear();
+  if (auto* glows = object().Get<engine::SpriteSet>()) glows->sprites.edit().clear();
 }
 
 void BoardEffects::Update() {
+  // The last frame of every glow shows nothing, so with none left nothing is shown.
+  auto* glows = object().Get<engine::SpriteSet>();
+  if (live_.empty() || !glows) return;
   const float dt = player().deltaTime();
+  std::vector<engine::SpriteSet::Sprite>& shown = glows->sprites.edit();
+  shown.clear();
   for (Live& l : live_) {
     l.time += dt;
     const float k = std::clamp((l.time - l.delay) / l.seconds, 0.0f, 1.0f);
-    auto* sprite = l.object->Get<engine::SpriteRenderer>();
     // Up quickly, then out slowly, growing a little as it goes.
     const float rise = std::min(k / 0.15f, 1.0f);
     engine::Color c = l.tint;
     c.a = l.time < l.delay ? 0 : 0.85f * rise * (1 - k) * (1 - k);
-    sprite->color = c;
-    sprite->scale = 1 + 0.3f * k;
+    if (c.a > 0) shown.push_back({l.at, c, 1 + 0.3f * k});
   }
-  std::erase_if(live_, [this](const Live& l) {
-    if (l.time < l.delay + l.seconds) return false;
-    l.object->SetActive(false);
-    idle_.push_back(l.object);
-    return true;
-  });
+  std::erase_if(live_, [](const Live& l) { return l.time >= l.delay + l.seconds; });
 }
 
 void Game::FeedbackLeaving(const IntList& leaving, bool first) {
@@ -87,19 +80,11 @@ void Game::FeedbackLeaving(const IntList& leaving, bool first) {
 
 void Game::FeedbackWin() {
   if (BoardEffects* fx = Effects(*this)) {
-    // From the middle of the board outwards.
-    float far = 0;
+    std::vector<engine::Vec3> places;
+    places.reserve(cells.size());
     for (size_t i = 0; i < cells.size(); ++i)
-      if (cellsCols[i] > 0) {
-        engine::Vec3 p = cells[i]->pos;
-        far = std::max(far, std::hypot(p.x, p.y));
-      }
-    for (size_t i = 0; i < cells.size(); ++i) {
-      if (cellsCols[i] <= 0) continue;
-      engine::Vec3 p = cells[i]->pos;
-      const float delay = far > 0 ? std::hypot(p.x, p.y) / far * BoardEffects::kWaveSeconds : 0;
-      fx->Glow(p, {1, 1, 1, 1}, BoardEffects::kFlashSeconds, delay);
-    }
+      if (cellsCols[i] > 0) places.push_back(cells[i]->pos);
+    fx->Wave(places);
   }
   SoundWin();
   Buzz(70, 1.0f);

@@ -3,6 +3,7 @@
 // game and take no part in its timing, so a game plays the same with or without them.
 #pragma once
 
+#include <span>
 #include <vector>
 
 #include "engine/math.h"
@@ -17,20 +18,23 @@ class BoardEffects : public engine::ComponentOf<BoardEffects> {
   static constexpr float kWaveSeconds = 0.5f;   // for the wave to cross the board
   static constexpr float kFlashSeconds = 0.4f;  // for one cell of the wave
 
-  // A glow on one cell, starting after `delay` seconds.
+  // A glow on one cell, starting after `delay` seconds. The glows are the sprites of the
+  // SpriteSet beside this component, which stays at the world's origin: a glow starts
+  // hundreds at a time, and costs no object of its own.
   void Glow(engine::Vec3 at, engine::Color tint, float seconds, float delay = 0);
+  // A white flash on each place, from the middle of the board outwards.
+  void Wave(std::span<const engine::Vec3> places);
   void Clear();
   bool running() const { return !live_.empty(); }
   void Update() override;
 
  private:
   struct Live {
-    engine::Object* object;
+    engine::Vec3 at;
     engine::Color tint;
     float time, seconds, delay;
   };
   std::vector<Live> live_;
-  std::vector<engine::Object*> idle_;
 };
 
 }  // namespace quorila

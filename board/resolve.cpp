@@ -57,15 +57,20 @@ void Game::CellsColors(int scores) {
   // as bytes while the draws run, as a bit costs more to set than a draw takes.
   std::vector<bool> changed(static_cast<size_t>(T) + 1);
   std::vector<char> touched(static_cast<size_t>(T) + 1);
+  const bool first = scores == 0;
+  bool finished = false;
+  IntList draws;
   while (result == GroupsFinished) {
     if (cols.empty()) KeepLargestFinished(*this);
-    FeedbackLeaving(cids, scores == 0);
+    finished = true;
     std::fill(touched.begin(), touched.end(), 0);
-    const int inPlay = static_cast<int>(cols.size());
-    for (int ci : cids) {
-      int& cell = cellsCols[static_cast<size_t>(ci)];
+    // Each cell in the order the fill reached it.
+    draws.resize(cids.size());
+    random.Ranges(0, static_cast<int>(cols.size()), draws);
+    for (size_t k = 0; k < cids.size(); ++k) {
+      int& cell = cellsCols[static_cast<size_t>(cids[k])];
       touched[static_cast<size_t>(cell)] = 1;
-      cell = cols[static_cast<size_t>(random.Range(0, inPlay))];
+      cell = cols[static_cast<size_t>(draws[k])];
       touched[static_cast<size_t>(cell)] = 1;
     }
     std::copy(touched.begin(), touched.end(), changed.begin());
@@ -77,8 +82,15 @@ void Game::CellsColors(int scores) {
     result = CheckGroups(changed);
   }
 
+  // The cells that left show a colour they no longer hold, as a colour that left never comes
+  // back in the same chain. Each glows once, however many rounds it left in, in the colour it
+  // shows until its clip takes it away.
+  IntList leaving;
   for (size_t i = 0; i < cellsCols.size(); ++i)
-    if (cellsCols[i] > 0 && cellsCols[i] != cells[i]->color) cells[i]->ActionColor(cellsCols[i]);
+    if (cellsCols[i] > 0 && cellsCols[i] != cells[i]->color) leaving.push_back(static_cast<int>(i));
+  if (finished) FeedbackLeaving(leaving, first);
+  for (int ci : leaving)
+    cells[static_cast<size_t>(ci)]->ActionColor(cellsCols[static_cast<size_t>(ci)]);
 
   int left = result == GroupsOneColorLeft ? 1 : static_cast<int>(cols.size());
   if (game_colors < T - left) MatchOk(scores, T - left - game_colors);

@@ -45,14 +45,22 @@ void Cell::ActionNudge() {
 }
 
 void Cell::ActionColor(int col) {
+  const bool paused = pausedLook;
   pausedLook = false;
   if (color <= 0) {
     color = col;
     ActionColorSet(0);
   } else if (IsColor(color)) {
     // The new colour appears when this clip ends and calls ActionColorSet(0); storing it now
-    // lets the game see at once which colour the cell is heading for.
-    animator->Play(unsetColorState[color], 0);
+    // lets the game see at once which colour the cell is heading for. A colour shown steadily
+    // is the first frame of its own going already, which spares a turn that recolours the
+    // whole board a look worked out for every cell.
+    const bool steady = !paused && animator->playingState() == setColorState[color] &&
+                        animator->normalizedTime() >= 1;
+    if (steady)
+      animator->PlayFromShown(unsetColorState[color]);
+    else
+      animator->Play(unsetColorState[color], 0);
     color = col;
   } else {
     color = col;

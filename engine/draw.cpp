@@ -171,14 +171,21 @@ void Player::Walk(bool world, std::vector<Sprite>& sprites, std::vector<DrawComm
                                Shaded(label->color, shade)));
       }
     } else if (!o.hasRect() && world) {
-      if (auto* s = o.Get<SpriteRenderer>();
-          s && s->enabled && s->color->a > 0 && s->scale > 0 && !pictures_.Deferred(s->picture)) {
-        float hx = s->size->x * s->scale / 2, hy = s->size->y * s->scale / 2;
+      auto draw = [&](const std::string& picture, Vec2 size, Vec3 at, Color color, float scale) {
+        float hx = size.x * scale / 2, hy = size.y * scale / 2;
         const Vec3 local[4] = {{-hx, -hy, 0}, {hx, -hy, 0}, {hx, hy, 0}, {-hx, hy, 0}};
-        DrawQuad quad{s->picture, {}, s->color};
+        DrawQuad quad{picture, {}, color};
         for (int i = 0; i < 4; ++i)
-          quad.corners[i] = cam->WorldToScreenPoint(pos + rot.Rotate(local[i]));
-        sprites.push_back({pos.z, sprites.size(), std::move(quad)});
+          quad.corners[i] = cam->WorldToScreenPoint(at + rot.Rotate(local[i]));
+        sprites.push_back({at.z, sprites.size(), std::move(quad)});
+      };
+      if (auto* s = o.Get<SpriteRenderer>()) {
+        if (s->enabled && s->color->a > 0 && s->scale > 0 && !pictures_.Deferred(s->picture))
+          draw(s->picture, s->size, pos, s->color, s->scale);
+      } else if (auto* set = o.Get<SpriteSet>(); set && !pictures_.Deferred(set->picture)) {
+        for (const SpriteSet::Sprite& one : *set->sprites)
+          if (one.color.a > 0 && one.scale > 0)
+            draw(set->picture, set->size, pos + rot.Rotate(one.position), one.color, one.scale);
       }
     }
     for (size_t i = 0; i < o.childCount(); ++i) {

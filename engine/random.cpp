@@ -35,6 +35,11 @@ int Pcg32Random::Range(int a, int b) {
   return static_cast<int>(a + static_cast<int64_t>(m >> 32));
 }
 
+// The qualified calls are direct, so the loop keeps the draw inline.
+void Pcg32Random::Ranges(int a, int b, std::span<int> out) {
+  for (int& r : out) r = Pcg32Random::Range(a, b);
+}
+
 int RecordingRandom::Range(int a, int b) {
   int r = source_.Range(a, b);
   if (draws_.size() < limit_)
@@ -42,6 +47,15 @@ int RecordingRandom::Range(int a, int b) {
   else
     ++dropped_;
   return r;
+}
+
+void RecordingRandom::Ranges(int a, int b, std::span<int> out) {
+  source_.Ranges(a, b, out);
+  for (int r : out)
+    if (draws_.size() < limit_)
+      draws_.push_back({a, b, r});
+    else
+      ++dropped_;
 }
 
 int ScriptedRandom::Range(int a, int b) {
@@ -53,6 +67,10 @@ int ScriptedRandom::Range(int a, int b) {
 uint64_t EntropySeed() {
   std::random_device rd;
   return (static_cast<uint64_t>(rd()) << 32) ^ rd();
+}
+
+void ScriptedRandom::Ranges(int a, int b, std::span<int> out) {
+  for (int& r : out) r = ScriptedRandom::Range(a, b);
 }
 
 }  // namespace engine

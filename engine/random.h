@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace engine {
@@ -19,6 +20,11 @@ class Random {
   virtual ~Random() = default;
   // A random integer in [a, b): a included, b excluded. Returns a when b <= a.
   virtual int Range(int a, int b) = 0;
+  // As many draws of Range(a, b) as `out` holds, in order: the same numbers as one call each,
+  // for a caller that wants thousands at once.
+  virtual void Ranges(int a, int b, std::span<int> out) {
+    for (int& r : out) r = Range(a, b);
+  }
   // Taking back a turn puts the generator back too, so the same turn made again draws the same.
   virtual RandomState SaveState() const = 0;
   virtual void RestoreState(const RandomState& state) = 0;
@@ -30,6 +36,7 @@ class Pcg32Random : public Random {
  public:
   explicit Pcg32Random(uint64_t seed);
   int Range(int a, int b) override;
+  void Ranges(int a, int b, std::span<int> out) override;
   RandomState SaveState() const override { return {state_, inc_}; }
   void RestoreState(const RandomState& s) override {
     state_ = s.a;
@@ -51,6 +58,7 @@ class RecordingRandom : public Random {
   };
   RecordingRandom(Random& source, size_t limit) : source_(source), limit_(limit) {}
   int Range(int a, int b) override;
+  void Ranges(int a, int b, std::span<int> out) override;
   // The record keeps every draw made, also those a restored state makes again.
   RandomState SaveState() const override { return source_.SaveState(); }
   void RestoreState(const RandomState& s) override { source_.RestoreState(s); }
@@ -71,6 +79,7 @@ class ScriptedRandom : public Random {
  public:
   explicit ScriptedRandom(std::vector<int> results = {}) : results_(std::move(results)) {}
   int Range(int a, int b) override;
+  void Ranges(int a, int b, std::span<int> out) override;
   RandomState SaveState() const override { return {next_, 0}; }
   void RestoreState(const RandomState& s) override { next_ = static_cast<size_t>(s.a); }
   size_t used() const { return next_; }

@@ -67,6 +67,14 @@ void Animator::Play(int index, float t) {
   if (s.clip.apply) s.clip.apply(object(), time_);
 }
 
+void Animator::PlayFromShown(int index) {
+  if (index < 0 || static_cast<size_t>(index) >= states_->size()) return;
+  playing_ = index;
+  time_ = 0;
+  ended_ = false;
+  player().AnimatorStarted(*this);
+}
+
 void Animator::Advance(float dt) {
   if (ended_ || playing_ < 0) return;
   const State& s = (*states_)[static_cast<size_t>(playing_)];

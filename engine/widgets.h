@@ -25,6 +25,22 @@ class SpriteRenderer : public ComponentOf<SpriteRenderer> {
   Watched<bool, kWorldPart> enabled{true};
 };
 
+// Many copies of one picture in the world, each at its own place (from the object, as a child's
+// would be), colour and scale, drawn as sprites of objects of their own would be: for an effect
+// of hundreds of short-lived parts, which then has no objects to make, find or hide.
+class SpriteSet : public ComponentOf<SpriteSet> {
+ public:
+  struct Sprite {
+    Vec3 position;
+    Color color;
+    float scale = 1;
+    friend bool operator==(const Sprite&, const Sprite&) = default;
+  };
+  Watched<std::string, kWorldPart> picture;
+  Watched<Vec2, kWorldPart> size{Vec2{1, 1}};
+  Watched<std::vector<Sprite>, kWorldPart> sprites;
+};
+
 // A border of a picture, in the picture's own pixels.
 struct SliceInsets {
   int left = 0, bottom = 0, right = 0, top = 0;
@@ -124,6 +140,10 @@ class Animator : public ComponentOf<Animator> {
   // at once. An unknown state changes nothing.
   void Play(std::string_view name, float t) { Play(StateIndex(name), t); }
   void Play(int index, float t);
+  // Starts the state at `index` from its beginning without applying its look, for a clip whose
+  // first frame is what the object shows already (it begins where the state before it ended):
+  // a whole board of cells can then start their clips at once without working out a look.
+  void PlayFromShown(int index);
   const std::string& stateName() const;
   // The index of the state playing or last played, or -1.
   int playingState() const { return playing_; }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <deque>
 #include <optional>
 #include <string>
@@ -17,8 +18,10 @@
 
 namespace quorila {
 
+class BarPlace;
 class Cell;
 class Peltavox;
+struct Fill;
 
 // Game states.
 inline constexpr int StateCreate = 0;
@@ -201,8 +204,8 @@ class Game : public engine::ComponentOf<Game> {
   // ---- board and screen fit (board/board.cpp) ----
   void GameCreate();
   engine::Rect StatePos(float x, float y, float x2, float y2) const;
-  void StateCreateText(engine::Label*& field, const std::string& item, float x, float y, float x2,
-                       float y2, float fontSize);
+  // An item of the status bar put where its BarPlace says; row is the bar's lower row's height.
+  void StatePlace(engine::Object& item, const BarPlace& place, float row) const;
   // The centre cell under a world point, or -1.
   int FindCellByCoord(engine::Vec3 p) const;
   void CircleCells(int ci, IntList& clist) const;
@@ -273,6 +276,8 @@ class Game : public engine::ComponentOf<Game> {
 
   // ---- saved progress (progress/saves.cpp) ----
   void SavesLevels();
+  // One level's entry read again, after the store has decided its best.
+  void SavesLevel(size_t pack, size_t colorIndex, size_t levelIndex);
   void SavesSettings();
   void SavesLevelsClear();
   bool CheckProgress() const;
@@ -307,10 +312,14 @@ class Game : public engine::ComponentOf<Game> {
 
   // ---- menu tree and intro (menus/menu_create.cpp) ----
   void MenuCreate();
-  // Places an item of a fixed screen where the scene's FixedPlace on it says (or on `placeOf`),
-  // with `text` as its text ("" keeps the scene's).
-  void MenuCreatePlaced(engine::Object& o, const std::string& text = "",
-                        const engine::Object* placeOf = nullptr);
+  // Places an item of a screen where the scene's FixedPlace on it says, with its own text or the
+  // one of its Sayings that `fill` chooses, filled in (menus/fixed_place.h).
+  void MenuCreatePlaced(engine::Object& o);
+  void MenuCreatePlaced(engine::Object& o, const Fill& fill);
+  // The item `word` + `number` of a screen's rows (the scene's Rows on the screen), made from
+  // its row where it is missing, which `made` then tells; MenuCreatePlaced places it.
+  engine::Object& MenuRow(const std::string& screen, const std::string& word,
+                          const std::string& number, bool* made = nullptr);
   void GameIntro();
   void GameIntroOk();
 
@@ -371,11 +380,12 @@ class Game : public engine::ComponentOf<Game> {
   // otherwise the level chosen starts.
   void MenuRulesContinue();
   bool rulesFromAbout = false;
-  std::string rulesLastLine;  // the last how-to line's message id, as the scene has it
 
   // ---- status bar (hud/status_bar.cpp) ----
   void StateText();
   void StateTime();
+  // The whole seconds the clock shows: a frame within the same second writes nothing.
+  int64_t state_timeShown = -1;
   void StateScores(bool now);
 
   // ---- sound (sound/sound_play.cpp) ----

@@ -44,10 +44,35 @@ std::string ArgText(T v) {
   return std::to_string(v);
 }
 
-// A message with its "%d", "%s" and "%2$d" filled in.
+// The values the game fills a scene's text with, each as it is written.
 template <class... Args>
-std::string Fmt(std::string_view format, const Args&... args) {
-  return engine::FormatMessage(format, std::vector<std::string>{ArgText(args)...});
+std::vector<std::string> Values(const Args&... args) {
+  return {ArgText(args)...};
+}
+
+// A text the scene writes for the game to fill with values: a message of the catalogue (in a
+// context, or with a plural whose form the value `countOf` chooses), or a plain format that reads
+// the same in every language ("+%d").
+struct Message {
+  const char* msgid = "";
+  const char* plural = nullptr;
+  const char* context = nullptr;
+  int countOf = 0;
+  bool plain = false;
+};
+
+// The scene's marks for its messages, which po/update.sh gives xgettext as keywords.
+constexpr Message Msg(const char* msgid) {
+  return {msgid};
+}
+constexpr Message MsgN(const char* singular, const char* plural, int countOf) {
+  return {singular, plural, nullptr, countOf};
+}
+constexpr Message MsgC(const char* context, const char* msgid) {
+  return {msgid, nullptr, context};
+}
+constexpr Message Plain(const char* format) {
+  return {format, nullptr, nullptr, 0, true};
 }
 
 }  // namespace quorila

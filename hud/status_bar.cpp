@@ -9,6 +9,7 @@
 #include "engine/player.h"
 #include "game/game.h"
 #include "game/palette.h"
+#include "game/sayings.h"
 #include "game/text.h"
 #include "game/truncate.h"
 
@@ -16,16 +17,16 @@ namespace quorila {
 
 void Game::StateText() {
   if (!txtScoresTotal) return;  // no board has been laid out yet
-  if (game_scoresTotal == 0) txtScoresTotal->text = "0";
-  txtScores->text = game_scores > 0 ? "+" + std::to_string(game_scores) : "";
+  if (game_scoresTotal == 0) Say(txtScoresTotal->object(), 0, Values(0));
+  if (game_scores > 0)
+    Say(txtScores->object(), 0, Values(game_scores));
+  else
+    txtScores->text = "";
   const size_t levelCount =
       levels[static_cast<size_t>(game_pack - 1)][static_cast<size_t>(game_colorsTotal - 2)].size();
-  // TRANSLATORS: the status bar: the level played and the number of levels of its colour count.
-  txtLevel->text = Fmt(Tr(player(), "Level: %d/%d"), game_level, levelCount);
-  // TRANSLATORS: the status bar: colours finished and the level's colour count.
-  txtColors->text = Fmt(Tr(player(), "Colors: %d/%d"), game_colors, game_colorsTotal);
-  // TRANSLATORS: the status bar: turns since the last scoring and turns in the level.
-  txtSteps->text = Fmt(Tr(player(), "Steps: %d/%d"), game_steps, game_stepsTotal);
+  Say(txtLevel->object(), 0, Values(game_level, levelCount));
+  Say(txtColors->object(), 0, Values(game_colors, game_colorsTotal));
+  Say(txtSteps->object(), 0, Values(game_steps, game_stepsTotal));
   StateTime();
 }
 
@@ -36,12 +37,17 @@ void Game::StateTime() {
   int64_t s = 0;
   if (std::isfinite(game_timeTotal) && game_timeTotal > 0)
     s = static_cast<int64_t>(std::min(game_timeTotal, 1e15f));
+  if (s == state_timeShown) return;
+  state_timeShown = s;
   int64_t hours = s / 3600, minutes = (s / 60) % 60, seconds = s % 60;
+  // The scene's two ways: minutes and seconds, then with the hours before them.
   if (hours < 1)
-    txtTime->text = engine::FormatNumber(minutes, 1) + ":" + engine::FormatNumber(seconds, 2);
+    Say(txtTime->object(), 0,
+        Values(engine::FormatNumber(minutes, 1), engine::FormatNumber(seconds, 2)));
   else
-    txtTime->text = engine::FormatNumber(hours, 1) + ":" + engine::FormatNumber(minutes, 2) + ":" +
-                    engine::FormatNumber(seconds, 2);
+    Say(txtTime->object(), 1,
+        Values(engine::FormatNumber(hours, 1), engine::FormatNumber(minutes, 2),
+               engine::FormatNumber(seconds, 2)));
 }
 
 void Game::StateScores(bool now) {
@@ -52,7 +58,7 @@ void Game::StateScores(bool now) {
     float v = state_scoresTotal + dt * 100;
     if (v > total || now) v = total;
     state_scoresTotal = v;
-    txtScoresTotal->text = std::to_string(TruncateToInt(v));
+    Say(txtScoresTotal->object(), 0, Values(TruncateToInt(v)));
 
     // The total may have grown wider: keep the latest score just to its right, with the two
     // texts' baselines level although their font sizes differ.

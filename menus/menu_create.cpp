@@ -1,10 +1,13 @@
-// The layout of every fixed screen, made once at start-up from the places the scene gives its
-// items, and the logo intro.
+// The layout of every screen from the places the scene gives its items: the fixed ones once at
+// start-up, those the game fills or makes (the rows) as their screen is shown; and the logo
+// intro.
 #include <functional>
+#include <string>
 
 #include "engine/player.h"
 #include "game/game.h"
 #include "game/palette.h"
+#include "game/sayings.h"
 #include "menus/fit.h"
 #include "menus/fixed_place.h"
 
@@ -30,30 +33,61 @@ void FitInRect(engine::Object& o) {
 
 }  // namespace
 
-void Game::MenuCreatePlaced(engine::Object& o, const std::string& text,
-                            const engine::Object* placeOf) {
-  const FixedPlace& place = *(placeOf ? *placeOf : o).Get<FixedPlace>();
+void Game::MenuCreatePlaced(engine::Object& o) {
+  MenuCreatePlaced(o, Fill{});
+}
+
+void Game::MenuCreatePlaced(engine::Object& o, const Fill& fill) {
+  const FixedPlace& fixed = *o.Get<FixedPlace>();
+  const Place& place = fill.place > 0 ? fixed.others[static_cast<size_t>(fill.place - 1)]
+                                      : static_cast<const Place&>(fixed);
+  const float x = place.x + place.dx * static_cast<float>(fill.across);
+  const float y = place.y + place.dy * static_cast<float>(fill.down);
+  const Saying* way = WayOf(o, fill.way);
+  const std::string text = way ? SayingText(player(), *way, fill.values) : "";
+  const engine::Color color = way ? way->color : kKeep;
   switch (place.builder) {
-    case FixedPlace::Builder::Text:
-      MenuCreateText(&o, place.x, place.y, place.font, text, place.align, kKeep);
+    case Place::Builder::Text:
+      MenuCreateText(&o, x, y, place.font, text, place.align, color);
       break;
-    case FixedPlace::Builder::Button:
-      MenuCreateButton(o.Path().substr(goMenu->Path().size() + 1), place.x, place.y, place.font,
-                       text, place.align, kKeep);
+    case Place::Builder::Button:
+      MenuCreateButton(o.Path().substr(goMenu->Path().size() + 1), x, y, place.font, text,
+                       place.align, color);
       break;
-    case FixedPlace::Builder::IconButton:
-      MenuCreateIconButton(o.Path().substr(goMenu->Path().size() + 1), place.x, place.y, place.font,
-                           text);
+    case Place::Builder::IconButton:
+      MenuCreateIconButton(o.Path().substr(goMenu->Path().size() + 1), x, y, place.font, text);
       break;
-    case FixedPlace::Builder::None:
+    case Place::Builder::LevelButton:
+      MenuCreateLevelButton(&o, x, y, place.font, text, way ? way->look : 0);
+      break;
+    case Place::Builder::None:
       break;
   }
+  if (engine::Label* label = o.GetInChildren<engine::Label>(); label && way)
+    ShowSaid(*label, *way, fill.values, text);
   if (place.hasRect) {
     engine::Rect r = MenuPos(place.rx, place.ry, place.rx2, place.ry2);
     o.SetScreenPosition({r.x, r.y});
     o.SetSize({r.width, r.height});
-    if (place.builder != FixedPlace::Builder::None) FitInRect(o);
+    if (place.builder != Place::Builder::None) FitInRect(o);
   }
+}
+
+engine::Object& Game::MenuRow(const std::string& screen, const std::string& word,
+                              const std::string& number, bool* made) {
+  engine::Object& s = *MenuItem(screen);
+  const Row& row = *s.Get<Rows>()->Find(word);
+  engine::Object& parent = row.holder.empty() ? s : *s.Find(row.holder);
+  engine::Object* o = parent.FindChild(word + number);
+  if (made) *made = o == nullptr;
+  if (o) return *o;
+  engine::Object& copy = player().Instantiate(*row.prefab, parent);
+  copy.SetName(word + number);
+  FixedPlace& place = copy.Add<FixedPlace>();
+  static_cast<Place&>(place) = row.place;
+  place.onCreate = false;
+  copy.Add<Sayings>().ways = row.ways;
+  return copy;
 }
 
 void Game::MenuCreate() {

@@ -2,28 +2,25 @@
 // game; opened from About, their last tap (or the back key) leads back there instead of into a
 // level.
 #include "engine/player.h"
-#include "engine/widgets.h"
 #include "game/game.h"
-#include "game/text.h"
+#include "game/sayings.h"
 
 namespace quorila {
 
 namespace {
 
-engine::Label* LastLine(Game& g) {
-  engine::Object* o = g.MenuItem("mHowTo2/Text3");
-  return o ? o->Get<engine::Label>() : nullptr;
+// The scene's ways of the last how-to line: on into play, or back to About.
+constexpr int kToPlay = 0, kBack = 1;
+
+void LastLine(Game& g, int way) {
+  if (engine::Object* o = g.MenuItem("mHowTo2/Text3")) Say(*o, way);
 }
 
 }  // namespace
 
 void Game::MenuRules() {
   rulesFromAbout = true;
-  if (engine::Label* line = LastLine(*this)) {
-    rulesLastLine = line->textId;
-    line->textId = N_("Tap to go back");
-    line->text = std::string(player().texts().Get(line->textId));
-  }
+  LastLine(*this, kBack);
   MenuSelect("mHowTo");
 }
 
@@ -33,10 +30,7 @@ void Game::MenuRulesContinue() {
     return;
   }
   rulesFromAbout = false;
-  if (engine::Label* line = LastLine(*this)) {
-    line->textId = rulesLastLine;
-    line->text = std::string(player().texts().Get(rulesLastLine));
-  }
+  LastLine(*this, kToPlay);
   MenuSelect("mAbout");
 }
 

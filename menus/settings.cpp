@@ -10,6 +10,7 @@
 #include "game/game.h"
 #include "game/languages.h"
 #include "game/palette.h"
+#include "game/sayings.h"
 #include "game/text.h"
 #include "menus/fixed_place.h"
 
@@ -17,13 +18,13 @@ namespace quorila {
 
 namespace {
 
-// A value button's label and background, as the sound's and the symbols' show theirs.
-void ShowValue(const Game& g, const char* path, const std::string& text, engine::Color color) {
+// A value button's label and background, as the sound's and the symbols' show theirs: the way
+// of its Sayings that `way` chooses, filled with `values`.
+void ShowValue(const Game& g, const char* path, int way,
+               const std::vector<std::string>& values = {}) {
   engine::Object& button = *g.MenuItem(path);
   engine::Label& label = *button.GetInChildren<engine::Label>();
-  label.text = text;
-  label.textId.clear();
-  label.color = color;
+  Say(button, way, values);
   // The background fits the new text, with half its height to spare on either side of it; a
   // text too long for the background (and the focus ring round it, half a font size out) to
   // stay on the screen is drawn smaller in it instead. The height and the size to fit from are
@@ -34,15 +35,8 @@ void ShowValue(const Game& g, const char* path, const std::string& text, engine:
   button.SetSize({label.preferredWidth() + height, height});
 }
 
-// A setting that is on or off, as the symbols' and vibration's value buttons show it.
-void ShowSwitch(const Game& g, const char* path, bool on) {
-  // TRANSLATORS: a setting's value: the colour symbols or vibration switched on or off.
-  ShowValue(g, path, on ? Tr(g.player(), "On") : Tr(g.player(), "Off"), on ? kAccent : kText);
-}
-
-}  // namespace
-
-namespace {
+// The ways of a setting's value button: off, then on (a volume step, a language's name).
+constexpr int kOff = 0, kOn = 1;
 
 // The vibration setting is offered only where something can vibrate; a gamepad may have come or
 // gone since the screen was last opened.
@@ -51,17 +45,15 @@ void VibrationShow(Game& g) {
   const bool on = g.game_vibration > 0;
   for (const char* path : {"mSettings/Vibration", "mSettings/VibrationVal"})
     if (engine::Object* o = g.MenuItem(path)) o->SetActive(offered);
-  if (g.MenuItem("mSettings/VibrationVal")) ShowSwitch(g, "mSettings/VibrationVal", on);
+  if (g.MenuItem("mSettings/VibrationVal")) ShowValue(g, "mSettings/VibrationVal", on ? kOn : kOff);
 }
 
 // The language's row comes last, one row lower where vibration is shown above it.
 void PlaceLanguageRow(Game& g) {
   const bool belowVibration = g.player().haptics().CanVibrate();
   for (const char* path : {"mSettings/Language", "mSettings/LanguageVal"})
-    if (engine::Object* o = g.MenuItem(path)) {
-      o->Get<FixedPlace>()->y = belowVibration ? 0.37f : 0.45f;
-      g.MenuCreatePlaced(*o);
-    }
+    if (engine::Object* o = g.MenuItem(path))
+      g.MenuCreatePlaced(*o, {.place = belowVibration ? 1 : 0});
 }
 
 }  // namespace
@@ -73,9 +65,10 @@ void Game::MenuSettings() {
   PlaceLanguageRow(*this);
   if (MenuItem("mSettings/LanguageVal")) {
     const Language* chosen = LanguageOfSetting(game_language);
-    // TRANSLATORS: the language setting's value while it follows the system's language.
-    ShowValue(*this, "mSettings/LanguageVal", chosen ? chosen->name : Tr(player(), "Automatic"),
-              chosen ? kAccent : kText);
+    if (chosen)
+      ShowValue(*this, "mSettings/LanguageVal", kOn, Values(chosen->name));
+    else
+      ShowValue(*this, "mSettings/LanguageVal", kOff);
   }
   const bool progress = CheckProgress();
   engine::Object& reset = *MenuItem("mSettings/Reset");
@@ -90,11 +83,10 @@ void Game::MenuSound(int val) {
   game_sound = val;
   player().store().SetInt("ss", val);
 
-  // TRANSLATORS: a setting's value: the sound or the colour symbols switched off.
   if (game_sound <= 0)
-    ShowValue(*this, "mSettings/SoundVal", Tr(player(), "Off"), kText);
+    ShowValue(*this, "mSettings/SoundVal", kOff);
   else
-    ShowValue(*this, "mSettings/SoundVal", std::to_string(game_sound), kAccent);
+    ShowValue(*this, "mSettings/SoundVal", kOn, Values(game_sound));
 }
 
 void Game::MenuSymbols(int val) {
@@ -106,7 +98,7 @@ void Game::MenuSymbols(int val) {
 
 void Game::SymbolsShow() {
   const bool on = game_symbols > 0;
-  if (MenuItem("mSettings/SymbolsVal")) ShowSwitch(*this, "mSettings/SymbolsVal", on);
+  if (MenuItem("mSettings/SymbolsVal")) ShowValue(*this, "mSettings/SymbolsVal", on ? kOn : kOff);
   for (Cell* cell : cells) cell->RefreshSymbol();
   // The how-to's pictures carry the symbols as a layer of their own.
   for (const char* path : {"mHowTo/Img1/Symbols", "mHowTo/Img2/Symbols", "mHowTo2/Img1/Symbols"})

@@ -14,7 +14,8 @@ git ls-files 'game/*.cpp' 'board/*.cpp' 'cells/*.cpp' 'progress/*.cpp' 'menus/*.
 # No address for reports of the source texts: the game names none of its own (an empty one makes
 # xgettext say so on every run, which says nothing here).
 xgettext --language=C++ --from-code=UTF-8 --files-from="$pot.files" --output="$pot" \
-  --keyword --keyword=N_ --keyword=Tr:2 --keyword=TrC:2c,3 --keyword=TrN:2,3 \
+  --keyword --keyword=N_ --keyword=Tr:2 --keyword=TrC:2c,3 --keyword=TrN:2,3 --keyword=Msg \
+  --keyword=MsgN:1,2 --keyword=MsgC:1c,2 \
   --add-comments=TRANSLATORS: --sort-by-file --no-location --package-name=Quorila \
   --msgid-bugs-address= --copyright-holder="Tamberlyn Games" 2>"$pot.err" ||
   { cat "$pot.err" >&2; exit 1; }

@@ -48,27 +48,39 @@ std::string LevelKey(int packIndex, int colorIndex, int levelIndex) {
   return std::string(KeyBuffer(packIndex, colorIndex, levelIndex).Key());
 }
 
+namespace {
+
+// One level's best and its time stamp as the store holds them.
+void ReadBest(engine::KeyValueStore& store, KeyBuffer key, IntList& saved) {
+  // The game never writes a score below 0 or a time before 1970: such a value was put there by
+  // something else and counts as none.
+  const int score = std::max(store.GetInt(key.With('s'), 0), 0);
+  // A time stamp only belongs to a score that counts: after a reset it stays behind.
+  const int time = score > 0 ? std::max(store.GetInt(key.With('t'), 0), 0) : 0;
+  saved.assign({score, time});
+}
+
+}  // namespace
+
 void Game::SavesLevels() {
   engine::KeyValueStore& store = player().store();
-  // Refilled in place: this runs at every level's end, and the lists already have their shape
-  // unless the catalogue changed.
+  // Refilled in place: the lists already have their shape unless the catalogue changed.
   saved_levels.resize(levels.size());
   for (size_t a = 0; a < levels.size(); ++a) {
     saved_levels[a].resize(levels[a].size());
     for (size_t b = 0; b < levels[a].size(); ++b) {
       IntList2& saved = saved_levels[a][b];
       saved.resize(levels[a][b].size());
-      for (size_t c = 0; c < levels[a][b].size(); ++c) {
-        KeyBuffer key(static_cast<int>(a), static_cast<int>(b), static_cast<int>(c));
-        // The game never writes a score below 0 or a time before 1970: such a value was put
-        // there by something else and counts as none.
-        int score = std::max(store.GetInt(key.With('s'), 0), 0);
-        // A time stamp only belongs to a score that counts: after a reset it stays behind.
-        int time = score > 0 ? std::max(store.GetInt(key.With('t'), 0), 0) : 0;
-        saved[c].assign({score, time});
-      }
+      for (size_t c = 0; c < levels[a][b].size(); ++c)
+        ReadBest(store, {static_cast<int>(a), static_cast<int>(b), static_cast<int>(c)}, saved[c]);
     }
   }
+}
+
+void Game::SavesLevel(size_t pack, size_t colorIndex, size_t levelIndex) {
+  ReadBest(player().store(),
+           {static_cast<int>(pack), static_cast<int>(colorIndex), static_cast<int>(levelIndex)},
+           saved_levels[pack][colorIndex][levelIndex]);
 }
 
 void Game::SavesSettings() {

@@ -102,7 +102,11 @@ void BuildPlayControls(engine::Player& player, Game& game) {
     pictures.Register("hint_arc" + std::to_string(s), [s] { return PaintHintArc(s); });
 
   // Over the cells, under the key cursor; the effects under both.
-  player.CreateObject("Effects").Add<BoardEffects>();
+  engine::Object& effects = player.CreateObject("Effects");
+  auto& glows = effects.Add<engine::SpriteSet>();
+  glows.picture = "hex_glow";
+  glows.size = {2.0f / 0.866f, 2.0f};
+  effects.Add<BoardEffects>();
   engine::Object& marker = player.CreateObject("HintMarker");
   marker.SetActive(false);
   auto& ring = marker.AddChild("Cell").Add<engine::SpriteRenderer>();

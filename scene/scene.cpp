@@ -5,11 +5,15 @@
 
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "board/bar_place.h"
 #include "board/screen_fade.h"
 #include "diag/cam.h"
 #include "engine/widgets.h"
 #include "game/game.h"
+#include "game/sayings.h"
 #include "game/text.h"
 #include "menus/fixed_place.h"
 #include "scene/art.h"
@@ -42,6 +46,7 @@ using Builder = FixedPlace::Builder;
 constexpr Builder T = Builder::Text;
 constexpr Builder B = Builder::Button;
 constexpr Builder I = Builder::IconButton;
+constexpr Builder L = Builder::LevelButton;
 
 struct At {
   Builder builder;
@@ -52,18 +57,29 @@ struct In {
   float x, y, x2, y2;
 };
 
-FixedPlace& PlaceOf(Object& o) {
-  FixedPlace* place = o.Get<FixedPlace>();
-  return place ? *place : o.Add<FixedPlace>();
-}
+// From one item of a list to the next: rows stand 0.08 of the menu's height apart downwards.
+constexpr Vec2 kNextRow{0, -0.08f};
 
-Object& Place(Object& o, At at) {
-  FixedPlace& place = PlaceOf(o);
+quorila::Place PlaceAt(At at, Vec2 step = {0, 0}) {
+  quorila::Place place;
   place.builder = at.builder;
   place.x = at.x;
   place.y = at.y;
   place.font = at.font;
   place.align = at.align;
+  place.dx = step.x;
+  place.dy = step.y;
+  return place;
+}
+
+FixedPlace& PlaceOf(Object& o) {
+  FixedPlace* place = o.Get<FixedPlace>();
+  return place ? *place : o.Add<FixedPlace>();
+}
+
+// Before any rectangle of its own (Place with In).
+Object& Place(Object& o, At at) {
+  static_cast<quorila::Place&>(PlaceOf(o)) = PlaceAt(at);
   return o;
 }
 
@@ -86,6 +102,34 @@ Object& PlaceLater(Object& o, At at) {
   Place(o, at).Get<FixedPlace>()->onCreate = false;
   return o;
 }
+
+// Where else the game may put the item (Fill::place from 1).
+Object& Also(Object& o, At at) {
+  o.Get<FixedPlace>()->others.push_back(PlaceAt(at));
+  return o;
+}
+
+// The ways the item reads when the game fills it in (Fill::way from 0), each a text of the scene
+// with its colour; the game gives only the values.
+Object& Says(Object& o, std::vector<Saying> ways) {
+  o.Add<Sayings>().ways = std::move(ways);
+  return o;
+}
+
+// Items the screen makes as it is shown, named `word` and a number: copies of `prefab` under
+// `holder` (the screen itself when empty), the first at `at` and each next one `step` on.
+void AddRows(Object& screen, const std::string& word, Object* prefab, const std::string& holder,
+             At at, Vec2 step, std::vector<Saying> ways) {
+  auto* rows = screen.Get<Rows>();
+  if (!rows) rows = &screen.Add<Rows>();
+  rows->rows.push_back(Row{word, prefab, holder, PlaceAt(at, step), std::move(ways)});
+}
+
+// TRANSLATORS: a month as the best results' dates abbreviate it ("05 Mar 2024, 17:09").
+constexpr MonthNames kMonths = {MsgC("month", "Jan"), MsgC("month", "Feb"), MsgC("month", "Mar"),
+                                MsgC("month", "Apr"), MsgC("month", "May"), MsgC("month", "Jun"),
+                                MsgC("month", "Jul"), MsgC("month", "Aug"), MsgC("month", "Sep"),
+                                MsgC("month", "Oct"), MsgC("month", "Nov"), MsgC("month", "Dec")};
 
 // Every screen's title, and the back button in its top left corner.
 constexpr At kTitle{T, 0.5f, 0.78f, 0.06f};
@@ -241,23 +285,71 @@ void BuildTemplates(engine::Player& player, Game& game) {
   game.menuTextPrefab = &menuText;
 }
 
+// An item of the status bar on its rectangle of the bar (fractions of its width and height) and
+// with its font size (a fraction of the bar's height).
+Object& OnBar(Object& item, float x, float y, float x2, float y2, float font = 0) {
+  auto& place = item.Add<BarPlace>();
+  place.x = x, place.y = y, place.x2 = x2, place.y2 = y2, place.font = font;
+  return item;
+}
+
+// A square picture of the bar at (x, y): its side and how far it is raised, in heights of the
+// bar's lower row.
+Object& OnBarSquare(Object& item, float x, float y, float side, float raise) {
+  BarPlace& place = *OnBar(item, x, y, 1, 1).Get<BarPlace>();
+  place.side = side, place.raise = raise;
+  return item;
+}
+
 void BuildStatusBar(Object& state, Game& g) {
-  // Placed by the board layout; the top row's labels stand on their rectangle's bottom edge,
-  // the bottom row hangs below the dividing line.
-  AddLabel(Widget(state, "ScoresTotal", kBottomLeft), "", HAlign::Left, VAlign::Bottom, true);
-  AddLabel(Widget(state, "Scores", kBottomLeft), "", HAlign::Left, VAlign::Bottom, true, kAccent);
-  AddLabel(Widget(state, "Time", kBottomLeft), "", HAlign::Right, VAlign::Bottom, true);
-  AddLabel(Widget(state, "Level", kTopLeft), "", HAlign::Left, VAlign::Top, false, kMuted);
-  AddLabel(Widget(state, "Colors", kTopLeft), "", HAlign::Center, VAlign::Top, false, kMuted);
-  AddLabel(Widget(state, "Steps", kTopLeft), "", HAlign::Right, VAlign::Top, false, kMuted);
+  // Placed by the board layout on the fractions given here; the lower row's labels stand on
+  // their rectangle's bottom edge, the upper row hangs below the dividing line.
+  // The level's total, the turn's points after it while it has any, the clock (minutes and
+  // seconds, then with the hours before them).
+  Says(OnBar(AddLabel(Widget(state, "ScoresTotal", kBottomLeft), "", HAlign::Left, VAlign::Bottom,
+                      true)
+                 .object(),
+             0.135f, 0.46f, 1, 1, 0.34f),
+       {{Plain("%d")}});
+  // Moved to just right of the total while it shows.
+  Says(OnBar(AddLabel(Widget(state, "Scores", kBottomLeft), "", HAlign::Left, VAlign::Bottom, true,
+                      kAccent)
+                 .object(),
+             0, 0, 1, 1, 0.22f),
+       {{Plain("+%d")}});
+  Says(OnBar(AddLabel(Widget(state, "Time", kBottomLeft), "", HAlign::Right, VAlign::Bottom, true)
+                 .object(),
+             0, 0.46f, 0.865f, 1, 0.34f),
+       {{Plain("%1$s:%2$s")}, {Plain("%1$s:%2$s:%3$s")}});
+  Says(
+      OnBar(AddLabel(Widget(state, "Level", kTopLeft), "", HAlign::Left, VAlign::Top, false, kMuted)
+                .object(),
+            0.037f, 0.34f, 1, 1, 0.17f),
+      // TRANSLATORS: the status bar: the level played and the number of levels of its colour
+      // count.
+      {{Msg("Level: %d/%d")}});
+  Says(OnBar(AddLabel(Widget(state, "Colors", kTopLeft), "", HAlign::Center, VAlign::Top, false,
+                      kMuted)
+                 .object(),
+             0, 0.34f, 1, 1, 0.17f),
+       // TRANSLATORS: the status bar: colours finished and the level's colour count.
+       {{Msg("Colors: %d/%d")}});
+  Says(OnBar(
+           AddLabel(Widget(state, "Steps", kTopLeft), "", HAlign::Right, VAlign::Top, false, kMuted)
+               .object(),
+           0, 0.34f, 0.963f, 1, 0.17f),
+       // TRANSLATORS: the status bar: turns since the last scoring and turns in the level.
+       {{Msg("Steps: %d/%d")}});
   // The points icon stands just left of the total it belongs to.
-  Picture(state, "iScores", "icon_points", kBottomRight);
-  Object& pause = Widget(state, "Pause", kBottomLeft);
+  OnBarSquare(Picture(state, "iScores", "icon_points", kBottomRight), 0.12f, 0.46f, 1.1f, 0.05f);
+  Object& pause = OnBarSquare(Widget(state, "Pause", kBottomLeft), 0.878f, 0.46f, 1.3f, -0.03f);
   pause.Add<engine::Image>().picture = "icon_pause";  // with its plate under the pointer
   auto& pauseButton = pause.Add<engine::Button>();
   ShowPointer(pauseButton, false);
   pauseButton.AddListener([&g] { g.MenuPause(); });
-  auto& line = Widget(state, "Delimiter", kBottomLeft).Add<engine::Image>();
+  Object& delimiter = OnBar(Widget(state, "Delimiter", kBottomLeft), 0.018f, 0.43f, 0.982f, 1);
+  delimiter.Get<BarPlace>()->hairline = true;
+  auto& line = delimiter.Add<engine::Image>();
   line.picture = "pixel";
   line.color = {1, 1, 1, 0.18f};
   line.raycastTarget = false;
@@ -302,15 +394,35 @@ void BuildMenus(Object& menu, Game& g) {
             kMuted, false),
         At{B, 0.5f, 0.1f, 0.027f});
 
+  // TRANSLATORS: a pack: its board's columns and rows.
+  const Message board = Msg("%1$dx%2$d board");
+
+  // A row for each pack, made as the screen is shown (menus/play_menu.cpp): its board, which
+  // opens its levels, ending at 0.6 of the width; then its completed levels and its total, one
+  // caption in orange and white from 0.65 (the game moves the total on past the count).
   Object& packs = Screen(menu, "mPlayPacks");
   Place(Text(packs, "Packs", N_("Choose a board"), kCentre, true), kTitle);
   Place(BackButton(packs, select("mMain")), kBack);
+  AddRows(packs, "PackName", g.menuButtonPrefab, "", At{B, 0.6f, 0.69f, 0.047f, AlignRight},
+          kNextRow, {{board}});
+  AddRows(packs, "PackComplete", g.menuButtonPrefab, "", At{B, 0.65f, 0.69f, 0.047f, AlignLeft},
+          kNextRow, {{Plain("%d"), kAccent}});
+  AddRows(packs, "PackTotal", g.menuButtonPrefab, "", At{B, 0.65f, 0.69f, 0.047f, AlignLeft},
+          kNextRow, {{Plain("/%d"), kText}});
 
-  // The rows of packs and levels are laid out as they are shown (menus/play_menu.cpp).
+  // The levels of one pack under its board as the title: a row for each colour count, its
+  // caption ending at 0.36 of the width (a little above its row of levels), then the levels'
+  // tiles from 0.4, 0.14 apart, a completed one on the completed picture.
   Object& levels = Screen(menu, "mPlayLevels");
-  Text(levels, "Levels", "", kCentre, true);
+  Says(PlaceLater(Text(levels, "Levels", "", kCentre, true), kTitle), {{board}});
   Place(BackButton(levels, select("mPlayPacks")), kBack);
   Stretched(levels, "LevelsItems");
+  AddRows(levels, "LevelButton", g.menuButtonPrefab, "", At{B, 0.36f, 0.69f, 0.047f, AlignRight},
+          kNextRow,
+          // TRANSLATORS: a row of levels: its colour count (2 to 8).
+          {{MsgN("%d color", "%d colors", 0)}});
+  AddRows(levels, "Level", g.levelButtonPrefab, "LevelsItems", At{L, 0.4f, 0.684f, 0.037f},
+          {0.14f, kNextRow.y}, {{Plain("%d")}, {Plain("%d"), kKeep, nullptr, LevelButtonDone}});
 
   // With the symbols setting on, each how-to picture shows them as a layer fitted over it.
   auto symbolsLayer = [](Object& picture, const std::string& layer) {
@@ -353,17 +465,52 @@ void BuildMenus(Object& menu, Game& g) {
       "howto2_symbols");
   Place(Paragraph(howTo2, "Text2", N_("It leaves. The last color wins."), VAlign::Bottom),
         At{T, 0.5f, 0.69f, 0.042f}, In{0.1f, 0.29f, 0.9f, 0.49f});
-  Place(Text(howTo2, "Text3", N_("Tap to start")), At{T, 0.5f, 0.19f, 0.042f});
+  // It says where the tap leads.
+  Says(Place(Text(howTo2, "Text3", N_("Tap to start")), At{T, 0.5f, 0.19f, 0.042f}),
+       {{Msg("Tap to start")}, {Msg("Tap to go back")}});
   // Starts the level chosen, or back to About when the rules were opened from there.
   Place(MakeButton(howTo2, "Continue", "", "", kBottomLeft, [&g] { g.MenuRulesContinue(); }),
         In{0, 0, 1, 1});
 
-  // The rows of best results are laid out as they are shown (menus/scores.cpp).
+  // A row for each best result, made as the screen is shown (menus/scores.cpp): its date and,
+  // just above it in small grey type, the level it was set on, both ending at 0.7 of the width,
+  // and its points from 0.75.
   Object& scores = Screen(menu, "mScores");
   Place(Text(scores, "Scores", N_("Best results"), kCentre, true), kTitle);
   Place(BackButton(scores, select("mMain")), kBack);
   Stretched(scores, "ScoresItems");
-  Text(scores, "Statistics", "").Get<engine::Label>()->color = kMuted;
+  AddRows(scores, "Date", g.menuTextPrefab, "ScoresItems", At{T, 0.7f, 0.69f, 0.04f, AlignRight},
+          kNextRow,
+          // TRANSLATORS: the date and time of a best result, in the order the language writes
+          // them: dd the day (two digits), MMM the month's abbreviation, MM its number, yyyy the
+          // year, HH the hour (0 to 23), mm the minute, ss the second; everything else is
+          // written as it stands, so no word of the pattern may hold one of these.
+          {{Msg("dd MMM yyyy, HH:mm"), kKeep, &kMonths}});
+  AddRows(scores, "Level", g.menuTextPrefab, "ScoresItems",
+          At{T, 0.7f, 0.707f, 0.027f, AlignTopRight}, kNextRow,
+          // TRANSLATORS: the level of a best result: its board's columns and rows, its colour
+          // count (2 to 8) and its number.
+          {{MsgN("%1$dx%2$d board, %3$d color, %4$d level",
+                 "%1$dx%2$d board, %3$d colors, %4$d level", 2),
+            kDetailGrey}});
+  AddRows(scores, "Scores", g.menuTextPrefab, "ScoresItems",
+          At{T, 0.75f, 0.684f, 0.047f, AlignLeft}, kNextRow, {{Plain("%d"), kAccent}});
+  // Where the next row would stand, a little lower, below the list; a full list reaches the foot
+  // of the screen, so then it goes in the narrow gap between the title and the first row.
+  Object& statistics =
+      PlaceLater(Text(scores, "Statistics", ""), At{T, 0.5f, 0.675f, 0.03f, AlignCenter});
+  statistics.Get<engine::Label>()->color = kMuted;
+  statistics.Get<FixedPlace>()->dy = kNextRow.y;
+  Also(statistics, At{T, 0.5f, 0.731f, 0.024f, AlignMiddle + AlignCenter});
+  // TRANSLATORS: under the best results: levels won of all levels, and the sum of their best
+  // scores.
+  Says(statistics, {{Msg("Levels won: %1$d/%2$d   Points: %3$d"), kMuted}});
+
+  // A setting's value reads off, then on: white, then orange.
+  // TRANSLATORS: a setting's value: the sound, the colour symbols or vibration switched off.
+  const Saying off{Msg("Off"), kText};
+  // TRANSLATORS: a setting's value: the colour symbols or vibration switched on.
+  const std::vector<Saying> onOff{off, {Msg("On"), kAccent}};
 
   Object& settings = Screen(menu, "mSettings");
   Place(Text(settings, "Settings", N_("Settings"), kCentre, true), kTitle);
@@ -371,10 +518,12 @@ void BuildMenus(Object& menu, Game& g) {
             settings, "Sound", N_("Sound"), "", kRightMiddle, [&g] { g.MenuSound(MenuSoundStep); },
             kText, false),
         At{B, 0.5f, 0.69f, 0.047f});
-  Place(MakeButton(
-            settings, "SoundVal", "2", "button", kLeftMiddle, [&g] { g.MenuSound(MenuSoundStep); },
-            kAccent),
-        At{B, 0.5f, 0.69f, 0.047f});
+  // Off, or the volume step (1 to 5).
+  Says(Place(MakeButton(
+                 settings, "SoundVal", "2", "button", kLeftMiddle,
+                 [&g] { g.MenuSound(MenuSoundStep); }, kAccent),
+             At{B, 0.5f, 0.69f, 0.047f}),
+       {off, {Plain("%d"), kAccent}});
   Place(
       MakeButton(settings, "Reset", N_("Reset progress"), "", kCentre, [&g] { g.MenuResetAsk(); }),
       At{B, 0.5f, 0.61f, 0.047f});
@@ -383,29 +532,37 @@ void BuildMenus(Object& menu, Game& g) {
             settings, "Symbols", N_("Symbols"), "", kRightMiddle,
             [&g] { g.MenuSymbols(MenuSymbolsToggle); }, kText, false),
         At{B, 0.5f, 0.53f, 0.047f});
-  Place(MakeButton(
-            settings, "SymbolsVal", N_("Off"), "button", kLeftMiddle,
-            [&g] { g.MenuSymbols(MenuSymbolsToggle); }, kText),
-        At{B, 0.5f, 0.53f, 0.047f});
+  Says(Place(MakeButton(
+                 settings, "SymbolsVal", N_("Off"), "button", kLeftMiddle,
+                 [&g] { g.MenuSymbols(MenuSymbolsToggle); }, kText),
+             At{B, 0.5f, 0.53f, 0.047f}),
+       onOff);
   // Then vibration under the symbols, shown only where something can vibrate.
   Place(MakeButton(
             settings, "Vibration", N_("Vibration"), "", kRightMiddle,
             [&g] { g.MenuVibration(MenuVibrationToggle); }, kText, false),
         At{B, 0.5f, 0.45f, 0.047f});
-  Place(MakeButton(
-            settings, "VibrationVal", "", "button", kLeftMiddle,
-            [&g] { g.MenuVibration(MenuVibrationToggle); }, kAccent),
-        At{B, 0.5f, 0.45f, 0.047f});
-  // The language, the last row: under the symbols, or under vibration where that shows (the
-  // settings screen moves it there).
-  Place(MakeButton(
-            settings, "Language", N_("Language"), "", kRightMiddle,
-            [&g] { g.MenuLanguage(MenuLanguageStep); }, kText, false),
-        At{B, 0.5f, 0.45f, 0.047f});
-  Place(MakeButton(
-            settings, "LanguageVal", "", "button", kLeftMiddle,
-            [&g] { g.MenuLanguage(MenuLanguageStep); }, kText),
-        At{B, 0.5f, 0.45f, 0.047f});
+  Says(Place(MakeButton(
+                 settings, "VibrationVal", "", "button", kLeftMiddle,
+                 [&g] { g.MenuVibration(MenuVibrationToggle); }, kAccent),
+             At{B, 0.5f, 0.45f, 0.047f}),
+       onOff);
+  // The language, the last row: under the symbols, or a row lower under vibration where that
+  // shows (the settings screen moves it there). Its value: automatic, or a language by its own
+  // name.
+  constexpr At kLanguage{B, 0.5f, 0.45f, 0.047f}, kLanguageLower{B, 0.5f, 0.37f, 0.047f};
+  Also(Place(MakeButton(
+                 settings, "Language", N_("Language"), "", kRightMiddle,
+                 [&g] { g.MenuLanguage(MenuLanguageStep); }, kText, false),
+             kLanguage),
+       kLanguageLower);
+  Says(Also(Place(MakeButton(
+                      settings, "LanguageVal", "", "button", kLeftMiddle,
+                      [&g] { g.MenuLanguage(MenuLanguageStep); }, kText),
+                  kLanguage),
+            kLanguageLower),
+       // TRANSLATORS: the language setting's value while it follows the system's language.
+       {{Msg("Automatic"), kText}, {Plain("%s"), kAccent}});
   Place(BackButton(settings, select("mMain")), kBack);
 
   Object& about = Screen(menu, "mAbout");
@@ -438,32 +595,45 @@ void BuildMenus(Object& menu, Game& g) {
   Place(Text(done, "LevelComplete", N_("Level complete!"), kCentre, true), kTitle);
   // Captions end at the middle; their values, filled in when the level is won, start just right
   // of it.
-  struct Row {
+  struct Result {
     const char* name;
     const char* caption;
     float y;
+    Message value;
   };
-  for (Row r : {Row{"Scores", N_("Points"), 0.69f}, Row{"Time", N_("Time"), 0.61f},
-                Row{"Steps", N_("Steps"), 0.53f}}) {
+  for (const Result& r : {Result{"Scores", N_("Points"), 0.69f, Plain("%d")},
+                          Result{"Time", N_("Time"), 0.61f, Plain("%s")},
+                          Result{"Steps", N_("Steps"), 0.53f, Plain("%d")}}) {
     Object& row = Place(Text(done, r.name, r.caption, kRightMiddle), At{T, 0.5f, r.y, 0.047f});
     row.Get<engine::Label>()->color = kMuted;
     Object& val = PlaceLater(Widget(row, "Val", kLeftMiddle), At{T, 0.56f, r.y, 0.047f, AlignLeft});
     AddLabel(val, "", HAlign::Left, VAlign::Middle, true);
+    Says(val, {{r.value}});
   }
-  // A new best, the best to beat or a first win, which the game words, in the gap between the
-  // steps row and the first button, so that none of the screen's own items moves.
-  PlaceLater(Text(done, "Best", "", kCentre, true), At{T, 0.5f, 0.465f, 0.038f});
-  PlaceLater(Text(done, "BestBefore", ""), At{T, 0.5f, 0.423f, 0.028f})
-      .Get<engine::Label>()
-      ->color = kMuted;
+  // A new best and the best it beat (or a first win), or the best that stands, in the gap
+  // between the steps row and the first button, so that none of the screen's own items moves.
+  // A new best stands out; the best that stands is a caption like the others.
+  Says(PlaceLater(Text(done, "Best", "", kCentre, true), At{T, 0.5f, 0.465f, 0.038f}),
+       {{Msg("New best!"), kAccent},
+        // TRANSLATORS: a won level's best score, which this win did not beat.
+        {Msg("Best: %d"), kMuted}});
+  Object& bestBefore =
+      Says(PlaceLater(Text(done, "BestBefore", ""), At{T, 0.5f, 0.423f, 0.028f}),
+           // TRANSLATORS: under "New best!": the level's best score before this win.
+           {{Msg("Previous best: %d")}, {Msg("First win of this level")}});
+  bestBefore.Get<engine::Label>()->color = kMuted;
   // Without a next level the game moves the two below up into the places above them.
+  constexpr At kNext{B, 0.5f, 0.35f, 0.06f}, kReplay{B, 0.5f, 0.25f, 0.06f},
+      kMenu{B, 0.5f, 0.15f, 0.06f};
   PlaceLater(
       MakeButton(done, "Next", N_("Next level"), "button", kCentre, [&g] { g.MenuPlayNext(); }),
-      At{B, 0.5f, 0.35f, 0.06f});
-  PlaceLater(MakeButton(done, "Replay", N_("Replay"), "button", kCentre, [&g] { g.MenuReplay(); }),
-             At{B, 0.5f, 0.25f, 0.06f});
-  PlaceLater(MakeButton(done, "Menu", N_("Menu"), "button", kCentre, select("mMain")),
-             At{B, 0.5f, 0.15f, 0.06f});
+      kNext);
+  Also(PlaceLater(
+           MakeButton(done, "Replay", N_("Replay"), "button", kCentre, [&g] { g.MenuReplay(); }),
+           kReplay),
+       kNext);
+  Also(PlaceLater(MakeButton(done, "Menu", N_("Menu"), "button", kCentre, select("mMain")), kMenu),
+       kReplay);
 
   // A question with its two answers side by side.
   constexpr At kQuestion{T, 0.5f, 0.78f, 0.047f};

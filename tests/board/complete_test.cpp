@@ -5,6 +5,8 @@
 #include <limits>
 
 #include "board/play_fixture.h"
+#include "game/palette.h"
+#include "printers.h"
 
 namespace quorila::testing {
 namespace {
@@ -181,6 +183,11 @@ TEST_F(CompleteTest, TheScreenSaysWhenAWinIsANewBest) {
     EXPECT_EQ(second->activeSelf(), *c.second != 0);
     if (*c.line) {
       EXPECT_EQ(line->Get<engine::Label>()->text, c.line);
+      // A new best stands out; the best that stands is a caption like the others (the screen
+      // is still fading in).
+      engine::Color shown = line->Get<engine::Label>()->color;
+      shown.a = 1;
+      EXPECT_EQ(shown, *c.second ? kAccent : kMuted);
     }
     if (*c.second) {
       EXPECT_EQ(second->Get<engine::Label>()->text, c.second);

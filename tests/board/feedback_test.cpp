@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
+#include <utility>
+#include <variant>
 
 #include "board/effects.h"
 #include "board/play_fixture.h"
@@ -28,10 +31,16 @@ class FeedbackTest : public PlayTest {
     Drag(t->cell, t->sector, 20);
     Release(t->cell);
   }
-  int Glowing() {
-    engine::Object& fx = *player().Find("Effects");
+  // The glows the next frame draws, and the places they are drawn at.
+  int Glowing(std::set<std::pair<float, float>>* places = nullptr) {
+    Frames(1);
     int n = 0;
-    for (size_t i = 0; i < fx.childCount(); ++i) n += fx.child(i).activeSelf();
+    for (const engine::DrawCommand& command : player().drawList().commands) {
+      const auto* quad = std::get_if<engine::DrawQuad>(&command);
+      if (!quad || quad->picture != "hex_glow") continue;
+      ++n;
+      if (places) places->insert({quad->corners[0].x, quad->corners[0].y});
+    }
     return n;
   }
   int WinPlays() {
@@ -55,6 +64,27 @@ TEST_F(FeedbackTest, ALeavingColourGlowsAndBuzzesOnce) {
   // Gone within half a second, by the frame time alone.
   Frames(30);
   EXPECT_EQ(Glowing(), 0);
+}
+
+// Colours 1 and 2 finish; their 18 cells take colour 3 and finish it with its two lone cells;
+// the 20 then take colour 4, which with 5 stays in several groups. Each of the 20 glows once,
+// though 18 of them left twice, and the turn buzzes once.
+TEST_F(FeedbackTest, ACellLeavingTwiceInAChainGlowsOnce) {
+  auto haptics = std::make_unique<engine::RecordingHaptics>(true);
+  haptics_ = haptics.get();
+  StartGame({.random = std::make_unique<engine::ScriptedRandom>(), .haptics = std::move(haptics)});
+  SkipIntro();
+  StartLevel(2, 5, 1);
+  PaintRows({"4444444", "5555555", "4444444", "4444444", "3422222", "1113222", "1111111", "4444444",
+             "5555555", ".4.4.4."});
+  game().game_colors = 0;
+  game().CellsColors(0);
+  ASSERT_EQ(game().game_colors, 3);
+  ASSERT_EQ(game().state, StatePlay);
+  std::set<std::pair<float, float>> places;
+  EXPECT_EQ(Glowing(&places), 20);
+  EXPECT_EQ(places.size(), 20u);
+  EXPECT_EQ(haptics_->buzzes().size(), 1u);
 }
 
 TEST_F(FeedbackTest, AWinPlaysItsSoundAndBuzzesOnlyWhereWanted) {

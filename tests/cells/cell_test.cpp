@@ -16,9 +16,10 @@ class CellTest : public GameTest {
  protected:
   void SetUp() override { StartGame(); }
 
-  // A fresh cell from the template, started as the board's cells are.
-  Cell& NewCell() {
-    engine::Object& holder = player().CreateObject("Holder");
+  // A fresh cell from the template, started as the board's cells are; under the game's object,
+  // it follows the game's symbols setting.
+  Cell& NewCell(bool ofTheGame = false) {
+    engine::Object& holder = ofTheGame ? game().object() : player().CreateObject("Holder");
     engine::Object& o = player().Instantiate(*game().cellPrefab, holder);
     o.SetPosition({3, -2, 0});
     Frames(1);
@@ -95,6 +96,57 @@ TEST_F(CellTest, TheNewColourAppearsWhenTheOldOnesDisappearanceEnds) {
   EXPECT_EQ(cell.animator->stateName(), "SetColor5");
   EXPECT_EQ(cell.animator->normalizedTime(), 0);  // it plays from the next frame on
   EXPECT_EQ(cell.color, 5);
+}
+
+// A cell showing its colour steadily starts going without working its look out again; either
+// way it must look as the first frame of its going does, with the symbols on and off, from the
+// paused board's look (which has no symbol) and from the middle of its appearance.
+TEST_F(CellTest, ACellStartsGoingWithTheLookOfTheClipsFirstFrame) {
+  struct Look {
+    engine::Color body;
+    float scale;
+    std::string symbol;
+    engine::Color tone;
+    float symbolScale;
+    bool symbolShown;
+    bool operator==(const Look&) const = default;
+  };
+  auto look = [](const Cell& c) {
+    const auto& body = *c.object().Get<engine::SpriteRenderer>();
+    return Look{body.color,      body.scale,      c.symbol->picture,
+                c.symbol->color, c.symbol->scale, c.symbol->enabled};
+  };
+  enum From { Steady, Paused, Appearing };
+  for (int symbols : {0, 1})
+    for (From from : {Steady, Paused, Appearing}) {
+      game().game_symbols = symbols;
+      Cell* cells[2] = {&NewCell(true), &NewCell(true)};
+      ASSERT_EQ(cells[0]->game, &game());
+      for (Cell* c : cells) {
+        if (from == Paused) {
+          c->ActionColorPaused();
+        } else if (from == Steady) {
+          c->ActionColorSet(3);
+        } else {
+          c->SetColor(3);
+          c->ActionColorSet(0);
+        }
+      }
+      Frames(from == Appearing ? 3 : 30);
+      Cell& cell = *cells[0];
+      Cell& clip = *cells[1];
+      const int shown = cell.color;
+      cell.ActionColor(5);
+      clip.pausedLook = false;
+      clip.animator->Play(clip.unsetColorState[shown], 0);
+      const std::string name = std::to_string(symbols) + " " + std::to_string(from);
+      EXPECT_EQ(cell.animator->stateName(), clip.animator->stateName()) << name;
+      EXPECT_EQ(cell.animator->normalizedTime(), 0) << name;
+      EXPECT_TRUE(look(cell) == look(clip)) << name;
+      // Both go on alike.
+      Frames(2);
+      EXPECT_TRUE(look(cell) == look(clip)) << name;
+    }
 }
 
 TEST_F(CellTest, AFinishedSelectFadesOutFromTheStartAndThenHides) {

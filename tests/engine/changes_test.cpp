@@ -5,6 +5,8 @@
 
 #include <functional>
 #include <string>
+#include <tuple>
+#include <variant>
 #include <vector>
 
 #include "engine/widgets.h"
@@ -85,6 +87,45 @@ TEST(Changes, TheDrawListIsBuiltAgainOnlyForAChangeItShows) {
     EXPECT_EQ(s.Changed(c.change), c.shows) << c.name;
     EXPECT_EQ(s.player->drawList(), s.player->BuildDrawList()) << c.name;
   }
+}
+
+// A set's sprites are drawn as sprites of objects of their own would be: placed from the set's
+// object, far first among the other sprites, the clear and the shrunk to nothing left out.
+TEST(Changes, ASpriteSetDrawsAsObjectsOfItsOwnWould) {
+  const Vec3 near{0, 0, -1}, far{2, 1, 0.5f};
+  const Color tint{1, 0.5f, 0.25f, 0.75f};
+  Scene own, set;
+  for (Scene* s : {&own, &set}) s->world.SetLocalPosition({1, 2, 0});
+  for (auto [at, color, scale] : {std::tuple{near, tint, 1.0f},
+                                  {far, tint, 1.5f},
+                                  {Vec3{3, 0, 0}, Color{1, 1, 1, 0}, 1.0f},
+                                  {Vec3{4, 0, 0}, tint, 0.0f}}) {
+    Object& o = own.world.AddChild("Glow");
+    o.SetLocalPosition(at);
+    auto& sprite = o.Add<SpriteRenderer>();
+    sprite.picture = "glow";
+    sprite.size = Vec2{2, 3};
+    sprite.color = color;
+    sprite.scale = scale;
+  }
+  auto& glows = set.world.Add<SpriteSet>();
+  glows.picture = "glow";
+  glows.size = Vec2{2, 3};
+  glows.sprites = {
+      {near, tint, 1}, {far, tint, 1.5f}, {{3, 0, 0}, {1, 1, 1, 0}, 1}, {{4, 0, 0}, tint, 0}};
+  for (Scene* s : {&own, &set}) {
+    auto& between = s->world.AddChild("Cell").Add<SpriteRenderer>();
+    between.color = Color{0, 1, 0, 1};
+    s->player->Start();
+  }
+  const DrawList drawn = set.player->BuildDrawList();
+  EXPECT_EQ(drawn, own.player->BuildDrawList());
+  ASSERT_EQ(drawn.commands.size(), 3u);
+  EXPECT_EQ(std::get<DrawQuad>(drawn.commands[2]).picture, "glow") << "the near one last";
+
+  set.Changed();
+  EXPECT_TRUE(set.Changed([&] { glows.sprites.edit()[0].scale = 2; }));
+  EXPECT_EQ(set.player->drawList(), set.player->BuildDrawList());
 }
 
 TEST(Changes, AnEndedAnimatorCostsNothingAndOneStartedByAnEndKeepsTheTreeOrder) {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 #include "engine/math.h"
 #include "engine/random.h"
 
@@ -59,6 +62,34 @@ TEST(RandomTest, RecordingAndScripted) {
   EXPECT_EQ(rec.dropped(), 1u);
   EXPECT_EQ(rec.draws()[1].b, 10);
   EXPECT_EQ(rec.draws()[1].result, 9);
+}
+
+// Many draws at once are the draws one at a time, for every generator, with a range that
+// needs rejections (7 does not divide 2^32) and one of a single value; the record keeps them.
+TEST(RandomTest, DrawsAtOnceAreTheDrawsOneAtATime) {
+  auto script = [] {
+    std::vector<int> results;
+    for (int i = 0; i < 40; ++i) results.push_back(i * 5 % 9 - 1);
+    return results;
+  };
+  Pcg32Random pcgOne(7), pcgMany(7), recordedOne(9), recordedMany(9);
+  ScriptedRandom scriptedOne(script()), scriptedMany(script());
+  RecordingRandom recOne(recordedOne, 30), recMany(recordedMany, 30);
+  std::pair<Random*, Random*> pairs[] = {
+      {&pcgOne, &pcgMany}, {&scriptedOne, &scriptedMany}, {&recOne, &recMany}};
+  for (auto [one, many] : pairs)
+    for (auto [a, b] : {std::pair{0, 7}, {3, 4}, {-2, 5}}) {
+      std::vector<int> drawn(12), expected;
+      many->Ranges(a, b, drawn);
+      for (size_t i = 0; i < drawn.size(); ++i) expected.push_back(one->Range(a, b));
+      EXPECT_EQ(drawn, expected) << a << " " << b;
+    }
+  ASSERT_EQ(recMany.draws().size(), 30u);
+  EXPECT_EQ(recMany.dropped(), recOne.dropped());
+  for (size_t i = 0; i < 30; ++i) {
+    EXPECT_EQ(recMany.draws()[i].a, recOne.draws()[i].a) << i;
+    EXPECT_EQ(recMany.draws()[i].result, recOne.draws()[i].result) << i;
+  }
 }
 
 }  // namespace

@@ -34,57 +34,6 @@ TEST_F(MenuCreateTest, MenuRectangleIsNineBySixteenAtTheTop) {
   }
 }
 
-// Items whose builder's rectangle is replaced by one of their own, on a screen whose menu
-// rectangle is lifted 420 pixels off the bottom.
-TEST_F(MenuCreateTest, PicturesAndBlocksTakeTheirOwnRectangles) {
-  StartGame({.width = 1080, .height = 2340});
-  struct {
-    const char* path;
-    float x, y, x2, y2;
-    int fontSize;  // 0: not a builder's
-  } cases[] = {
-      {"mMain/Logo", 0.5f, 0.77f, 1.55f, 1, 0},
-      {"mHowTo/Text1", 0.1f, 0.66f, 0.9f, 0.86f, 80},
-      {"mHowTo/Img2", 0.5f, 0.07f, 0.99f, 0.37f, 0},
-      {"mHowTo/Continue", 0, 0, 1, 1, 0},
-      {"mHowTo2/Img1", 0.5f, 0.44f, 1.1f, 0.75f, 0},
-      {"mQuit/Confirmation", 0.05f, 0.55f, 0.95f, 0.8f, 90},
-      {"mQuit/No", 0.73f, 0.42f, 1.03f, 0.52f, 90},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.path);
-    engine::Object& o = *Item(c.path);
-    EXPECT_NEAR(o.ScreenPosition().x, 1080 * c.x, 0.01f);
-    EXPECT_NEAR(o.ScreenPosition().y, 420 + 1920 * c.y, 0.01f);
-    EXPECT_NEAR(o.Size().x, 1080 * (c.x2 - c.x), 0.01f);
-    EXPECT_NEAR(o.Size().y, 1920 * (c.y2 - c.y), 0.01f);
-    if (c.fontSize) {
-      EXPECT_EQ(LabelAt(c.path)->fontSize, c.fontSize);
-    }
-  }
-  EXPECT_NEAR(Item("mMain/Logo")->ScreenPosition().y, 1898.4f, 0.01f);
-}
-
-TEST_F(MenuCreateTest, FixedItemsGetTheirFontSizesAndPositions) {
-  StartGame({.width = 1080, .height = 2340});
-  struct {
-    const char* path;
-    float x, y;
-    int fontSize;
-  } cases[] = {
-      {"mMain/Play", 0.5f, 0.6f, 115},        {"mMain/Privacy", 0.5f, 0.1f, 51},
-      {"mPlayPacks/Packs", 0.5f, 0.78f, 115}, {"mSettings/SoundVal", 0.5f, 0.69f, 90},
-      {"mAbout/Company", 0.5f, 0.61f, 71},    {"mLevelComplete/Steps", 0.5f, 0.53f, 90},
-      {"mPause/Menu", 0.5f, 0.4f, 115},       {"mAbout/Back", 0.02f, 0.921f, 90},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.path);
-    EXPECT_EQ(LabelAt(c.path)->fontSize, c.fontSize);
-    EXPECT_NEAR(Item(c.path)->ScreenPosition().x, 1080 * c.x, 0.01f);
-    EXPECT_NEAR(Item(c.path)->ScreenPosition().y, 420 + 1920 * c.y, 0.01f);
-  }
-}
-
 TEST_F(MenuCreateTest, AboutScreenNamesTheVersion) {
   std::string error;
   SessionConfig config;

@@ -3,6 +3,7 @@
 // every label's text lies on the screen.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 #include <string>
 #include <utility>
@@ -11,6 +12,7 @@
 #include "engine/widgets.h"
 #include "fixture.h"
 #include "game/choose_level.h"
+#include "menus/fixed_place.h"
 #include "saved_results.h"
 
 namespace quorila::testing {
@@ -88,11 +90,13 @@ bool Touching(const engine::Object& a, const engine::Object& b) {
 class ScreensLayoutTest : public GameTest {
  protected:
   // Results in three packs, so that the scores screen has rows with dates and the packs counts
-  // of completed levels; none where the how-to screens are wanted, which show on a first run.
+  // of completed levels, the last a best of five digits (more than a level of the largest board
+  // gives but for one turn that finishes six colours at once); none where the how-to screens are
+  // wanted, which show on a first run.
   void Start(Size size, bool results) {
     StartGame({.width = size.width,
                .height = size.height,
-               .store = results ? StoreWith({{1, 2, 1, 310}, {5, 6, 2, 1250}, {9, 8, 4, 9876}})
+               .store = results ? StoreWith({{1, 2, 1, 310}, {5, 6, 2, 1250}, {9, 8, 4, 99999}})
                                 : engine::MakeMemoryStore()});
     W = static_cast<float>(size.width);
     H = static_cast<float>(size.height);
@@ -210,6 +214,50 @@ TEST_F(ScreensLayoutTest, EveryScreenFitsEveryShape) {
       Reach(screen);
       Check(screen);
     }
+}
+
+void VisitPlaced(const engine::Object& o,
+                 const std::function<void(const engine::Object&, const FixedPlace&)>& f) {
+  if (const FixedPlace* place = o.Get<FixedPlace>()) f(o, *place);
+  for (size_t i = 0; i < o.childCount(); ++i) VisitPlaced(o.child(i), f);
+}
+
+// Every item the scene places at start-up stands where the scene's place for it says, at every
+// shape: its pivot on its point of the menu rectangle, or on the corner of a rectangle of its
+// own with that rectangle's size, and its text at its font size, a share of the menu's height.
+TEST_F(ScreensLayoutTest, EveryFixedItemStandsWhereTheSceneSays) {
+  for (Size size : kSizes) {
+    Start(size, true);
+    const engine::Rect m = game().scrMenu;
+    SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
+    std::set<std::string> screensPlaced;
+    VisitPlaced(*game().goMenu, [&](const engine::Object& o, const FixedPlace& place) {
+      if (!place.onCreate) return;
+      SCOPED_TRACE(o.Path());
+      screensPlaced.insert(
+          o.Path().substr(0, o.Path().find('/', game().goMenu->Path().size() + 1)));
+      const engine::Vec2 at = o.ScreenPosition();
+      if (place.hasRect) {
+        EXPECT_NEAR(at.x, m.x + m.width * place.rx, 0.01f);
+        EXPECT_NEAR(at.y, m.y + m.height * place.ry, 0.01f);
+        EXPECT_NEAR(o.Size().x, m.width * (place.rx2 - place.rx), 0.01f);
+        EXPECT_NEAR(o.Size().y, m.height * (place.ry2 - place.ry), 0.01f);
+      } else {
+        EXPECT_NEAR(at.x, m.x + m.width * place.x, 0.01f);
+        EXPECT_NEAR(at.y, m.y + m.height * place.y, 0.01f);
+      }
+      if (place.builder != Place::Builder::None) {
+        const engine::Label* label = o.GetInChildren<engine::Label>();
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->fontSize, static_cast<int>(m.height * place.font));
+      }
+    });
+    // Each screen is placed from the scene, not only some.
+    for (size_t i = 0; i < game().goMenu->childCount(); ++i) {
+      const engine::Object& screen = game().goMenu->child(i);
+      EXPECT_TRUE(screensPlaced.contains(screen.Path())) << screen.Path() << " has no place";
+    }
+  }
 }
 
 }  // namespace
