@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <numbers>
 #include <optional>
 
@@ -405,8 +406,13 @@ int BoxRadius(float sigma) {
 void BlurColumns(float* block, int w, int h, int r) {
   const float inv = 1.0f / (2 * r + 1);
   const size_t rowLen = static_cast<size_t>(w);
-  // A copy padded with r + 1 transparent rows in front and r behind.
-  std::vector<float> copy(rowLen * (h + 2 * r + 1), 0.0f), sums(rowLen);
+  // A copy padded with r + 1 transparent rows in front and r behind; the rows between are
+  // written by each pass before they are read.
+  const size_t padded = rowLen * (h + 2 * r + 1);
+  std::unique_ptr<float[]> copy(new float[padded]);
+  std::fill_n(&copy[0], rowLen * (r + 1), 0.0f);
+  std::fill_n(&copy[rowLen * (h + r + 1)], rowLen * r, 0.0f);
+  std::vector<float> sums(rowLen);
   for (int pass = 0; pass < 3; ++pass) {
     for (int y = 0; y < h; ++y)
       std::copy_n(block + y * rowLen, rowLen, &copy[(y + r + 1) * rowLen]);
@@ -459,14 +465,16 @@ void Canvas::BlurCoverage(float sigma) {
   int w = x1 - x0, h = y1 - y0;
   // Across first, then down. Blurring across is blurring down the block turned on its side:
   // the same sums in the same order for each value, but many columns at once.
-  std::vector<float> across(static_cast<size_t>(w) * h), alpha(across.size());
+  // Both written whole before they are read.
+  std::unique_ptr<float[]> across(new float[static_cast<size_t>(w) * h]);
+  std::unique_ptr<float[]> alpha(new float[static_cast<size_t>(w) * h]);
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x)
       across[x * h + y] = pixels_[((y0 + y) * static_cast<size_t>(width_) + x0 + x) * 4 + 3];
-  BlurColumns(across.data(), h, w, r);
+  BlurColumns(across.get(), h, w, r);
   for (int x = 0; x < w; ++x)
     for (int y = 0; y < h; ++y) alpha[y * w + x] = across[x * h + y];
-  BlurColumns(alpha.data(), w, h, r);
+  BlurColumns(alpha.get(), w, h, r);
   for (int y = 0; y < h; ++y) {
     for (int x = 0; x < w; ++x) {
       float* p = &pixels_[((y0 + y) * static_cast<size_t>(width_) + x0 + x) * 4];
