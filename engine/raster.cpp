@@ -87,6 +87,8 @@ Canvas::Canvas(int width, int height)
       height_(std::max(0, height)),
       pixels_(static_cast<size_t>(width_) * height_ * 4, 0.0f),
       accum_(static_cast<size_t>(width_ + 2) * height_, 0.0f),
+      rowFirst_(static_cast<size_t>(height_), width_ + 2),
+      rowEnd_(static_cast<size_t>(height_), 0),
       ax0_(width_ + 2),
       ay0_(height_),
       ax1_(0),
@@ -144,6 +146,8 @@ void Canvas::AddEdge(Vec2 a, Vec2 b) {
     float xa = std::min(x, xnext), xb = std::max(x, xnext);
     float xaFloor = std::floor(xa), xbCeil = std::ceil(xb);
     int xai = static_cast<int>(xaFloor), xbi = static_cast<int>(xbCeil);
+    rowFirst_[y] = std::min(rowFirst_[y], xai);
+    rowEnd_[y] = std::max(rowEnd_[y], std::max(xai + 2, xbi + 1));
     float* row = &accum_[static_cast<size_t>(y) * stride];
     if (xbi <= xai + 1) {
       float mid = 0.5f * (x + xnext) - xaFloor;
@@ -268,11 +272,7 @@ void Canvas::ResolveEdges(FillRule rule, const Paint* paint) {
     float* pixels = &pixels_[static_cast<size_t>(y) * width_ * 4];
     float* out = paint ? nullptr : &mask_[static_cast<size_t>(y) * width_];
     const Color rowColor = sampler ? sampler->At(x0 + 0.5f, y + 0.5f) : Color{};
-    float sum = 0;
-    for (int x = x0; x < ax1_; ++x) {
-      sum += row[x];
-      row[x] = 0;
-      if (x >= width_) continue;
+    auto coverage = [rule](float sum) {
       float c = std::abs(sum);
       if (rule == FillRule::kEvenOdd) {
         c = std::fmod(c, 2.0f);
@@ -280,11 +280,30 @@ void Canvas::ResolveEdges(FillRule rule, const Paint* paint) {
       } else {
         c = std::min(c, 1.0f);
       }
+      return c;
+    };
+    // Coverage at or below the dust is never painted, and it never raises a stroke's mask
+    // above the dust either, so it can be left out.
+    auto put = [&](int x, float c) {
+      if (c <= kDust || x >= width_) return;
       if (out)
         out[x] = std::max(out[x], c);
-      else if (c > kDust)
+      else
         Over(pixels + x * 4, alongRow ? sampler->At(x + 0.5f, y + 0.5f) : rowColor, c);
+    };
+    // Before the row's first touched cell the sum is nought; after its last it stays as it is.
+    const int first = std::max(x0, rowFirst_[y]), end = std::min(ax1_, rowEnd_[y]);
+    float sum = 0;
+    int x = first;
+    for (; x < end; ++x) {
+      sum += row[x];
+      row[x] = 0;
+      put(x, coverage(sum));
     }
+    if (const float c = coverage(sum); c > kDust)
+      for (; x < std::min(ax1_, width_); ++x) put(x, c);
+    rowFirst_[y] = stride;
+    rowEnd_[y] = 0;
   }
   if (ay0_ < ay1_) {
     if (paint) {

@@ -88,7 +88,9 @@ class Canvas {
   int width_, height_;
   std::vector<float> pixels_;  // premultiplied RGBA
   std::vector<float> accum_;   // signed area per cell, rows of width_ + 2
-  std::vector<float> mask_;    // coverage of the stroke being drawn, made by its first piece
+  // The cells each row's edges touched: from first to one past the last.
+  std::vector<int> rowFirst_, rowEnd_;
+  std::vector<float> mask_;  // coverage of the stroke being drawn, made by its first piece
   // Bounds of what accum_ and mask_ hold, in pixels (inclusive min, exclusive max).
   int ax0_, ay0_, ax1_, ay1_;
   int mx0_, my0_, mx1_, my1_;
