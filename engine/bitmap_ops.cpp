@@ -1,8 +1,6 @@
 #include "engine/bitmap_ops.h"
 
 #include <algorithm>
-#include <array>
-#include <bit>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -10,9 +8,6 @@
 namespace engine {
 
 namespace {
-
-// The alpha byte of an RGBA texel read as one word, whatever the byte order.
-constexpr uint32_t kAlphaBits = std::bit_cast<uint32_t>(std::array<uint8_t, 4>{0, 0, 0, 0xFF});
 
 struct Tap {
   int index;
@@ -136,24 +131,18 @@ Bitmap Resample(const Bitmap& src, int width, int height) {
 // A transparent texel weighs nothing in its neighbours' average, so texels can take their
 // colour in place, and only visible neighbours need adding up: leaving out a term that is
 // exactly zero changes no sum. Most transparent texels have no visible neighbour at all; the
-// alpha of the three rows around each column, looked at a whole texel at a time, finds those.
+// alpha of the three rows around each column, taken first, finds those.
 void BleedEdges(Bitmap& b) {
   const int w = b.width, h = b.height;
   const size_t stride = static_cast<size_t>(w) * 4;
-  auto alpha = [](const uint8_t* texel) {
-    uint32_t v;
-    std::memcpy(&v, texel, 4);
-    return v & kAlphaBits;
-  };
   // Column x's alpha, any of the three rows, at near[x + 1]; the ends stay clear.
-  std::vector<uint32_t> near(static_cast<size_t>(w) + 2, 0);
+  std::vector<uint8_t> near(static_cast<size_t>(w) + 2, 0);
   for (int y = 0; y < h; ++y) {
     const int ny0 = std::max(0, y - 1), ny1 = std::min(h - 1, y + 1);
     uint8_t* row = &b.rgba[y * stride];
     const uint8_t* above = &b.rgba[ny0 * stride];
     const uint8_t* below = &b.rgba[ny1 * stride];
-    for (int x = 0; x < w; ++x)
-      near[x + 1] = alpha(above + x * 4) | alpha(row + x * 4) | alpha(below + x * 4);
+    for (int x = 0; x < w; ++x) near[x + 1] = above[x * 4 + 3] | row[x * 4 + 3] | below[x * 4 + 3];
     for (int x = 0; x < w; ++x) {
       uint8_t* p = row + x * 4;
       if (p[3] != 0 || (near[x] | near[x + 1] | near[x + 2]) == 0) continue;
