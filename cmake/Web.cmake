@@ -16,24 +16,30 @@ endif()
 set(QUORILA_PAGES_DIR ${CMAKE_BINARY_DIR}/pages)
 include(cmake/Pages.cmake)
 
-# What the game reads from its file system: the fonts and the sounds, packed into quorila.data.
+# What the game reads from its file system before its first frame, the fonts and the
+# catalogues, packed into quorila.data. The sounds are plain files beside the page (in
+# ${SOUND_STAGE}, copied by cmake/WebDist.cmake), which the page fetches once the game shows.
 set(FONT_DIR /usr/share/fonts/opentype/inter)
-set(STAGE ${CMAKE_BINARY_DIR}/bundle)
-set(STAGED ${STAGE}/fonts/Inter-Regular.otf ${STAGE}/fonts/Inter-SemiBold.otf
-           ${STAGE}/Resources/Sounds/Rotate.wav ${STAGE}/Resources/Sounds/Match.wav
-           ${STAGE}/Resources/Sounds/Win.wav)
+set(STAGE ${CMAKE_BINARY_DIR}/data)
+set(SOUND_STAGE ${CMAKE_BINARY_DIR}/sounds)
+set(STAGED ${STAGE}/fonts/Inter-Regular.otf ${STAGE}/fonts/Inter-SemiBold.otf)
+set(SOUNDS ${SOUND_STAGE}/Rotate.wav ${SOUND_STAGE}/Match.wav ${SOUND_STAGE}/Win.wav)
 add_custom_command(
   OUTPUT ${STAGED}
-  COMMAND ${CMAKE_COMMAND} -E make_directory ${STAGE}/fonts ${STAGE}/Resources/Sounds
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${STAGE}/fonts
   COMMAND ${CMAKE_COMMAND} -E copy ${FONT_DIR}/Inter-Regular.otf ${FONT_DIR}/Inter-SemiBold.otf
           ${STAGE}/fonts
-  COMMAND ${QUORILA_HOST_TOOLS}/make_sounds ${STAGE}/Resources/Sounds
+  COMMENT "Staging the fonts of the web bundle")
+add_custom_command(
+  OUTPUT ${SOUNDS}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${SOUND_STAGE}
+  COMMAND ${QUORILA_HOST_TOOLS}/make_sounds ${SOUND_STAGE}
   DEPENDS ${QUORILA_HOST_TOOLS}/make_sounds
-  COMMENT "Staging the fonts and sounds of the web bundle")
+  COMMENT "Making the sounds of the web bundle")
 set(QUORILA_LOCALE_OUT ${STAGE}/locale)
 include(${CMAKE_SOURCE_DIR}/cmake/Locale.cmake)
 list(APPEND STAGED ${QUORILA_CATALOGUES})
-add_custom_target(web_files DEPENDS ${STAGED})
+add_custom_target(web_files DEPENDS ${STAGED} ${SOUNDS})
 
 add_executable(quorila app/web_main.cpp)
 set_target_properties(quorila PROPERTIES SUFFIX ".js")
@@ -43,8 +49,11 @@ target_link_options(quorila PRIVATE
   -sENVIRONMENT=web
   -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
   -sALLOW_MEMORY_GROWTH=1
+  # The static constructors (the standard streams' locale among them) run at link time, not on
+  # every start; this build reads no environment variable, which these would not see.
+  -sEVAL_CTORS=2
   -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_quorila_start,_quorila_failure,_quorila_end,_quorila_resize,_quorila_frame,_quorila_finger,_quorila_mouse,_quorila_key,_quorila_pad,_quorila_back,_quorila_pause,_quorila_run,_quorila_run_limit,_quorila_context_restored
-  -sEXPORTED_RUNTIME_METHODS=ccall,FS,lengthBytesUTF8,stringToUTF8
+  -sEXPORTED_RUNTIME_METHODS=ccall,lengthBytesUTF8,stringToUTF8
   "SHELL:--preload-file ${STAGE}@/")
 set_property(TARGET quorila APPEND PROPERTY LINK_DEPENDS ${STAGED})
 
@@ -52,6 +61,7 @@ set_property(TARGET quorila APPEND PROPERTY LINK_DEPENDS ${STAGED})
 # again on every build (it takes a moment), so an edit of the page is never left out.
 add_custom_target(web_dist ALL
   COMMAND ${CMAKE_COMMAND} -DBUILD=${CMAKE_BINARY_DIR} -DSOURCE=${CMAKE_SOURCE_DIR}
+          -DSOUNDS=${SOUND_STAGE}
           -DDIST=${QUORILA_WEB_DIST} -DHOST_TOOLS=${QUORILA_HOST_TOOLS}
           -DPAGES=${QUORILA_PAGES_DIR} -P ${CMAKE_SOURCE_DIR}/cmake/WebDist.cmake
   DEPENDS quorila pages

@@ -10,6 +10,8 @@ file(MAKE_DIRECTORY ${DIST}/icons ${DIST}/licenses)
 foreach(f quorila.wasm quorila.data)
   file(COPY ${BUILD}/${f} DESTINATION ${DIST})
 endforeach()
+# Where the game asks for them, relative to the page.
+file(COPY ${SOUNDS}/ DESTINATION ${DIST}/Resources/Sounds)
 # The file packager names its package by a fresh random id on every link; the data's own hash
 # serves the same purpose (telling one package from another) and is the same for the same data.
 file(READ ${BUILD}/quorila.js loader)

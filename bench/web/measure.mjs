@@ -1,9 +1,13 @@
 // Figures of the web build in headless chromium here: the bundle's size, the time from
 // navigation to the first intro frame beside a blank WebGL 2 page's (cold and warm, at 1x and
-// 4x CPU), the page's CPU time per frame on the largest board while
+// 4x CPU) with where that time goes, the page's CPU time per frame on the largest board while
 // a ring turns, and a turn's resolution against the headless runner's. Measured, not asserted:
 //
-//   node bench/web/measure.mjs        (after ./make.sh test-web has built and installed things)
+//   node bench/web/measure.mjs                  (after ./make.sh test-web has built things)
+//   node bench/web/measure.mjs --start [--runs N] [DIST...]
+//
+// --start measures only the start-up, of each bundle named (build-web/dist by default) beside
+// the blank page, the loads taken in turn so that the machine's load falls on all alike.
 import {execFileSync} from "node:child_process";
 import {mkdtempSync, readdirSync, readFileSync, rmSync, statSync, writeFileSync} from "node:fs";
 import os from "node:os";
@@ -26,17 +30,29 @@ function files(dir) {
   });
 }
 
-let raw = 0, gzip = 0, game = 0, gameGzip = 0;
-for (const f of files(dist)) {
-  const bytes = readFileSync(f), packed = gzipSync(bytes, {level: 9}).length;
-  raw += bytes.length;
-  gzip += packed;
-  if (/quorila\.(js|wasm|data)$/.test(f)) {
-    game += bytes.length;
-    gameGzip += packed;
+const args = process.argv.slice(2);
+const startOnly = args.includes("--start");
+const runsAt = args.indexOf("--runs");
+const runs = runsAt >= 0 ? +args[runsAt + 1] : 5;
+const bundles = args.filter((a, i) => !a.startsWith("--") && (runsAt < 0 || i !== runsAt + 1))
+  .map((b) => path.resolve(b));
+if (!bundles.length) bundles.push(dist);
+const label = (bundle) => path.relative(process.cwd(), bundle) || bundle;
+
+for (const bundle of bundles) {
+  let raw = 0, gzip = 0, game = 0, gameGzip = 0;
+  for (const f of files(bundle)) {
+    const bytes = readFileSync(f), packed = gzipSync(bytes, {level: 9}).length;
+    raw += bytes.length;
+    gzip += packed;
+    if (/quorila\.(js|wasm|data)$/.test(f)) {
+      game += bytes.length;
+      gameGzip += packed;
+    }
   }
+  console.log(`${label(bundle)}: ${raw} bytes (${gzip} gzipped); wasm+js+data ${game} ` +
+              `(${gameGzip} gzipped)`);
 }
-console.log(`bundle: ${raw} bytes (${gzip} gzipped); wasm+js+data ${game} (${gameGzip} gzipped)`);
 
 // The floor for a page that shows anything with WebGL 2: a canvas cleared once, in the first
 // animation frame, with the same window.quorila.firstFrameAt as the game's page.
@@ -59,39 +75,158 @@ writeFileSync(path.join(blankPage, "index.html"), `<!doctype html>
 </script>
 `);
 
-const {server, base} = await serve();
+const shown = (page) => page.waitForFunction(
+  () => window.quorila && window.quorila.firstFrameAt > 0, {timeout: 60000});
+
+// One cold load (a fresh profile) and its warm reload (the game's from its service worker),
+// with the CPU slowed down `rate` times; `traced` records a Chromium trace of the load named.
+async function coldAndWarm(browser, {base: url, worker}, rate, traced) {
+  const page = await freshPage(browser);
+  const cdp = await page.createCDPSession();
+  await cdp.send("Emulation.setCPUThrottlingRate", {rate});
+  const times = {}, traces = {};
+  for (const kind of ["cold", "warm"]) {
+    if (kind === "warm") {
+      // The worker's own caching done, so that the reload is the returning player's.
+      if (worker) await page.evaluate(() => navigator.serviceWorker.ready);
+      await new Promise((r) => setTimeout(r, 300));
+    }
+    if (traced === kind) await page.tracing.start({categories: traceCategories});
+    await (kind === "cold" ? page.goto(url) : page.reload());
+    await shown(page);
+    times[kind] = await page.evaluate(() => window.quorila.firstFrameAt);
+    if (traced === kind) {
+      await new Promise((r) => setTimeout(r, 100));
+      traces[kind] = {
+        events: JSON.parse(new TextDecoder().decode(await page.tracing.stop())).traceEvents,
+        measures: await page.evaluate(() => performance.getEntriesByType("measure").map(
+          (m) => ({name: m.name, start: m.startTime, end: m.startTime + m.duration}))),
+      };
+    }
+  }
+  await page.browserContext().close();
+  return {times, traces};
+}
+
+const traceCategories = ["devtools.timeline", "disabled-by-default-devtools.timeline", "v8.wasm",
+                         "blink.user_timing", "toplevel"];
+
+// Where a traced load's time went, in ms from its navigation: each file asked for and come,
+// each script run, the module compiled and instantiated, the data file unpacked, the game's
+// start and first frame (the page's own measures), the functions V8 compiled on their first
+// call, and how much of the wait the page's main thread was busy at all.
+function phases({events, measures}) {
+  const parse = events.find((e) => e.name === "ParseHTML" &&
+                                   /^http/.test(e.args?.beginData?.url || ""));
+  const {pid, tid} = parse;
+  const mine = events.filter((e) => e.pid === pid);
+  const main = mine.filter((e) => e.tid === tid);
+  const nav = Math.max(...mine.filter((e) => e.name === "navigationStart" &&
+                                             e.args.data?.documentLoaderURL).map((e) => e.ts));
+  const at = (ts) => (ts - nav) / 1000;
+  const end = (e) => at(e.ts + (e.dur || 0));
+  const first = (name, where = main) => where.find((e) => e.name === name && e.ts >= nav);
+  const out = {html: at(parse.ts)};
+  const sent = new Map(), finished = new Map();
+  for (const e of mine) {
+    if (e.ts < nav) continue;
+    if (e.name === "ResourceSendRequest") sent.set(e.args.data.requestId, e);
+    if (e.name === "ResourceFinish") finished.set(e.args.data.requestId, e);
+  }
+  for (const [id, e] of sent) {
+    const file = e.args.data.url.split("/").pop().split("?")[0];
+    if (!/^(boot\.js|page\.js|quorila\.(js|wasm|data))$/.test(file) || out[file + " asked"]) continue;
+    out[file + " asked"] = at(e.ts);
+    if (finished.has(id)) out[file + " came"] = at(finished.get(id).ts);
+  }
+  for (const e of main) {
+    const file = (e.args?.data?.url || "").split("/").pop();
+    if (e.name === "EvaluateScript" && e.ts >= nav && /\.js$/.test(file) && !out[file + " ran"])
+      [out[file + " ran"], out[file + " done"]] = [at(e.ts), end(e)];
+  }
+  const compile = first("wasm.StartStreamingCompilation", mine);
+  const compiled = first("wasm.FinishStreaming", mine);
+  const instantiated = first("wasm.SyncInstantiate", mine);
+  const unpacked = first("XHRLoad");
+  if (compile) out["compile from"] = at(compile.ts);
+  if (compiled) out["compiled"] = end(compiled);
+  if (instantiated) out["instantiated"] = end(instantiated);
+  if (unpacked) [out["unpack from"], out["unpacked"]] = [at(unpacked.ts), end(unpacked)];
+  for (const m of measures) [out[m.name + " from"], out[m.name]] = [m.start, m.end];
+  // The time from navigation to the first frame that any of `list` covers, once where they
+  // nest or overlap.
+  const shownAt = nav + (out["quorila-first-frame"] ?? Infinity) * 1000;
+  const covered = (list) => {
+    let total = 0, reach = nav;
+    for (const e of list.sort((a, b) => a.ts - b.ts)) {
+      const to = Math.min(e.ts + (e.dur || 0), shownAt);
+      if (to > reach) total += to - Math.max(e.ts, reach);
+      reach = Math.max(reach, to);
+    }
+    return total / 1000;
+  };
+  out["lazy compile"] = covered(main.filter((e) => e.name === "wasm.CompileLazy"));
+  out["main thread busy"] = covered(main.filter((e) => /^(ThreadControllerImpl::)?RunTask$/.test(e.name)));
+  return out;
+}
+
+const {server, base} = await serve(bundles[0]);
 const browser = await launch();
 try {
   // Navigation to the first frame, the game's beside a blank WebGL 2 page's (one clear, shown):
-  // cold (a fresh profile) and warm (a reload; the game's from its service worker), at the
-  // machine's speed and with the CPU slowed down four times, as on a modest phone.
+  // cold and warm, at the machine's speed and with the CPU slowed down four times, as on a
+  // modest phone. Each round loads every page once in turn; the medians are printed.
   const blank = await serve(blankPage);
-  const firstFrame = async (url, rate, wait) => {
-    const cold = [], warm = [];
-    for (let i = 0; i < 5; ++i) {
-      const page = await freshPage(browser);
-      const cdp = await page.createCDPSession();
-      await cdp.send("Emulation.setCPUThrottlingRate", {rate});
-      await page.goto(url);
-      await page.waitForFunction(() => window.quorila && window.quorila.firstFrameAt > 0,
-                                 {timeout: 60000});
-      cold.push(await page.evaluate(() => window.quorila.firstFrameAt));
-      if (wait) await page.evaluate(() => navigator.serviceWorker.ready);
-      await page.reload();
-      await page.waitForFunction(() => window.quorila && window.quorila.firstFrameAt > 0,
-                                 {timeout: 60000});
-      warm.push(await page.evaluate(() => window.quorila.firstFrameAt));
-      await page.browserContext().close();
-    }
-    return {cold: median(cold), warm: median(warm)};
-  };
+  const servers = [blank, ...await Promise.all(bundles.slice(1).map((b) => serve(b)))];
+  const targets = [{name: "blank WebGL 2 page", base: blank.base},
+                   ...bundles.map((b, i) => ({name: label(b), base: i ? servers[i].base : base,
+                                              worker: true}))];
+  // The GPU process's start belongs to no page.
+  await coldAndWarm(browser, targets[0], 1);
   for (const rate of [1, 4]) {
-    const game = await firstFrame(base, rate, true);
-    const empty = await firstFrame(blank.base, rate, false);
-    for (const kind of ["cold", "warm"])
-      console.log(`navigation to first frame, ${kind}, CPU ${rate}x: game ${ms(game[kind])}, ` +
-                  `blank WebGL 2 page ${ms(empty[kind])}, ratio ` +
-                  `${(game[kind] / empty[kind]).toFixed(2)}`);
+    const times = targets.map(() => ({cold: [], warm: []}));
+    for (let round = 0; round < runs; ++round) {
+      for (const [i, target] of targets.entries()) {
+        const {times: t} = await coldAndWarm(browser, target, rate);
+        times[i].cold.push(t.cold);
+        times[i].warm.push(t.warm);
+      }
+    }
+    for (const kind of ["cold", "warm"]) {
+      const floor = median(times[0][kind]);
+      console.log(`navigation to first frame, ${kind}, CPU ${rate}x (median of ${runs}): ` +
+                  targets.map((t, i) => {
+                    const m = median(times[i][kind]);
+                    return `${t.name} ${ms(m)}` + (i ? ` (ratio ${(m / floor).toFixed(2)})` : "");
+                  }).join(", "));
+    }
+    // Where the game's time goes, from three traced loads of each kind (tracing slows a load
+    // down a little; the figures above are untraced).
+    for (const target of targets.slice(1)) {
+      for (const kind of ["cold", "warm"]) {
+        const all = [];
+        for (let i = 0; i < 3; ++i)
+          all.push(phases((await coldAndWarm(browser, target, rate, kind)).traces[kind]));
+        const keys = [...new Set(all.flatMap((p) => Object.keys(p)))];
+        const m = Object.fromEntries(keys.map((k) => [k, median(all.map((p) => p[k] ?? NaN))]));
+        const f = (k) => (Number.isFinite(m[k]) ? m[k].toFixed(1) : "-");
+        const span = (from, to) => `${f(from)}-${f(to)}`;
+        const file = (n) => `${n} asked ${f(n + " asked")} came ${f(n + " came")}` +
+                            (/js$/.test(n) ? ` ran ${span(n + " ran", n + " done")}` : "");
+        console.log(`  ${target.name}, ${kind}, CPU ${rate}x, traced, ms from navigation:\n` +
+                    `    html ${f("html")}; ${["boot.js", "page.js", "quorila.js"].map(file).join("; ")}\n` +
+                    `    ${file("quorila.wasm")}, compiled ${span("compile from", "compiled")}, ` +
+                    `instantiated ${f("instantiated")}; ${file("quorila.data")}, unpacked ` +
+                    `${span("unpack from", "unpacked")}\n` +
+                    `    quorila_start ${span("quorila-start from", "quorila-start")}, first frame ` +
+                    `${span("quorila-first-frame from", "quorila-first-frame")}; compiled on ` +
+                    `first call ${f("lazy compile")}, main thread busy ${f("main thread busy")}`);
+      }
+    }
+  }
+  if (startOnly) {
+    servers.forEach((s) => s.server.close());
+    throw "done";
   }
   // A browser's first launch: its first page, with nothing of it compiled or cached yet.
   const launched = async (url) => {
@@ -101,8 +236,7 @@ try {
       const page = (await fresh.pages())[0] || await fresh.newPage();
       await page.setViewport(phone);
       await page.goto(url);
-      await page.waitForFunction(() => window.quorila && window.quorila.firstFrameAt > 0,
-                                 {timeout: 60000});
+      await shown(page);
       times.push(await page.evaluate(() => window.quorila.firstFrameAt));
       await fresh.close();
     }
@@ -111,7 +245,7 @@ try {
   const [gameFirst, blankFirst] = [await launched(base), await launched(blank.base)];
   console.log(`navigation to first frame, first launch, CPU 1x: game ${ms(gameFirst)}, blank ` +
               `WebGL 2 page ${ms(blankFirst)}, ratio ${(gameFirst / blankFirst).toFixed(2)}`);
-  blank.server.close();
+  servers.forEach((s) => s.server.close());
 
   // The largest board at the phone's device pixels, a ring dragged round and round.
   const page = await freshPage(browser, phone);
@@ -212,6 +346,8 @@ try {
   const nativeTime = median([0, 1, 2].map(() => time(level + turns) - time(level)));
   console.log(`40 turns with their resolution (1280 frames): page ${ms(webTime)}, headless runner ` +
               `${ms(nativeTime)}, ratio ${(webTime / nativeTime).toFixed(2)}`);
+} catch (e) {
+  if (e !== "done") throw e;
 } finally {
   await browser.close();
   server.close();

@@ -7,6 +7,10 @@
 // in play is the game engine's to decide, as on the desktop.
 "use strict";
 (function () {
+  // The module compiles while it downloads, from the moment the page runs: beside the WebGL
+  // context's making and quorila.js's download and run, not after them, as Emscripten's loader
+  // would have it.
+  const compiled = compileModule("quorila.wasm");
   const params = new URLSearchParams(location.search);
   const canvas = document.getElementById("game");
   const boot = window.quorilaBoot;
@@ -35,6 +39,25 @@
   function fail(line, detail) {
     boot.fail(line, detail);
     readyReject(new Error(line));
+  }
+
+  function compileModule(url) {
+    if (!window.WebAssembly) return Promise.reject(new Error("this browser has no WebAssembly"));
+    const whole = () => fetch(url, {credentials: "same-origin"}).then((response) => {
+      if (!response.ok) throw new Error(url + ": HTTP " + response.status);
+      return response.arrayBuffer();
+    }).then((bytes) => WebAssembly.compile(bytes));
+    // Streaming wants the server to call the file application/wasm; a host that does not still
+    // gets the game, compiled once the whole file is in.
+    const module = WebAssembly.compileStreaming
+      ? WebAssembly.compileStreaming(fetch(url, {credentials: "same-origin"})).catch((e) => {
+        if (e instanceof WebAssembly.CompileError) throw e;
+        return whole();
+      })
+      : whole();
+    // Handled where the module is instantiated, which may come after it failed.
+    module.catch(() => {});
+    return module;
   }
 
   function canvasPixels() {
@@ -88,18 +111,18 @@
     loadSound(path) {
       const id = nextSound++;
       wanted.add(id);
-      // Nothing can be heard before the first frame: the audio context and the decoding wait.
+      // Nothing can be heard before the first frame: the audio context, the sound's download
+      // (a file beside the page, where the game's file system would have it) and its decoding
+      // wait.
       afterFirstFrame(() => {
         const ctx = context();
         if (!ctx || !wanted.has(id)) return;
-        try {
-          const bytes = FS.readFile(path);
-          ctx.decodeAudioData(bytes.buffer.slice(bytes.byteOffset, bytes.byteOffset + bytes.length))
-            .then((buffer) => { if (wanted.has(id)) buffers.set(id, buffer); })
-            .catch((e) => console.warn("Quorila cannot decode " + path + ": " + e));
-        } catch (e) {
-          console.warn("Quorila cannot read " + path + ": " + e);
-        }
+        fetch(path.replace(/^\/+/, "")).then((response) => {
+          if (!response.ok) throw new Error("HTTP " + response.status);
+          return response.arrayBuffer();
+        }).then((bytes) => ctx.decodeAudioData(bytes))
+          .then((buffer) => { if (wanted.has(id)) buffers.set(id, buffer); })
+          .catch((e) => console.warn("Quorila cannot load " + path + ": " + e));
       });
       return id;
     },
@@ -275,7 +298,8 @@
     if (frameTimes.length > 600) frameTimes.splice(0, frameTimes.length - 600);
     if (drew && !firstFrameAt) {
       firstFrameAt = performance.now();
-      performance.mark("quorila-first-frame");
+      // Where the start-up measure (bench/web/measure.mjs) splits the wait.
+      performance.measure("quorila-first-frame", {start: begin, end: firstFrameAt});
       boot.shown();
       const jobs = pending;
       pending = null;
@@ -285,6 +309,7 @@
   }
 
   function start() {
+    const begin = performance.now();
     fit();
     let [w, h] = fixedScreen ? [+fixedScreen[1], +fixedScreen[2]] : [canvas.width, canvas.height];
     // The game is made for a phone held upright: a wider page shows it letterboxed.
@@ -294,6 +319,7 @@
     game = Module.ccall("quorila_start", "number",
                         ["number", "number", "string", "string", "string"],
                         [w, h, seed, params.get("lang") || "", languages]);
+    performance.measure("quorila-start", {start: begin, end: performance.now()});
     const failure = Module.ccall("quorila_failure", "string", ["number"], [game]);
     if (failure) {
       Module._quorila_end(game);
@@ -304,8 +330,10 @@
     started = true;
     screen = [w, h];
     fit();
-    requestAnimationFrame(frame);
     readyResolve();
+    // The first frame drawn now, shown at the browser's next frame, not drawn only then; its
+    // time step is the loop's first (no time before it).
+    frame();
   }
 
   // Making the WebGL context takes a while; made now, it is ready, while the module still
@@ -319,6 +347,13 @@
     canvas,
     host,
     onRuntimeInitialized: start,
+    // The loader's imports for the module compiled above.
+    instantiateWasm(imports, receive) {
+      compiled.then((module) => WebAssembly.instantiate(module, imports))
+        .then((instance) => receive(instance))
+        .catch((e) => fail("Quorila cannot start in this browser.", "Quorila: " + e));
+      return {};
+    },
     // A module that cannot be fetched or compiled (an engine without WebAssembly's exceptions,
     // a truncated download) ends here, not in a page left blank.
     onAbort: (what) => fail("Quorila cannot start in this browser.", "Quorila: " + what),
