@@ -50,19 +50,31 @@ Bitmap Halve(const Bitmap& src) {
   dst.width = src.width / 2;
   dst.height = src.height / 2;
   dst.rgba.assign(static_cast<size_t>(dst.width) * dst.height * 4, 0);
+  const size_t stride = static_cast<size_t>(src.width) * 4;
   for (int y = 0; y < dst.height; ++y) {
-    for (int x = 0; x < dst.width; ++x) {
-      float sum[4] = {0, 0, 0, 0};
-      for (int dy = 0; dy < 2; ++dy) {
-        for (int dx = 0; dx < 2; ++dx) {
-          const uint8_t* p =
-              &src.rgba[(static_cast<size_t>(2 * y + dy) * src.width + 2 * x + dx) * 4];
-          float a = p[3] / 255.0f;
-          for (int c = 0; c < 3; ++c) sum[c] += p[c] * a * 0.25f;
-          sum[3] += a * 0.25f;
-        }
+    const uint8_t* top = &src.rgba[2 * y * stride];
+    const uint8_t* bottom = top + stride;
+    uint8_t* q = &dst.rgba[static_cast<size_t>(y) * dst.width * 4];
+    for (int x = 0; x < dst.width; ++x, top += 8, bottom += 8, q += 4) {
+      const uint8_t* block[4] = {top, top + 4, bottom, bottom + 4};
+      const int alphas[4] = {top[3], top[7], bottom[3], bottom[7]};
+      // Most blocks are wholly clear or wholly opaque, and there the float average below comes
+      // out exactly as these integers do: clear stays clear, and an opaque block's quarters
+      // are exact, so rounding its mean is (sum + 2) / 4.
+      if ((alphas[0] | alphas[1] | alphas[2] | alphas[3]) == 0) continue;
+      if ((alphas[0] & alphas[1] & alphas[2] & alphas[3]) == 255) {
+        for (int c = 0; c < 3; ++c)
+          q[c] =
+              static_cast<uint8_t>((block[0][c] + block[1][c] + block[2][c] + block[3][c] + 2) / 4);
+        q[3] = 255;
+        continue;
       }
-      uint8_t* q = &dst.rgba[(static_cast<size_t>(y) * dst.width + x) * 4];
+      float sum[4] = {0, 0, 0, 0};
+      for (const uint8_t* p : block) {
+        float a = p[3] / 255.0f;
+        for (int c = 0; c < 3; ++c) sum[c] += p[c] * a * 0.25f;
+        sum[3] += a * 0.25f;
+      }
       float a = std::clamp(sum[3], 0.0f, 1.0f);
       if (a > 0)
         for (int c = 0; c < 3; ++c)
@@ -116,27 +128,37 @@ Bitmap Resample(const Bitmap& src, int width, int height) {
   return dst;
 }
 
+// A transparent texel weighs nothing in its neighbours' average, so texels can take their
+// colour in place, and only visible neighbours need adding up: leaving out a term that is
+// exactly zero changes no sum. Most transparent texels have no visible neighbour at all; the
+// alpha of the three rows around each column, taken first, finds those.
 void BleedEdges(Bitmap& b) {
-  std::vector<uint8_t> out = b.rgba;
-  for (int y = 0; y < b.height; ++y) {
-    for (int x = 0; x < b.width; ++x) {
-      size_t i = (static_cast<size_t>(y) * b.width + x) * 4;
-      if (b.rgba[i + 3] != 0) continue;
+  const int w = b.width, h = b.height;
+  const size_t stride = static_cast<size_t>(w) * 4;
+  // Column x's alpha, any of the three rows, at near[x + 1]; the ends stay clear.
+  std::vector<uint8_t> near(static_cast<size_t>(w) + 2, 0);
+  for (int y = 0; y < h; ++y) {
+    const int ny0 = std::max(0, y - 1), ny1 = std::min(h - 1, y + 1);
+    uint8_t* row = &b.rgba[y * stride];
+    const uint8_t* above = &b.rgba[ny0 * stride];
+    const uint8_t* below = &b.rgba[ny1 * stride];
+    for (int x = 0; x < w; ++x) near[x + 1] = above[x * 4 + 3] | row[x * 4 + 3] | below[x * 4 + 3];
+    for (int x = 0; x < w; ++x) {
+      uint8_t* p = row + x * 4;
+      if (p[3] != 0 || (near[x] | near[x + 1] | near[x + 2]) == 0) continue;
+      const int nx0 = std::max(0, x - 1), nx1 = std::min(w - 1, x + 1);
       float sum[3] = {0, 0, 0}, weight = 0;
-      for (int dy = -1; dy <= 1; ++dy) {
-        for (int dx = -1; dx <= 1; ++dx) {
-          int nx = x + dx, ny = y + dy;
-          if (nx < 0 || ny < 0 || nx >= b.width || ny >= b.height) continue;
-          const uint8_t* p = &b.rgba[(static_cast<size_t>(ny) * b.width + nx) * 4];
-          for (int c = 0; c < 3; ++c) sum[c] += p[c] * static_cast<float>(p[3]);
-          weight += p[3];
+      for (int ny = ny0; ny <= ny1; ++ny) {
+        const uint8_t* n = &b.rgba[ny * stride + nx0 * 4];
+        for (int nx = nx0; nx <= nx1; ++nx, n += 4) {
+          if (n[3] == 0) continue;
+          for (int c = 0; c < 3; ++c) sum[c] += n[c] * static_cast<float>(n[3]);
+          weight += n[3];
         }
       }
-      if (weight <= 0) continue;
-      for (int c = 0; c < 3; ++c) out[i + c] = static_cast<uint8_t>(sum[c] / weight + 0.5f);
+      for (int c = 0; c < 3; ++c) p[c] = static_cast<uint8_t>(sum[c] / weight + 0.5f);
     }
   }
-  b.rgba = std::move(out);
 }
 
 std::optional<Color> UniformColor(const Bitmap& b) {

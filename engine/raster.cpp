@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <numbers>
+#include <optional>
 
 namespace engine {
 
@@ -12,6 +14,8 @@ constexpr float kPi = std::numbers::pi_v<float>;
 // Curves are flattened into chords about this long, in pixels: the chord's bulge is then far
 // below a hundredth of a pixel for the radii the artwork uses.
 constexpr float kChord = 1.5f;
+// Sums of many edges leave rounding dust where nothing is drawn.
+constexpr float kDust = 1e-4f;
 
 float Clamp01(float v) {
   return std::clamp(v, 0.0f, 1.0f);
@@ -83,7 +87,8 @@ Canvas::Canvas(int width, int height)
       height_(std::max(0, height)),
       pixels_(static_cast<size_t>(width_) * height_ * 4, 0.0f),
       accum_(static_cast<size_t>(width_ + 2) * height_, 0.0f),
-      mask_(static_cast<size_t>(width_) * height_, 0.0f),
+      rowFirst_(static_cast<size_t>(height_), width_ + 2),
+      rowEnd_(static_cast<size_t>(height_), 0),
       ax0_(width_ + 2),
       ay0_(height_),
       ax1_(0),
@@ -91,7 +96,19 @@ Canvas::Canvas(int width, int height)
       mx0_(width_),
       my0_(height_),
       mx1_(0),
-      my1_(0) {}
+      my1_(0),
+      dx0_(width_),
+      dy0_(height_),
+      dx1_(0),
+      dy1_(0) {}
+
+void Canvas::Drawn(int x0, int y0, int x1, int y1) {
+  if (x0 >= x1 || y0 >= y1) return;
+  dx0_ = std::min(dx0_, x0);
+  dy0_ = std::min(dy0_, y0);
+  dx1_ = std::max(dx1_, x1);
+  dy1_ = std::max(dy1_, y1);
+}
 
 void Canvas::Clear(Color c) {
   Color p = Premultiply(c);
@@ -101,6 +118,9 @@ void Canvas::Clear(Color c) {
     pixels_[i + 2] = p.b;
     pixels_[i + 3] = p.a;
   }
+  dx0_ = dy0_ = 0;
+  dx1_ = width_;
+  dy1_ = height_;
 }
 
 // Exact signed-area accumulation: each cell of a scanline receives the area that the edge leaves
@@ -126,6 +146,8 @@ void Canvas::AddEdge(Vec2 a, Vec2 b) {
     float xa = std::min(x, xnext), xb = std::max(x, xnext);
     float xaFloor = std::floor(xa), xbCeil = std::ceil(xb);
     int xai = static_cast<int>(xaFloor), xbi = static_cast<int>(xbCeil);
+    rowFirst_[y] = std::min(rowFirst_[y], xai);
+    rowEnd_[y] = std::max(rowEnd_[y], std::max(xai + 2, xbi + 1));
     float* row = &accum_[static_cast<size_t>(y) * stride];
     if (xbi <= xai + 1) {
       float mid = 0.5f * (x + xnext) - xaFloor;
@@ -163,6 +185,8 @@ void Canvas::AddLine(Vec2 a, Vec2 b) {
   if (!std::isfinite(a.x) || !std::isfinite(a.y) || !std::isfinite(b.x) || !std::isfinite(b.y))
     return;
   float w = static_cast<float>(width_);
+  // Most edges lie wholly inside, where there is nothing to cut or move.
+  if (std::min(a.x, b.x) >= 0 && std::max(a.x, b.x) <= w) return AddEdge(a, b);
   float cuts[4] = {0, 0, 0, 1};
   int n = 1;
   if (a.x != b.x) {
@@ -186,39 +210,6 @@ void Canvas::AddContour(std::span<const Vec2> points) {
   for (size_t i = 0; i < points.size(); ++i) AddLine(points[i], points[(i + 1) % points.size()]);
 }
 
-void Canvas::ResolveEdges(FillRule rule) {
-  int stride = width_ + 2;
-  int x0 = std::max(0, ax0_);
-  for (int y = ay0_; y < ay1_; ++y) {
-    float* row = &accum_[static_cast<size_t>(y) * stride];
-    float* out = &mask_[static_cast<size_t>(y) * width_];
-    float sum = 0;
-    for (int x = x0; x < ax1_; ++x) {
-      sum += row[x];
-      row[x] = 0;
-      if (x >= width_) continue;
-      float c = std::abs(sum);
-      if (rule == FillRule::kEvenOdd) {
-        c = std::fmod(c, 2.0f);
-        if (c > 1) c = 2 - c;
-      } else {
-        c = std::min(c, 1.0f);
-      }
-      out[x] = std::max(out[x], c);
-    }
-  }
-  if (ay0_ < ay1_) {
-    mx0_ = std::min(mx0_, x0);
-    mx1_ = std::max(mx1_, std::min(ax1_, width_));
-    my0_ = std::min(my0_, ay0_);
-    my1_ = std::max(my1_, ay1_);
-  }
-  ax0_ = stride;
-  ax1_ = 0;
-  ay0_ = height_;
-  ay1_ = 0;
-}
-
 namespace {
 
 // A paint resolved for one fill: premultiplied ends and the gradient's axis folded into a few
@@ -235,6 +226,11 @@ struct PaintSampler {
     } else if (kind == Paint::Kind::kRadial) {
       kx = paint.p1.x > 0 ? 1 / paint.p1.x : 0;
     }
+  }
+  // Whether the colour changes along a row. A vertical blend's across term is a zero, which
+  // leaves its sum as it is, so one colour serves a whole row.
+  bool AlongRow() const {
+    return kind == Paint::Kind::kRadial || (kind == Paint::Kind::kLinear && kx != 0);
   }
   Color At(float x, float y) const {
     float t;
@@ -264,18 +260,81 @@ inline void Over(float* p, Color c, float cover) {
 
 }  // namespace
 
+void Canvas::ResolveEdges(FillRule rule, const Paint* paint) {
+  if (!paint && mask_.empty()) mask_.assign(static_cast<size_t>(width_) * height_, 0.0f);
+  std::optional<PaintSampler> sampler;
+  if (paint) sampler.emplace(*paint);
+  const bool alongRow = sampler && sampler->AlongRow();
+  int stride = width_ + 2;
+  int x0 = std::max(0, ax0_);
+  for (int y = ay0_; y < ay1_; ++y) {
+    float* row = &accum_[static_cast<size_t>(y) * stride];
+    float* pixels = &pixels_[static_cast<size_t>(y) * width_ * 4];
+    float* out = paint ? nullptr : &mask_[static_cast<size_t>(y) * width_];
+    const Color rowColor = sampler ? sampler->At(x0 + 0.5f, y + 0.5f) : Color{};
+    auto coverage = [rule](float sum) {
+      float c = std::abs(sum);
+      if (rule == FillRule::kEvenOdd) {
+        c = std::fmod(c, 2.0f);
+        if (c > 1) c = 2 - c;
+      } else {
+        c = std::min(c, 1.0f);
+      }
+      return c;
+    };
+    // Coverage at or below the dust is never painted, and it never raises a stroke's mask
+    // above the dust either, so it can be left out.
+    auto put = [&](int x, float c) {
+      if (c <= kDust || x >= width_) return;
+      if (out)
+        out[x] = std::max(out[x], c);
+      else
+        Over(pixels + x * 4, alongRow ? sampler->At(x + 0.5f, y + 0.5f) : rowColor, c);
+    };
+    // Before the row's first touched cell the sum is nought; after its last it stays as it is.
+    const int first = std::max(x0, rowFirst_[y]), end = std::min(ax1_, rowEnd_[y]);
+    float sum = 0;
+    int x = first;
+    for (; x < end; ++x) {
+      sum += row[x];
+      row[x] = 0;
+      put(x, coverage(sum));
+    }
+    if (const float c = coverage(sum); c > kDust)
+      for (; x < std::min(ax1_, width_); ++x) put(x, c);
+    rowFirst_[y] = stride;
+    rowEnd_[y] = 0;
+  }
+  if (ay0_ < ay1_) {
+    if (paint) {
+      Drawn(x0, ay0_, std::min(ax1_, width_), ay1_);
+    } else {
+      mx0_ = std::min(mx0_, x0);
+      mx1_ = std::max(mx1_, std::min(ax1_, width_));
+      my0_ = std::min(my0_, ay0_);
+      my1_ = std::max(my1_, ay1_);
+    }
+  }
+  ax0_ = stride;
+  ax1_ = 0;
+  ay0_ = height_;
+  ay1_ = 0;
+}
+
 void Canvas::Composite(const Paint& paint) {
-  // Sums of many edges leave rounding dust where nothing is drawn.
-  constexpr float kDust = 1e-4f;
   PaintSampler sampler(paint);
+  const bool alongRow = sampler.AlongRow();
   for (int y = my0_; y < my1_; ++y) {
     float* cover = &mask_[static_cast<size_t>(y) * width_];
     float* row = &pixels_[static_cast<size_t>(y) * width_ * 4];
+    const Color rowColor = sampler.At(mx0_ + 0.5f, y + 0.5f);
     for (int x = mx0_; x < mx1_; ++x) {
-      if (cover[x] > kDust) Over(row + x * 4, sampler.At(x + 0.5f, y + 0.5f), cover[x]);
+      if (cover[x] > kDust)
+        Over(row + x * 4, alongRow ? sampler.At(x + 0.5f, y + 0.5f) : rowColor, cover[x]);
       cover[x] = 0;
     }
   }
+  Drawn(mx0_, my0_, mx1_, my1_);
   mx0_ = width_;
   mx1_ = 0;
   my0_ = height_;
@@ -284,14 +343,12 @@ void Canvas::Composite(const Paint& paint) {
 
 void Canvas::FillPolygon(std::span<const Vec2> points, const Paint& paint, FillRule rule) {
   AddContour(points);
-  ResolveEdges(rule);
-  Composite(paint);
+  ResolveEdges(rule, &paint);
 }
 
 void Canvas::FillContours(std::span<const Contour> contours, const Paint& paint, FillRule rule) {
   for (const Contour& c : contours) AddContour(c);
-  ResolveEdges(rule);
-  Composite(paint);
+  ResolveEdges(rule, &paint);
 }
 
 void Canvas::FillCircle(Vec2 centre, float radius, const Paint& paint) {
@@ -362,45 +419,27 @@ int BoxRadius(float sigma) {
   return std::max(1, static_cast<int>(std::lround((std::sqrt(1 + 4 * sigma * sigma) - 1) / 2)));
 }
 
-// Three box passes across and three down over a block of w by h pixels of `channels` floats,
-// rows `stride` floats apart. Outside the block counts as transparent, so a glow fades out at
-// the border.
-template <int channels>
-void BoxBlur(float* block, int w, int h, size_t stride, int r) {
-  float inv = 1.0f / (2 * r + 1);
-  size_t rowLen = static_cast<size_t>(w) * channels;
-  size_t lead = static_cast<size_t>(r + 1) * channels,
-         reach = static_cast<size_t>(2 * r + 1) * channels;
-  // Across: a running sum along each row, over a copy padded with r + 1 transparent pixels in
-  // front and r behind.
-  std::vector<float> line(rowLen + reach, 0.0f);
-  float sum[channels];
-  for (int y = 0; y < h; ++y) {
-    float* row = block + y * stride;
-    for (int pass = 0; pass < 3; ++pass) {
-      std::copy_n(row, rowLen, line.begin() + lead);
-      std::fill_n(sum, channels, 0.0f);
-      for (size_t i = 0; i < static_cast<size_t>(r) * channels; ++i)
-        sum[i % channels] += line[lead + i];
-      const float* add = &line[reach];
-      for (size_t i = 0; i < rowLen; i += channels) {
-        for (int ch = 0; ch < channels; ++ch) {
-          sum[ch] += add[i + ch] - line[i + ch];
-          row[i + ch] = std::max(0.0f, sum[ch] * inv);
-        }
-      }
-    }
-  }
-  // Down: the same running sum, kept for a whole row at once so that memory is read in order.
-  std::vector<float> copy(rowLen * (h + 2 * r + 1), 0.0f), sums(rowLen);
+// Three box passes down each column of a block of w by h values, rows w apart. Outside the
+// block counts as transparent, so a glow fades out at the border. A running sum, kept for a
+// whole row at once, so that memory is read in order and the columns are summed side by side.
+void BlurColumns(float* block, int w, int h, int r) {
+  const float inv = 1.0f / (2 * r + 1);
+  const size_t rowLen = static_cast<size_t>(w);
+  // A copy padded with r + 1 transparent rows in front and r behind; the rows between are
+  // written by each pass before they are read.
+  const size_t padded = rowLen * (h + 2 * r + 1);
+  std::unique_ptr<float[]> copy(new float[padded]);
+  std::fill_n(&copy[0], rowLen * (r + 1), 0.0f);
+  std::fill_n(&copy[rowLen * (h + r + 1)], rowLen * r, 0.0f);
+  std::vector<float> sums(rowLen);
   for (int pass = 0; pass < 3; ++pass) {
     for (int y = 0; y < h; ++y)
-      std::copy_n(block + y * stride, rowLen, &copy[(y + r + 1) * rowLen]);
+      std::copy_n(block + y * rowLen, rowLen, &copy[(y + r + 1) * rowLen]);
     std::fill(sums.begin(), sums.end(), 0.0f);
     for (int y = 0; y < r; ++y)
       for (size_t i = 0; i < rowLen; ++i) sums[i] += copy[(y + r + 1) * rowLen + i];
     for (int y = 0; y < h; ++y) {
-      float* dst = block + y * stride;
+      float* dst = block + y * rowLen;
       const float* add = &copy[(y + 2 * r + 1) * rowLen];
       const float* sub = &copy[y * rowLen];
       for (size_t i = 0; i < rowLen; ++i) {
@@ -418,9 +457,9 @@ bool Canvas::BlurRegion(int reach, int& x0, int& y0, int& x1, int& y1) const {
   y0 = height_;
   x1 = 0;
   y1 = 0;
-  for (int y = 0; y < height_; ++y) {
+  for (int y = dy0_; y < dy1_; ++y) {
     const float* row = &pixels_[static_cast<size_t>(y) * width_ * 4];
-    for (int x = 0; x < width_; ++x) {
+    for (int x = dx0_; x < dx1_; ++x) {
       if (row[x * 4 + 3] > 0) {
         x0 = std::min(x0, x);
         x1 = std::max(x1, x + 1);
@@ -443,45 +482,65 @@ void Canvas::BlurCoverage(float sigma) {
   int r = BoxRadius(sigma), x0, y0, x1, y1;
   if (!BlurRegion(3 * r, x0, y0, x1, y1)) return;
   int w = x1 - x0, h = y1 - y0;
-  std::vector<float> alpha(static_cast<size_t>(w) * h);
+  // Across first, then down. Blurring across is blurring down the block turned on its side:
+  // the same sums in the same order for each value, but many columns at once.
+  // Both written whole before they are read.
+  std::unique_ptr<float[]> across(new float[static_cast<size_t>(w) * h]);
+  std::unique_ptr<float[]> alpha(new float[static_cast<size_t>(w) * h]);
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x)
-      alpha[y * w + x] = pixels_[((y0 + y) * static_cast<size_t>(width_) + x0 + x) * 4 + 3];
-  BoxBlur<1>(alpha.data(), w, h, w, r);
+      across[x * h + y] = pixels_[((y0 + y) * static_cast<size_t>(width_) + x0 + x) * 4 + 3];
+  BlurColumns(across.get(), h, w, r);
+  for (int x = 0; x < w; ++x)
+    for (int y = 0; y < h; ++y) alpha[y * w + x] = across[x * h + y];
+  BlurColumns(alpha.get(), w, h, r);
   for (int y = 0; y < h; ++y) {
     for (int x = 0; x < w; ++x) {
       float* p = &pixels_[((y0 + y) * static_cast<size_t>(width_) + x0 + x) * 4];
       p[0] = p[1] = p[2] = p[3] = std::min(1.0f, alpha[y * w + x]);
     }
   }
+  Drawn(x0, y0, x1, y1);
 }
 
 void Canvas::FillMask(const Canvas& coverage, const Paint& paint, float opacity) {
   if (coverage.width_ != width_ || coverage.height_ != height_) return;
   PaintSampler sampler(paint);
-  for (int y = 0; y < height_; ++y) {
-    for (int x = 0; x < width_; ++x) {
+  for (int y = coverage.dy0_; y < coverage.dy1_; ++y) {
+    for (int x = coverage.dx0_; x < coverage.dx1_; ++x) {
       size_t i = (static_cast<size_t>(y) * width_ + x) * 4;
       float cover = coverage.pixels_[i + 3] * opacity;
       if (cover > 0) Over(&pixels_[i], sampler.At(x + 0.5f, y + 0.5f), cover);
     }
   }
+  Drawn(coverage.dx0_, coverage.dy0_, coverage.dx1_, coverage.dy1_);
 }
 
 void Canvas::Draw(const Canvas& src, float opacity) {
   if (src.width_ != width_ || src.height_ != height_) return;
-  for (size_t i = 0; i < pixels_.size(); i += 4) {
-    float keep = 1 - src.pixels_[i + 3] * opacity;
-    for (int ch = 0; ch < 4; ++ch)
-      pixels_[i + ch] = src.pixels_[i + ch] * opacity + pixels_[i + ch] * keep;
+  // Beyond what `src` has drawn it is clear, and laying clear over a pixel leaves it as it is.
+  for (int y = src.dy0_; y < src.dy1_; ++y) {
+    size_t begin = (static_cast<size_t>(y) * width_ + src.dx0_) * 4;
+    size_t end = (static_cast<size_t>(y) * width_ + src.dx1_) * 4;
+    for (size_t i = begin; i < end; i += 4) {
+      float keep = 1 - src.pixels_[i + 3] * opacity;
+      for (int ch = 0; ch < 4; ++ch)
+        pixels_[i + ch] = src.pixels_[i + ch] * opacity + pixels_[i + ch] * keep;
+    }
   }
+  Drawn(src.dx0_, src.dy0_, src.dx1_, src.dy1_);
 }
 
 void Canvas::MaskBy(const Canvas& mask) {
   if (mask.width_ != width_ || mask.height_ != height_) return;
-  for (size_t i = 0; i < pixels_.size(); i += 4) {
-    float k = mask.pixels_[i + 3];
-    for (int ch = 0; ch < 4; ++ch) pixels_[i + ch] *= k;
+  // What is clear stays clear, whatever the mask says.
+  for (int y = dy0_; y < dy1_; ++y) {
+    size_t begin = (static_cast<size_t>(y) * width_ + dx0_) * 4;
+    size_t end = (static_cast<size_t>(y) * width_ + dx1_) * 4;
+    for (size_t i = begin; i < end; i += 4) {
+      float k = mask.pixels_[i + 3];
+      for (int ch = 0; ch < 4; ++ch) pixels_[i + ch] *= k;
+    }
   }
 }
 
@@ -497,14 +556,18 @@ Bitmap Canvas::ToBitmap() const {
   bitmap.height = height_;
   bitmap.rgba.resize(pixels_.size());
   auto byte = [](float v) { return static_cast<uint8_t>(Clamp01(v) * 255 + 0.5f); };
-  for (size_t i = 0; i < pixels_.size(); i += 4) {
-    float a = pixels_[i + 3];
-    if (a <= 0) continue;  // transparent black, as resized
-    float k = 1 / a;
-    bitmap.rgba[i] = byte(pixels_[i] * k);
-    bitmap.rgba[i + 1] = byte(pixels_[i + 1] * k);
-    bitmap.rgba[i + 2] = byte(pixels_[i + 2] * k);
-    bitmap.rgba[i + 3] = byte(a);
+  for (int y = dy0_; y < dy1_; ++y) {
+    size_t begin = (static_cast<size_t>(y) * width_ + dx0_) * 4;
+    size_t end = (static_cast<size_t>(y) * width_ + dx1_) * 4;
+    for (size_t i = begin; i < end; i += 4) {
+      float a = pixels_[i + 3];
+      if (a <= 0) continue;  // transparent black, as resized
+      float k = 1 / a;
+      bitmap.rgba[i] = byte(pixels_[i] * k);
+      bitmap.rgba[i + 1] = byte(pixels_[i + 1] * k);
+      bitmap.rgba[i + 2] = byte(pixels_[i + 2] * k);
+      bitmap.rgba[i + 3] = byte(a);
+    }
   }
   return bitmap;
 }

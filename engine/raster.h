@@ -74,21 +74,29 @@ class Canvas {
  private:
   // The bounds of what is drawn, widened by `reach`; false for an empty canvas.
   bool BlurRegion(int reach, int& x0, int& y0, int& x1, int& y1) const;
+  // Takes the rectangle into drawn_.
+  void Drawn(int x0, int y0, int x1, int y1);
   void AddLine(Vec2 a, Vec2 b);
   void AddEdge(Vec2 a, Vec2 b);
   void AddContour(std::span<const Vec2> points);
-  // Turns the accumulated edges into coverage, merged into the shape mask as a union.
-  void ResolveEdges(FillRule rule);
+  // Turns the accumulated edges into coverage: painted with `paint` at once, or without one
+  // merged into the shape mask as a union, for the pieces of a stroke.
+  void ResolveEdges(FillRule rule, const Paint* paint = nullptr);
   // Paints the shape mask and clears it.
   void Composite(const Paint& paint);
 
   int width_, height_;
   std::vector<float> pixels_;  // premultiplied RGBA
   std::vector<float> accum_;   // signed area per cell, rows of width_ + 2
-  std::vector<float> mask_;    // coverage of the shape being drawn
+  // The cells each row's edges touched: from first to one past the last.
+  std::vector<int> rowFirst_, rowEnd_;
+  std::vector<float> mask_;  // coverage of the stroke being drawn, made by its first piece
   // Bounds of what accum_ and mask_ hold, in pixels (inclusive min, exclusive max).
   int ax0_, ay0_, ax1_, ay1_;
   int mx0_, my0_, mx1_, my1_;
+  // Every pixel outside this rectangle is transparent black, so whole-canvas work (blurring,
+  // laying one canvas over another, the final bitmap) keeps to it.
+  int dx0_, dy0_, dx1_, dy1_;
 };
 
 // Points of a circle, in the order of growing angle as with ArcPoints; the radius is adjusted so

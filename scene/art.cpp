@@ -1,6 +1,5 @@
 #include "scene/art.h"
 
-#include <cmath>
 #include <string>
 #include <utility>
 #include <vector>
@@ -81,8 +80,7 @@ Bitmap PaintIconPoints() {
   Contour star;
   for (int i = 0; i < 10; ++i) {
     float r = i % 2 == 0 ? 52.0f : 23.0f;
-    float a = -art::kPi / 2 + i * art::kPi / 5;
-    star.push_back({centre.x + r * std::cos(a), centre.y + r * std::sin(a)});
+    star.push_back(art::Polar(centre, r, -art::kPi / 2 + i * art::kPi / 5));
   }
   Paint orange = Paint::Vertical(14, art::Lighten(kAccent, 0.22f), 112, art::Shade(kAccent, 0.9f));
   canvas.FillPolygon(star, orange);

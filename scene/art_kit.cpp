@@ -11,13 +11,9 @@ using engine::Contour;
 using engine::Paint;
 using engine::Vec2;
 
-namespace {
-
 Vec2 Polar(Vec2 c, float r, float a) {
   return {c.x + r * std::cos(a), c.y + r * std::sin(a)};
 }
-
-}  // namespace
 
 Contour Hexagon(Vec2 centre, float radius, float round, float turn) {
   Contour points;

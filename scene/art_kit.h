@@ -11,6 +11,12 @@ namespace quorila::art {
 constexpr float kPi = 3.14159265358979f;
 constexpr float kSqrt3 = 1.7320508f;
 
+// The point at angle `a` (radians, clockwise on screen) and distance `r` from `c`. Out of line,
+// so that every compiler takes the sine and cosine from the library at run time: one that
+// folds them from constant angles with its own would move a point by a bit, and the picture
+// by a few pixels' worth of shading.
+engine::Vec2 Polar(engine::Vec2 c, float r, float a);
+
 // A flat-topped hexagon with circumradius `radius` (corners at angle 0, 60, ... degrees, turned
 // by `turn` radians), its corners rounded with radius `round`.
 engine::Contour Hexagon(engine::Vec2 centre, float radius, float round = 0, float turn = 0);
