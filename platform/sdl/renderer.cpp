@@ -404,6 +404,8 @@ engine::PixelRect Renderer::DrawPlanned() {
     std::swap(drawn_, plan_);
     Finish(drawn_);
   } else {
+    // Drawn on the output, which will show what the kept frame (if any) does not hold.
+    if (frame_) drawn_ = {};
     Finish(plan_);
   }
   return changed;

@@ -137,9 +137,9 @@ struct Window::Impl {
 
   // Draws a frame and puts it on the screen. A frame that changed little (the clock's tick, a
   // ring turning) shows only that part where the driver can: a present moves every pixel of the
-  // frame, which for a still board's ticking clock was nearly all of its CPU. A frame mostly new,
-  // or one whose window lost what it showed, is presented whole, which keeps to the display's
-  // refresh.
+  // frame, which for a still board's ticking clock was nearly all of its CPU; a small part is
+  // drawn straight onto the back buffer (Renderer::Update). A frame mostly new, or one whose
+  // window lost what it showed, is presented whole, which keeps to the display's refresh.
   void DrawAndShow(const engine::DrawList& list) {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer, &w, &h);
