@@ -17,7 +17,8 @@ set(QUORILA_PAGES_DIR ${CMAKE_BINARY_DIR}/pages)
 include(cmake/Pages.cmake)
 
 # What the game reads from its file system before its first frame, the fonts and the
-# catalogues, packed into quorila.data. The sounds are plain files beside the page (in
+# catalogues, linked into the module's own data: they come with quorila.wasm, with no request
+# of their own, and are in memory the moment the module is. The sounds are plain files beside the page (in
 # ${SOUND_STAGE}, copied by cmake/WebDist.cmake), which the page fetches once the game shows.
 set(FONT_DIR /usr/share/fonts/opentype/inter)
 set(STAGE ${CMAKE_BINARY_DIR}/data)
@@ -54,7 +55,7 @@ target_link_options(quorila PRIVATE
   -sEVAL_CTORS=2
   -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_quorila_start,_quorila_failure,_quorila_end,_quorila_resize,_quorila_frame,_quorila_finger,_quorila_mouse,_quorila_key,_quorila_pad,_quorila_back,_quorila_pause,_quorila_run,_quorila_run_limit,_quorila_context_restored
   -sEXPORTED_RUNTIME_METHODS=ccall,lengthBytesUTF8,stringToUTF8
-  "SHELL:--preload-file ${STAGE}@/")
+  "SHELL:--embed-file ${STAGE}@/")
 set_property(TARGET quorila APPEND PROPERTY LINK_DEPENDS ${STAGED})
 
 # The page, its manifest, icons, licence and service worker beside the linked files, written
