@@ -29,7 +29,7 @@ const types = {".html": "text/html", ".js": "text/javascript", ".css": "text/css
                ".json": "application/json", ".webmanifest": "application/manifest+json",
                ".png": "image/png", ".txt": "text/plain", ".data": "application/octet-stream"};
 
-// Where the page says it has painted once: the server holds the data the game needs to start
+// Where the page says it has painted once: the server holds the module the game needs to start
 // until then (see serve's holdStart), so a fast start cannot draw the game before the page's own
 // first paint and make that first paint unobservable.
 const paintedPath = "__painted";
@@ -82,11 +82,11 @@ export function serve(folder = dist) {
     const url = new URL(req.url, "http://x");
     if (url.pathname.endsWith("/" + paintedPath)) {
       res.writeHead(204).end();
-      server.holdStart = false;  // the paint may come before the data is asked for
+      server.holdStart = false;  // the paint may come before the module is asked for
       release();
       return;
     }
-    if (server.holdStart && url.pathname.endsWith("/quorila.data")) {
+    if (server.holdStart && url.pathname.endsWith("/quorila.wasm")) {
       held.push(() => send(req, res, url));
       return;
     }
@@ -110,7 +110,7 @@ export function serve(folder = dist) {
     res.end(path.basename(file) === "boot.js" ? logger(server.holdStart) + body : body);
   };
   server.folder = folder;
-  // While set, the start's data file is sent only once the page has painted (see paintedPath).
+  // While set, the module is sent only once the page has painted (see paintedPath).
   server.holdStart = false;
   return new Promise((resolve) => server.listen(0, "127.0.0.1", () => {
     const port = server.address().port;

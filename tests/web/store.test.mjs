@@ -184,6 +184,9 @@ test("a script too long, with a NUL, not text or of too many frames is refused w
   assert.equal((await run(page, "frames 36000\n")).frame, start + 36003);
   assert.equal(await refusal(page, "frames 1\nfrobnicate"),
                "quorila: script line 2: unknown command 'frobnicate'");
+  // The page has its own files to read and none to write: a dump goes to the console or nowhere.
+  assert.equal(await refusal(page, "dump /progress.json"),
+               "quorila: script line 1: dump: cannot write '/progress.json'");
   await page.browserContext().close();
 });
 
