@@ -18,8 +18,9 @@ include(cmake/Pages.cmake)
 
 # What the game reads from its file system before its first frame, the fonts and the
 # catalogues, linked into the module's own data (cmake/WebFiles.cmake): they come with
-# quorila.wasm, with no request of their own, and are in memory the moment the module is. The sounds are plain files beside the page (in
-# ${SOUND_STAGE}, copied by cmake/WebDist.cmake), which the page fetches once the game shows.
+# quorila.wasm, with no request of their own, and are in memory the moment the module is. The
+# sounds are plain files beside the page (in ${SOUND_STAGE}, copied by cmake/WebDist.cmake),
+# which the page fetches once the game shows.
 set(FONT_DIR /usr/share/fonts/opentype/inter)
 set(STAGE ${CMAKE_BINARY_DIR}/data)
 set(SOUND_STAGE ${CMAKE_BINARY_DIR}/sounds)

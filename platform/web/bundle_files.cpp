@@ -129,7 +129,8 @@ __wasi_errno_t __wasi_fd_read(__wasi_fd_t fd, const __wasi_iovec_t* iovs, size_t
   if (!f) return __WASI_ERRNO_BADF;
   size_t total = 0;
   for (size_t i = 0; i < count; ++i) {
-    const uint64_t left = f->file->size - f->offset;
+    // A seek may go past the end, as it may on any file; reading there gives nothing.
+    const uint64_t left = f->offset < f->file->size ? f->file->size - f->offset : 0;
     const size_t n = left < iovs[i].buf_len ? static_cast<size_t>(left) : iovs[i].buf_len;
     memcpy(iovs[i].buf, f->file->data + f->offset, n);
     f->offset += n;
