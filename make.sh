@@ -73,10 +73,12 @@ build_web() {  # build_web [HOST_BUILD_DIR]
 }
 
 # One clang build serves the sanitizers and libFuzzer: everything is compiled with AddressSanitizer
-# and UBSan and instrumented for the fuzzer, so the tests, the random scripts and the fuzz target
-# all run from it.
+# and UBSan and the game's libraries are instrumented for the fuzzer too, so the tests, the random
+# scripts and the fuzz target all run from it. Its reports need function names and lines only:
+# full debug info made this build's compiles and links the slowest of CI's.
 sanitize_build() {  # sanitize_build TARGET
   build build-sanitize "$1" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -gline-tables-only -DNDEBUG" \
     -DQUORILA_WERROR=ON -DQUORILA_SANITIZE=ON -DQUORILA_LIBFUZZER=ON -DQUORILA_TESTS=ON \
     -DQUORILA_BENCH=OFF
 }
@@ -89,7 +91,10 @@ test_web() {
   cp tests/web/package.json tests/web/package-lock.json build-web/test/
   [ -d build-web/test/node_modules/puppeteer-core ] ||
     npm ci --prefix build-web/test --no-audit --no-fund --ignore-scripts --loglevel=error
-  QUORILA_WEB_MODULES="$PWD/build-web/test/node_modules" node --test tests/web/
+  # The files run side by side, at least two at a time even on two cores: they spend most of
+  # their time waiting on a browser (node's own default there is one).
+  QUORILA_WEB_MODULES="$PWD/build-web/test/node_modules" \
+    node --test --test-concurrency=$((JOBS > 2 ? JOBS : 2)) tests/web/
 }
 
 cmd=${1:-run}

@@ -87,6 +87,8 @@ WebGame* quorila_start(int width, int height, const char* seed, const char* lang
     game->failure = "This browser cannot run Quorila: it has no WebGL 2";
     return game.release();
   }
+  // The GPU compiles the shaders while the game starts.
+  const GLuint program = quorila::web::StartRendererProgram();
 
   quorila::SessionConfig config;
   config.screenWidth = width;
@@ -127,7 +129,7 @@ WebGame* quorila_start(int width, int height, const char* seed, const char* lang
   game->loop = std::make_unique<engine::FrameLoop>(game->session->player());
   game->script = std::make_unique<quorila::ScriptRunner>(*game->session, 1.0f / 60, nullptr);
   game->assets = std::make_unique<engine::DrawAssets>(game->session->player().pictures());
-  game->renderer = std::make_unique<quorila::web::GlRenderer>(*game->assets);
+  game->renderer = std::make_unique<quorila::web::GlRenderer>(*game->assets, program);
   return game.release();
 }
 

@@ -17,8 +17,10 @@ set(QUORILA_PAGES_DIR ${CMAKE_BINARY_DIR}/pages)
 include(cmake/Pages.cmake)
 
 # What the game reads from its file system before its first frame, the fonts and the
-# catalogues, packed into quorila.data. The sounds are plain files beside the page (in
-# ${SOUND_STAGE}, copied by cmake/WebDist.cmake), which the page fetches once the game shows.
+# catalogues, linked into the module's own data (cmake/WebFiles.cmake): they come with
+# quorila.wasm, with no request of their own, and are in memory the moment the module is. The
+# sounds are plain files beside the page (in ${SOUND_STAGE}, copied by cmake/WebDist.cmake),
+# which the page fetches once the game shows.
 set(FONT_DIR /usr/share/fonts/opentype/inter)
 set(STAGE ${CMAKE_BINARY_DIR}/data)
 set(SOUND_STAGE ${CMAKE_BINARY_DIR}/sounds)
@@ -40,8 +42,17 @@ set(QUORILA_LOCALE_OUT ${STAGE}/locale)
 include(${CMAKE_SOURCE_DIR}/cmake/Locale.cmake)
 list(APPEND STAGED ${QUORILA_CATALOGUES})
 add_custom_target(web_files DEPENDS ${STAGED} ${SOUNDS})
+set(BUNDLE_ASM ${CMAKE_BINARY_DIR}/bundle_files.s)
+set(BUNDLE_OBJECT ${CMAKE_BINARY_DIR}/bundle_files.o)
+add_custom_command(
+  OUTPUT ${BUNDLE_OBJECT}
+  COMMAND ${CMAKE_COMMAND} -DSTAGE=${STAGE} -DOUT=${BUNDLE_ASM}
+          -P ${CMAKE_SOURCE_DIR}/cmake/WebFiles.cmake
+  COMMAND ${CMAKE_C_COMPILER} -c ${BUNDLE_ASM} -o ${BUNDLE_OBJECT}
+  DEPENDS ${STAGED} ${CMAKE_SOURCE_DIR}/cmake/WebFiles.cmake
+  COMMENT "Linking the start's files into the web module")
 
-add_executable(quorila app/web_main.cpp)
+add_executable(quorila app/web_main.cpp ${BUNDLE_OBJECT})
 set_target_properties(quorila PROPERTIES SUFFIX ".js")
 target_link_libraries(quorila PRIVATE quorila_script quorila_web)
 add_dependencies(quorila web_files)
@@ -54,8 +65,10 @@ target_link_options(quorila PRIVATE
   -sEVAL_CTORS=2
   -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_quorila_start,_quorila_failure,_quorila_end,_quorila_resize,_quorila_frame,_quorila_finger,_quorila_mouse,_quorila_key,_quorila_pad,_quorila_back,_quorila_pause,_quorila_run,_quorila_run_limit,_quorila_context_restored
   -sEXPORTED_RUNTIME_METHODS=ccall,lengthBytesUTF8,stringToUTF8
-  "SHELL:--preload-file ${STAGE}@/")
-set_property(TARGET quorila APPEND PROPERTY LINK_DEPENDS ${STAGED})
+  # The C library's file calls are answered by platform/web/bundle_files.cpp, from the files
+  # linked in above, in place of Emscripten's file system in JavaScript; -u takes that part of
+  # quorila_web into the link before the C library asks for it.
+  -sFILESYSTEM=0 "LINKER:-u,__syscall_open")
 
 # The page, its manifest, icons, licence and service worker beside the linked files, written
 # again on every build (it takes a moment), so an edit of the page is never left out.

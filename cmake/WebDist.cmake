@@ -7,21 +7,9 @@
 set(SHELL ${SOURCE}/platform/web/shell)
 file(REMOVE_RECURSE ${DIST})
 file(MAKE_DIRECTORY ${DIST}/icons ${DIST}/licenses)
-foreach(f quorila.wasm quorila.data)
-  file(COPY ${BUILD}/${f} DESTINATION ${DIST})
-endforeach()
+file(COPY ${BUILD}/quorila.wasm ${BUILD}/quorila.js DESTINATION ${DIST})
 # Where the game asks for them, relative to the page.
 file(COPY ${SOUNDS}/ DESTINATION ${DIST}/Resources/Sounds)
-# The file packager names its package by a fresh random id on every link; the data's own hash
-# serves the same purpose (telling one package from another) and is the same for the same data.
-file(READ ${BUILD}/quorila.js loader)
-file(SHA256 ${BUILD}/quorila.data data_hash)
-string(REGEX REPLACE "\"package_uuid\":\"[0-9a-f-]+\"" "\"package_uuid\":\"sha256-${data_hash}\""
-       fixed "${loader}")
-if(fixed STREQUAL loader)
-  message(FATAL_ERROR "quorila.js has no package id to make reproducible")
-endif()
-file(WRITE ${DIST}/quorila.js "${fixed}")
 foreach(f index.html page.css boot.js page.js manifest.webmanifest)
   file(COPY ${SHELL}/${f} DESTINATION ${DIST})
 endforeach()

@@ -54,8 +54,9 @@ for (const bundle of bundles) {
               `(${gameGzip} gzipped)`);
 }
 
-// The floor for a page that shows anything with WebGL 2: a canvas cleared once, in the first
-// animation frame, with the same window.quorila.firstFrameAt as the game's page.
+// The floor for a page that shows anything with WebGL 2: a WebGL 2 context, one shader program
+// and one quad drawn with it in the first animation frame, with the same
+// window.quorila.firstFrameAt as the game's page.
 const blankPage = mkdtempSync(path.join(os.tmpdir(), "quorila-blank-"));
 writeFileSync(path.join(blankPage, "index.html"), `<!doctype html>
 <meta name="viewport" content="width=device-width, initial-scale=1">
@@ -68,8 +69,27 @@ writeFileSync(path.join(blankPage, "index.html"), `<!doctype html>
   const gl = c.getContext("webgl2", {alpha: false, antialias: false});
   window.quorila = {firstFrameAt: 0};
   requestAnimationFrame(() => {
+    const shader = (type, text) => {
+      const s = gl.createShader(type);
+      gl.shaderSource(s, "#version 300 es\\nprecision mediump float;\\n" + text);
+      gl.compileShader(s);
+      return s;
+    };
+    const program = gl.createProgram();
+    gl.attachShader(program, shader(gl.VERTEX_SHADER,
+      "in vec2 p; void main() { gl_Position = vec4(p * 0.5, 0.0, 1.0); }"));
+    gl.attachShader(program, shader(gl.FRAGMENT_SHADER,
+      "out vec4 colour; void main() { colour = vec4(0.9, 0.6, 0.2, 1.0); }"));
+    gl.bindAttribLocation(program, 0, "p");
+    gl.linkProgram(program);
+    gl.useProgram(program);
+    gl.bindBuffer(gl.ARRAY_BUFFER, gl.createBuffer());
+    gl.bufferData(gl.ARRAY_BUFFER, new Float32Array([-1, -1, 1, -1, -1, 1, 1, 1]), gl.STATIC_DRAW);
+    gl.enableVertexAttribArray(0);
+    gl.vertexAttribPointer(0, 2, gl.FLOAT, false, 0, 0);
     gl.clearColor(0.08, 0.09, 0.15, 1);
     gl.clear(gl.COLOR_BUFFER_BIT);
+    gl.drawArrays(gl.TRIANGLE_STRIP, 0, 4);
     window.quorila.firstFrameAt = performance.now();
   });
 </script>
@@ -112,7 +132,7 @@ const traceCategories = ["devtools.timeline", "disabled-by-default-devtools.time
                          "blink.user_timing", "toplevel"];
 
 // Where a traced load's time went, in ms from its navigation: each file asked for and come,
-// each script run, the module compiled and instantiated, the data file unpacked, the game's
+// each script run, the module compiled and instantiated, the game's
 // start and first frame (the page's own measures), the functions V8 compiled on their first
 // call, and how much of the wait the page's main thread was busy at all.
 function phases({events, measures}) {
@@ -135,7 +155,7 @@ function phases({events, measures}) {
   }
   for (const [id, e] of sent) {
     const file = e.args.data.url.split("/").pop().split("?")[0];
-    if (!/^(boot\.js|page\.js|quorila\.(js|wasm|data))$/.test(file) || out[file + " asked"]) continue;
+    if (!/^(boot\.js|page\.js|quorila\.(js|wasm))$/.test(file) || out[file + " asked"]) continue;
     out[file + " asked"] = at(e.ts);
     if (finished.has(id)) out[file + " came"] = at(finished.get(id).ts);
   }
@@ -147,11 +167,9 @@ function phases({events, measures}) {
   const compile = first("wasm.StartStreamingCompilation", mine);
   const compiled = first("wasm.FinishStreaming", mine);
   const instantiated = first("wasm.SyncInstantiate", mine);
-  const unpacked = first("XHRLoad");
   if (compile) out["compile from"] = at(compile.ts);
   if (compiled) out["compiled"] = end(compiled);
   if (instantiated) out["instantiated"] = end(instantiated);
-  if (unpacked) [out["unpack from"], out["unpacked"]] = [at(unpacked.ts), end(unpacked)];
   for (const m of measures) [out[m.name + " from"], out[m.name]] = [m.start, m.end];
   // The time from navigation to the first frame that any of `list` covers, once where they
   // nest or overlap.
@@ -216,8 +234,7 @@ try {
         console.log(`  ${target.name}, ${kind}, CPU ${rate}x, traced, ms from navigation:\n` +
                     `    html ${f("html")}; ${["boot.js", "page.js", "quorila.js"].map(file).join("; ")}\n` +
                     `    ${file("quorila.wasm")}, compiled ${span("compile from", "compiled")}, ` +
-                    `instantiated ${f("instantiated")}; ${file("quorila.data")}, unpacked ` +
-                    `${span("unpack from", "unpacked")}\n` +
+                    `instantiated ${f("instantiated")}\n` +
                     `    quorila_start ${span("quorila-start from", "quorila-start")}, first frame ` +
                     `${span("quorila-first-frame from", "quorila-first-frame")}; compiled on ` +
                     `first call ${f("lazy compile")}, main thread busy ${f("main thread busy")}`);

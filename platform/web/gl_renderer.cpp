@@ -53,18 +53,22 @@ GLuint NewTexture() {
 
 }  // namespace
 
-GlRenderer::GlRenderer(engine::DrawAssets& assets) : assets_(assets) {
-  program_ = glCreateProgram();
+GLuint StartRendererProgram() {
+  GLuint program = glCreateProgram();
   GLuint vs = Compile(GL_VERTEX_SHADER, kVertexShader);
   GLuint fs = Compile(GL_FRAGMENT_SHADER, kFragmentShader);
-  glAttachShader(program_, vs);
-  glAttachShader(program_, fs);
-  glLinkProgram(program_);
+  glAttachShader(program, vs);
+  glAttachShader(program, fs);
+  glLinkProgram(program);
   glDeleteShader(vs);
   glDeleteShader(fs);
-  screenUniform_ = glGetUniformLocation(program_, "screen");
-  coverageUniform_ = glGetUniformLocation(program_, "coverage");
+  // Sent to the GPU now, not with the next command that waits.
+  glFlush();
+  return program;
+}
 
+GlRenderer::GlRenderer(engine::DrawAssets& assets, GLuint program)
+    : assets_(assets), program_(program) {
   glGenVertexArrays(1, &vao_);
   glBindVertexArray(vao_);
   glGenBuffers(1, &vbo_);
@@ -202,6 +206,13 @@ void GlRenderer::Draw(const engine::DrawList& list, const engine::Letterbox& box
   glClearColor(background.r, background.g, background.b, 1);
   glClear(GL_COLOR_BUFFER_BIT);
 
+  // The first question about the program waits for the GPU to link it: asked as late as can
+  // be, the link has run alongside the game's start.
+  if (!uniformsFound_) {
+    screenUniform_ = glGetUniformLocation(program_, "screen");
+    coverageUniform_ = glGetUniformLocation(program_, "coverage");
+    uniformsFound_ = true;
+  }
   glUseProgram(program_);
   glUniform2f(screenUniform_, static_cast<float>(canvasWidth), static_cast<float>(canvasHeight));
   glBindVertexArray(vao_);

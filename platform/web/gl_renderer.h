@@ -16,10 +16,17 @@
 
 namespace quorila::web {
 
+// The renderer's shaders handed to the GPU to compile and link, in the current WebGL 2 context.
+// Nothing waits for the link until a renderer first draws with the program, so what is done in
+// between (a game's start) runs while the GPU compiles.
+GLuint StartRendererProgram();
+
 class GlRenderer {
  public:
-  // Needs a current WebGL 2 context; `assets` must outlive the renderer.
-  explicit GlRenderer(engine::DrawAssets& assets);
+  // Needs a current WebGL 2 context; `assets` must outlive the renderer, which owns `program`
+  // (from StartRendererProgram).
+  explicit GlRenderer(engine::DrawAssets& assets) : GlRenderer(assets, StartRendererProgram()) {}
+  GlRenderer(engine::DrawAssets& assets, GLuint program);
   ~GlRenderer();
   GlRenderer(const GlRenderer&) = delete;
   GlRenderer& operator=(const GlRenderer&) = delete;
@@ -58,6 +65,7 @@ class GlRenderer {
   std::vector<Page> pages_;
   GLuint program_ = 0, vao_ = 0, vbo_ = 0, ibo_ = 0, white_ = 0;
   GLint screenUniform_ = -1, coverageUniform_ = -1;
+  bool uniformsFound_ = false;
   std::vector<Vertex> vertices_;
   size_t indexCapacity_ = 0;
   int drawCalls_ = 0, quads_ = 0;

@@ -29,7 +29,7 @@ const types = {".html": "text/html", ".js": "text/javascript", ".css": "text/css
                ".json": "application/json", ".webmanifest": "application/manifest+json",
                ".png": "image/png", ".txt": "text/plain", ".data": "application/octet-stream"};
 
-// Where the page says it has painted once: the server holds the data the game needs to start
+// Where the page says it has painted once: the server holds the module the game needs to start
 // until then (see serve's holdStart), so a fast start cannot draw the game before the page's own
 // first paint and make that first paint unobservable.
 const paintedPath = "__painted";
@@ -82,11 +82,11 @@ export function serve(folder = dist) {
     const url = new URL(req.url, "http://x");
     if (url.pathname.endsWith("/" + paintedPath)) {
       res.writeHead(204).end();
-      server.holdStart = false;  // the paint may come before the data is asked for
+      server.holdStart = false;  // the paint may come before the module is asked for
       release();
       return;
     }
-    if (server.holdStart && url.pathname.endsWith("/quorila.data")) {
+    if (server.holdStart && url.pathname.endsWith("/quorila.wasm")) {
       held.push(() => send(req, res, url));
       return;
     }
@@ -110,7 +110,7 @@ export function serve(folder = dist) {
     res.end(path.basename(file) === "boot.js" ? logger(server.holdStart) + body : body);
   };
   server.folder = folder;
-  // While set, the start's data file is sent only once the page has painted (see paintedPath).
+  // While set, the module is sent only once the page has painted (see paintedPath).
   server.holdStart = false;
   return new Promise((resolve) => server.listen(0, "127.0.0.1", () => {
     const port = server.address().port;
@@ -295,16 +295,30 @@ async function firefox() {
 // made in the page; a real tap (which the browser counts as a gesture) is only for sound.
 async function webkit() {
   const x = await display();
-  const port = await freePort();
-  const driver = spawn(process.env.WEBKIT_WEBDRIVER || "WebKitWebDriver",
-                       [`--port=${port}`, "--host=127.0.0.1"],
-                       {stdio: "ignore", env: {...process.env, DISPLAY: x.name}});
-  const call = async (method, where, body) => {
+  // The driver leads a process group of its own, so that stopping it stops its browsers too.
+  let port, driver;
+  const start = async () => {
+    port = await freePort();
+    driver = spawn(process.env.WEBKIT_WEBDRIVER || "WebKitWebDriver",
+                   [`--port=${port}`, "--host=127.0.0.1"],
+                   {stdio: "ignore", detached: true, env: {...process.env, DISPLAY: x.name}});
+  };
+  const stop = () => {
+    try {
+      process.kill(-driver.pid, "SIGKILL");
+    } catch {
+      // Already gone.
+    }
+  };
+  await start();
+  // No call waits for ever: a driver that stops answering fails the test in two minutes, not
+  // in fetch's own five.
+  const call = async (method, where, body, timeout = 120000) => {
     for (let attempt = 0; ; ++attempt) {
       try {
         const r = await fetch(`http://127.0.0.1:${port}${where}`, {
           method, headers: {"Content-Type": "application/json"},
-          body: body && JSON.stringify(body)});
+          body: body && JSON.stringify(body), signal: AbortSignal.timeout(timeout)});
         const answer = await r.json();
         if (answer.value && answer.value.error)
           throw new Error(`WebDriver ${where}: ${answer.value.error}: ${answer.value.message}`);
@@ -323,9 +337,20 @@ async function webkit() {
       // The driver serves one session at a time: one that a failed test left open goes first.
       for (const id of sessions) await call("DELETE", `/session/${id}`).catch(() => {});
       sessions.clear();
-      const {sessionId} = await call("POST", "/session", {capabilities: {alwaysMatch: {
-        browserName: "MiniBrowser",
-        "webkitgtk:browserOptions": {binary, args: ["--automation"]}}}});
+      const capabilities = {alwaysMatch: {
+        browserName: "MiniBrowser", "webkitgtk:browserOptions": {binary, args: ["--automation"]}}};
+      let sessionId;
+      for (let attempt = 0; !sessionId; ++attempt) {
+        try {
+          ({sessionId} = await call("POST", "/session", {capabilities}, 60000));
+        } catch (e) {
+          if (attempt > 0) throw e;
+          // Once in a while on a loaded machine a browser never comes up, and the driver waits
+          // on it with its one session taken: the driver and the browser start again.
+          stop();
+          await start();
+        }
+      }
       sessions.add(sessionId);
       const s = (where) => `/session/${sessionId}${where}`;
       const tab = {
@@ -387,7 +412,7 @@ async function webkit() {
     },
     async close() {
       for (const id of sessions) await call("DELETE", `/session/${id}`).catch(() => {});
-      driver.kill();
+      stop();
       x.close();
     },
   };

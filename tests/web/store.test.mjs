@@ -80,7 +80,9 @@ test("an item under the prefix that is no whole number is skipped and changes no
   const page = await freshPage(browser, screen);
   const good = [["quorila.ss", "4"], ["quorila.p0c0l0s", "57"], ["quorila.p0c0l0t", "1709000000"],
                 ["quorila.p4c0l0s", "-2147483648"], ["quorila.with space", "7"],
-                ["quorila.new\nline", "8"], ["quorila.p5c0l0s", "007"]];
+                ["quorila.new\nline", "8"], ["quorila.p5c0l0s", "007"],
+                // Keys are passed by their length in bytes, whatever they hold.
+                ["quorila.\u00e9t\u00e9", "9"], ["quorila.n\u0000l", "10"]];
   const bad = [["quorila.aaa", "junk p0c0l0s 999"], ["quorila.b", "x y"], ["quorila.sy", " 1"],
                ["quorila.p1c0l0s", "12\n"], ["quorila.p2c0l0s", "3.5"],
                ["quorila.p3c0l0s", "2147483648"], ["quorila.p6c0l0s", ""],
@@ -94,7 +96,7 @@ test("an item under the prefix that is no whole number is skipped and changes no
   let snap = await run(page, "frames 330\n");
   assert.deepEqual(snap.store, {"ss": 4, "p0c0l0s": 57, "p0c0l0t": 1709000000,
                                 "p4c0l0s": -2147483648, "with space": 7, "new\nline": 8,
-                                "p5c0l0s": 7});
+                                "p5c0l0s": 7, "\u00e9t\u00e9": 9, "n\u0000l": 10});
   assert.equal(snap.game.game_sound, 4, "the player's volume, not the default");
   assert.equal(snap.game.game_symbols, 0);
   assert.deepEqual(snap.game.saved_levels[0][0][0], [57, 1709000000]);
@@ -184,6 +186,9 @@ test("a script too long, with a NUL, not text or of too many frames is refused w
   assert.equal((await run(page, "frames 36000\n")).frame, start + 36003);
   assert.equal(await refusal(page, "frames 1\nfrobnicate"),
                "quorila: script line 2: unknown command 'frobnicate'");
+  // The page has its own files to read and none to write: a dump goes to the console or nowhere.
+  assert.equal(await refusal(page, "dump /progress.json"),
+               "quorila: script line 1: dump: cannot write '/progress.json'");
   await page.browserContext().close();
 });
 

@@ -10,6 +10,9 @@
   const notice = document.getElementById("notice");
   const UPDATED = "quorila.updated";
   let failed = false, canRestart = () => false;
+  // The first frame shown, or the game given up: what may wait for the start waits for this.
+  let settle;
+  const settled = new Promise((resolve) => { settle = resolve; });
 
   function say(text) {
     notice.textContent = text;
@@ -68,6 +71,7 @@
     // The game drew its first frame: the page's own picture gives way.
     shown() {
       loading.hidden = true;
+      settle();
       const text = brief;
       if (text) setTimeout(() => {
         if (notice.textContent === text) notice.style.display = "none";
@@ -82,6 +86,7 @@
       upright.classList.remove("shown");
       document.getElementById("failure-text").textContent = line;
       failure.hidden = false;
+      settle();
     },
     // page.js tells when a reload would lose nothing the player is doing.
     set canRestart(f) { canRestart = f; },
@@ -112,7 +117,10 @@
       location.reload();
     }, 250);
   });
-  window.addEventListener("load", () => {
+  // The worker's first install fetches the whole bundle again, and even a returning page's check
+  // for a new worker is work on the page's thread: neither may hold back the first frame.
+  const loaded = new Promise((resolve) => window.addEventListener("load", resolve));
+  Promise.all([loaded, settled]).then(() => {
     container.register("sw.js").then((registration) => {
       // A page kept open for days looks for a new version whenever it comes back to the front.
       document.addEventListener("visibilitychange", () => {
