@@ -170,7 +170,8 @@ class WindowLoop {
       std::cerr << "quorila: " << win_.framesDrawn() << " frames drawn, " << win_.framesSkipped()
                 << " unchanged and not drawn again\n"
                 << "quorila: " << win_.framesShownInPart()
-                << " of the frames drawn shown only where they changed\n";
+                << " of the frames drawn shown only where they changed, "
+                << win_.framesDrawnStraight() << " of them drawn straight onto the one before\n";
     }
     return 0;
   }

@@ -43,10 +43,13 @@ share_of() {  # share_of FROM TO CMD...: % of a core the command used between FR
   from=$1 to=$2; shift 2
   $PIN "$@" >/dev/null 2>&1 &
   pid=$!
-  ticks() { awk '{print $14 + $15}' "/proc/$pid/stat"; }
-  sleep "$from"; a=$(ticks); sleep $((to - from)); b=$(ticks)
+  # Nanoseconds run by all of its threads, as the scheduler counts them: the CPU times in
+  # /proc/PID/stat count whole hundredths of a second, a tenth of a still screen's 8 s share. A
+  # thread that ends between the readings is left out; the game's threads last.
+  runtime() { cat /proc/"$pid"/task/*/schedstat 2>/dev/null | awk '{s += $1} END {print s + 0}'; }
+  sleep "$from"; a=$(runtime); sleep $((to - from)); b=$(runtime)
   kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null || true
-  echo "$a $b $(getconf CLK_TCK) $((to - from))" | awk '{printf "%.1f", ($2 - $1) / $3 / $4 * 100}'
+  echo "$a $b $((to - from))" | awk '{printf "%.2f", ($2 - $1) / 1e9 / $3 * 100}'
 }
 
 peak_of() {  # peak resident MiB of a command

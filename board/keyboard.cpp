@@ -58,8 +58,15 @@ int CursorHome(const Game& g) {
 
 bool Game::KeyTurnable(int ci) const {
   if (ci < 0 || ci >= w * h || static_cast<size_t>(ci) >= cells.size()) return false;
-  // Exactly the cells a press on the centre would pick.
-  return FindCellByCoord(cells[static_cast<size_t>(ci)]->pos) == ci;
+  // Exactly the cells a press on the centre would pick. The search reads the world places of
+  // some sixty cells, each through its parents, on every frame of play; while nothing has moved
+  // the answer stays what it was.
+  const engine::Vec3 pos = cells[static_cast<size_t>(ci)]->pos;
+  const uint64_t places = player().placeChanges();
+  TurnableSeen& seen = turnableSeen;
+  if (seen.ci != ci || seen.places != places || !(seen.pos == pos))
+    seen = {ci, pos, places, FindCellByCoord(pos) == ci};
+  return seen.turnable;
 }
 
 int Game::KeyStep(int ci, engine::Key key) const {

@@ -153,6 +153,9 @@ class Player {
   void NoteUiChange() { ++uiChanges_; }
   // Objects or components came or went, or were shown or hidden.
   void NoteStructureChange() { ++structureChanges_; }
+  // Grows whenever an object's place in the world may have changed: a transform set, objects
+  // come or gone. What is worked out from places alone stays right while it stands still.
+  uint64_t placeChanges() const { return worldChanges_ + structureChanges_; }
   void AnimatorStarted(Animator& animator);
 
  private:

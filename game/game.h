@@ -175,6 +175,15 @@ class Game : public engine::ComponentOf<Game> {
   int keyCursor = -1;        // the cell a key turn would turn about, -1 not yet placed
   bool keyTurning = false;   // a turn started by key is held
   int keySector = 0;         // sixths clockwise the keys have turned it so far
+  // KeyTurnable's last answer, asked every frame for the cursor's cell, and the scene's places
+  // it was found among (Player::placeChanges).
+  struct TurnableSeen {
+    int ci = -1;
+    engine::Vec3 pos;
+    uint64_t places = ~uint64_t{0};
+    bool turnable = false;
+  };
+  mutable TurnableSeen turnableSeen;
   // The touches a key turn makes, one taken each frame, as a finger would make them.
   std::deque<engine::Touch> keyTouches;
   // Taking turns back, hints and the vibration setting (stored under "vb"; absent reads on).

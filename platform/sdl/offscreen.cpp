@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "platform/sdl/letterbox.h"
@@ -21,6 +22,7 @@ struct OffscreenRenderer::Impl {
   std::unique_ptr<Renderer> drawing;
   std::string error;
   RenderStats none;
+  engine::Bitmap shown;  // what Present has put on the display
 
   ~Impl() {
     drawing.reset();
@@ -78,6 +80,34 @@ void OffscreenRenderer::Draw(const engine::DrawList& list) {
                                                   list.screenWidth, list.screenHeight)));
   // The software renderer queues commands; reading the surface needs them done.
   SDL_RenderFlush(impl_->renderer);
+}
+
+void OffscreenRenderer::Present(const engine::DrawList& list, long partLimit) {
+  if (!ok()) return;
+  Impl& impl = *impl_;
+  const int w = impl.surface->w, h = impl.surface->h;
+  Renderer& drawing = *impl.drawing;
+  std::optional<engine::PixelRect> part =
+      drawing.Update(list, FitLetterbox(w, h, list.screenWidth, list.screenHeight), partLimit);
+  if (!part) {
+    drawing.CopyOut({0, 0, w, h});
+    part = engine::PixelRect{0, 0, w, h};
+  }
+  SDL_RenderFlush(impl.renderer);
+  const engine::Bitmap back = Read();
+  // A display that has shown nothing yet shows what no frame draws.
+  if (impl.shown.rgba.size() != back.rgba.size()) impl.shown = engine::Bitmap{w, h, {}};
+  impl.shown.rgba.resize(back.rgba.size(), 0x80);
+  for (int y = part->y; y < part->y + part->height; ++y) {
+    const size_t from = (static_cast<size_t>(y) * w + part->x) * 4;
+    std::copy_n(back.rgba.begin() + static_cast<std::ptrdiff_t>(from), part->width * 4,
+                impl.shown.rgba.begin() + static_cast<std::ptrdiff_t>(from));
+  }
+  SDL_FillRect(impl.surface, nullptr, SDL_MapRGB(impl.surface->format, 255, 0, 255));
+}
+
+const engine::Bitmap& OffscreenRenderer::Shown() const {
+  return impl_->shown;
 }
 
 engine::Bitmap OffscreenRenderer::Read() const {

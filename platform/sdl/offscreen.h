@@ -37,6 +37,12 @@ class OffscreenRenderer {
 
   // Draws the list scaled to fit the surface (1:1 when it is the list's own screen size).
   void Draw(const engine::DrawList& list);
+  // Draws the list as a window that can show part of its back buffer does (Renderer::Update),
+  // the surface standing for the back buffer and Shown() for what the display shows: a frame
+  // that differs in more than `partLimit` pixels from the one shown is presented whole. After
+  // every present the surface is painted over, as nothing may count on a back buffer's pixels.
+  void Present(const engine::DrawList& list, long partLimit);
+  const engine::Bitmap& Shown() const;
   // The surface's pixels: straight RGBA, row 0 at the top.
   engine::Bitmap Read() const;
   // The surface's pixels as straight RGB (3 channels) or RGBA (4), row 0 at the top.

@@ -17,6 +17,7 @@ struct RenderStats {
   // Pixels written by the clears and the quads, against the output's pixels the overdraw.
   double shadedPixels = 0;
   // Over the renderer's life (glyphs: the atlas's, which renderers may share).
+  long drawnStraight = 0;  // frames drawn straight onto an output that kept the one before
   size_t glyphsRasterized = 0;
   size_t texturesCreated = 0;
   // Now held.

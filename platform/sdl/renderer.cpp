@@ -300,16 +300,16 @@ bool SameQuad(const engine::PlanQuad& a, const engine::PlanQuad& b) {
 
 }  // namespace
 
-bool Renderer::Damage(engine::PixelRect& damage) const {
-  const engine::RenderPlan& now = plan_;
-  if (now.outputWidth != drawn_.outputWidth || now.outputHeight != drawn_.outputHeight ||
-      !(now.view == drawn_.view) || !(now.background == drawn_.background) ||
-      !(now.barColor == drawn_.barColor))
+bool Renderer::Damage(const engine::RenderPlan& before, const engine::RenderPlan& now,
+                      engine::PixelRect& damage) {
+  if (now.outputWidth != before.outputWidth || now.outputHeight != before.outputHeight ||
+      !(now.view == before.view) || !(now.background == before.background) ||
+      !(now.barColor == before.barColor))
     return false;
   // A pixel that no differing quad reaches is made by the same quads in the same order. Plans of
   // one length are compared quad by quad; otherwise (a focus ring that came, a cell that left)
   // what lies between their common start and their common end differs.
-  const std::vector<engine::PlanQuad>& a = drawn_.quads;
+  const std::vector<engine::PlanQuad>& a = before.quads;
   const std::vector<engine::PlanQuad>& b = now.quads;
   damage = {};
   if (a.size() == b.size()) {
@@ -347,7 +347,7 @@ void Renderer::Submit(const engine::PixelRect& clip) {
   }
 }
 
-engine::PixelRect Renderer::Draw(const engine::DrawList& list, const Letterbox& box) {
+void Renderer::Plan(const engine::DrawList& list, const Letterbox& box) {
   ++stats_.frames;
   stats_.geometryCalls = 0;
   stats_.opaqueBatches = 0;
@@ -371,21 +371,26 @@ engine::PixelRect Renderer::Draw(const engine::DrawList& list, const Letterbox& 
     frame_ = SDL_CreateTexture(renderer_, kTextureFormat, SDL_TEXTUREACCESS_TARGET, ow, oh);
     if (frame_) SDL_SetTextureBlendMode(frame_, SDL_BLENDMODE_NONE);
     drawn_ = {};
+    inFrame_ = false;
   }
+}
+
+void Renderer::DrawPart(const engine::PixelRect& part) {
+  const SDL_Rect clip = ToSdl(part);
+  SDL_RenderSetClipRect(renderer_, &clip);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  const SDL_Color c = ToSdl(plan_.background);
+  SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, 255);
+  SDL_RenderFillRect(renderer_, &clip);
+  Submit(part);
+}
+
+engine::PixelRect Renderer::DrawPlanned() {
   inFrame_ = frame_ && SDL_SetRenderTarget(renderer_, frame_) == 0;
-  engine::PixelRect changed{0, 0, ow, oh};
-  if (engine::PixelRect damage; inFrame_ && Damage(damage)) {
+  engine::PixelRect changed{0, 0, plan_.outputWidth, plan_.outputHeight};
+  if (engine::PixelRect damage; inFrame_ && Damage(drawn_, plan_, damage)) {
     changed = Intersect(damage, plan_.view);
-    if (!changed.empty()) {
-      // The background under the changed part, then whatever reaches into it.
-      const SDL_Rect clip = ToSdl(changed);
-      SDL_RenderSetClipRect(renderer_, &clip);
-      SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-      const SDL_Color c = ToSdl(plan_.background);
-      SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, 255);
-      SDL_RenderFillRect(renderer_, &clip);
-      Submit(changed);
-    }
+    if (!changed.empty()) DrawPart(changed);
   } else {
     Clear();
     const SDL_Rect view = ToSdl(plan_.view);
@@ -397,18 +402,73 @@ engine::PixelRect Renderer::Draw(const engine::DrawList& list, const Letterbox& 
   if (inFrame_) {
     SDL_SetRenderTarget(renderer_, nullptr);
     std::swap(drawn_, plan_);
+    Finish(drawn_);
+  } else {
+    // Drawn on the output, which will show what the kept frame (if any) does not hold.
+    if (frame_) drawn_ = {};
+    Finish(plan_);
   }
-  stats_.culled = (inFrame_ ? drawn_ : plan_).culled;
-  stats_.shadedPixels = (inFrame_ ? drawn_ : plan_).shadedPixels;
-  assets_.glyphs.EndFrame();
-  SyncPages();
   return changed;
 }
 
+void Renderer::Finish(const engine::RenderPlan& drawn) {
+  stats_.culled = drawn.culled;
+  stats_.shadedPixels = drawn.shadedPixels;
+  assets_.glyphs.EndFrame();
+  SyncPages();
+}
+
+engine::PixelRect Renderer::Draw(const engine::DrawList& list, const Letterbox& box) {
+  Plan(list, box);
+  return Union(DrawPlanned(), lag_);
+}
+
+namespace {
+
+long Area(const engine::PixelRect& r) {
+  return static_cast<long>(r.width) * r.height;
+}
+
+}  // namespace
+
+std::optional<engine::PixelRect> Renderer::Update(const engine::DrawList& list,
+                                                  const Letterbox& box, long partLimit) {
+  Plan(list, box);
+  const long outputPixels = static_cast<long>(plan_.outputWidth) * plan_.outputHeight;
+  // Straight onto the output only while the kept frame lags by little: the next frame drawn into
+  // it draws all of where it lags, and that may be a frame presented whole.
+  const long straightLimit = std::min(partLimit, outputPixels / 4);
+  engine::PixelRect part;
+  if (frame_ && Damage(lag_.empty() ? drawn_ : shown_, plan_, part)) {
+    part = Intersect(part, plan_.view);
+    const engine::PixelRect lag = Union(lag_, part);
+    if (Area(lag) <= straightLimit) {
+      if (!part.empty()) DrawPart(part);
+      SDL_RenderSetClipRect(renderer_, nullptr);
+      SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+      std::swap(shown_, plan_);
+      lag_ = lag;
+      inFrame_ = false;  // the kept frame is not the frame shown
+      ++stats_.drawnStraight;
+      Finish(shown_);
+      return part;
+    }
+  }
+  // The window shows the kept frame as it was before this, but where it went ahead of it.
+  part = Union(DrawPlanned(), lag_);
+  if (!inFrame_ || partLimit < 0 || Area(part) > partLimit) return std::nullopt;
+  CopyOut(part);
+  return part;
+}
+
 void Renderer::CopyOut(const engine::PixelRect& part) {
-  if (!inFrame_ || part.empty()) return;
-  const SDL_Rect r = ToSdl(part);
-  SDL_RenderCopy(renderer_, frame_, &r, &r);
+  if (!inFrame_) return;
+  if (!part.empty()) {
+    const SDL_Rect r = ToSdl(part);
+    SDL_RenderCopy(renderer_, frame_, &r, &r);
+  }
+  // It is all of the output, or what Draw or Update returned: either way all that differed.
+  lag_ = {};
 }
 
 }  // namespace quorila::sdl

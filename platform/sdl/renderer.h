@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <tuple>
 #include <vector>
 
@@ -50,6 +51,21 @@ class Renderer {
   // the frame before. Nothing to do for a renderer that is not retained.
   void CopyOut(const engine::PixelRect& part);
 
+  // For a window that can show part of its back buffer. A frame that differs in a small part
+  // from the one the window shows is drawn in that part straight onto the back buffer, which
+  // through a software GL is one pass over the part instead of two (into the kept frame, then out
+  // of it). Nothing else on the back buffer is relied upon: a part is drawn whole, background
+  // and all, so the back buffer may have lost its pixels at a present. The kept frame then lags
+  // behind what the window shows, and catches up when it is next drawn into.
+  //
+  // Draws `list` and puts on the output the part that differs from what the window shows, when
+  // that is at most `partLimit` pixels, and returns that part for the window to show. A frame
+  // that differs in more is drawn into the kept frame only, and nullopt returned: the caller
+  // then copies all of it out (CopyOut) and presents it whole. A `partLimit` below zero asks for
+  // that always.
+  std::optional<engine::PixelRect> Update(const engine::DrawList& list, const Letterbox& box,
+                                          long partLimit);
+
   const RenderStats& stats() const { return stats_; }
 
  private:
@@ -73,9 +89,19 @@ class Renderer {
   void Clear();
   // Draws the plan's quads that reach into `clip` (all of them for the whole view).
   void Submit(const engine::PixelRect& clip);
-  // Where the plan differs from the last one drawn, in output pixels; false when everything
-  // must be drawn again.
-  bool Damage(engine::PixelRect& damage) const;
+  // The planned frame in `part` of the target: its background, then what reaches into it.
+  void DrawPart(const engine::PixelRect& part);
+  // Where plan `now` differs from `before`, in output pixels; false when everything must be
+  // drawn again.
+  static bool Damage(const engine::RenderPlan& before, const engine::RenderPlan& now,
+                     engine::PixelRect& damage);
+  // Plans the frame (and makes the retained frame, at the output's size).
+  void Plan(const engine::DrawList& list, const Letterbox& box);
+  // Draws the planned frame into the retained frame, or whole onto the output for a renderer
+  // that is not retained; returns the part that changed.
+  engine::PixelRect DrawPlanned();
+  // The frame's stats, and the glyphs it did not use given back.
+  void Finish(const engine::RenderPlan& drawn);
 
   SDL_Renderer* renderer_;
   engine::DrawAssets& assets_;
@@ -94,8 +120,12 @@ class Renderer {
   bool software_ = false;
   bool retained_ = false;
   SDL_Texture* frame_ = nullptr;  // the retained frame, the output's size
-  bool inFrame_ = false;          // the last Draw drew into it
+  bool inFrame_ = false;          // it holds the last frame drawn
   engine::RenderPlan drawn_;      // the plan it holds
+  // What the window shows (see Update) differs from the kept frame only within `lag_`; it is the
+  // plan `shown_` when that is not empty, else the kept frame's.
+  engine::PixelRect lag_;
+  engine::RenderPlan shown_;
   RenderStats stats_;
 };
 

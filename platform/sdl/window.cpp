@@ -74,6 +74,7 @@ struct Window::Impl {
   Uint64 lastTick = 0;                      // when the last frame, drawn or not, was done
   bool lastDrawn = false;                   // whether that frame was drawn
   long drawn = 0, skipped = 0, shownInPart = 0;
+  std::optional<bool> fits;  // the window's size is the one drawn at (PartialPresent::Fits)
   int gameWidth = 0, gameHeight = 0;
   bool minimised = false;
   bool quitAsked = false;  // the game has asked to end
@@ -134,24 +135,34 @@ struct Window::Impl {
     std::this_thread::sleep_for(std::chrono::duration<double>(Seconds(when - now)));
   }
 
-  // Puts the frame just drawn on the screen. A frame that changed little (the clock's tick, a
+  // Draws a frame and puts it on the screen. A frame that changed little (the clock's tick, a
   // ring turning) shows only that part where the driver can: a present moves every pixel of the
-  // frame, which for a still board's ticking clock was nearly all of its CPU. A frame mostly new,
-  // or one whose window lost what it showed, is presented whole, which keeps to the display's
-  // refresh.
-  void Show(const engine::PixelRect& changed) {
+  // frame, which for a still board's ticking clock was nearly all of its CPU; a small part is
+  // drawn straight onto the back buffer (Renderer::Update). A frame mostly new, or one whose
+  // window lost what it showed, is presented whole, which keeps to the display's refresh.
+  void DrawAndShow(const engine::DrawList& list) {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer, &w, &h);
-    const long changedPixels = static_cast<long>(changed.width) * changed.height;
-    if (partial && !lost && 2 * changedPixels <= static_cast<long>(w) * h && partial->Fits(w, h)) {
-      drawing->CopyOut(changed);
-      partial->Show(changed, h);
+    const long pixels = static_cast<long>(w) * h;
+    const bool inPart = partial && !lost && Fits(w, h);
+    if (std::optional<engine::PixelRect> part =
+            drawing->Update(list, Box(), inPart ? pixels / 2 : -1)) {
+      partial->Show(*part, h);
       ++shownInPart;
       return;
     }
     drawing->CopyOut({0, 0, w, h});
     SDL_RenderPresent(renderer);
     lost = false;
+    fits.reset();
+  }
+
+  // Whether a part shown lands where it belongs. The X window's size is asked once after each
+  // whole present: until the next, the back buffer keeps the size the present found, and SDL's
+  // size changes only with an event that makes the window present whole again.
+  bool Fits(int w, int h) {
+    if (!fits) fits = partial->Fits(w, h);
+    return *fits;
   }
 
   // One event: input for the player's next frame, a change of the window, or a request.
@@ -469,7 +480,7 @@ void Window::Draw(const engine::DrawList& list, const engine::Pictures& pictures
         impl.renderer, *impl.assets,
         software ? Renderer::Strategy::kBlits : Renderer::Strategy::kBatches, !software);
   }
-  impl.Show(impl.drawing->Draw(list, impl.Box()));
+  impl.DrawAndShow(list);
   Uint64 now = SDL_GetPerformanceCounter();
   Uint64 before = now;
 
@@ -516,6 +527,10 @@ long Window::framesSkipped() const {
 
 long Window::framesShownInPart() const {
   return impl_->shownInPart;
+}
+
+long Window::framesDrawnStraight() const {
+  return impl_->drawing ? impl_->drawing->stats().drawnStraight : 0;
 }
 
 void Window::EnableGamepads() {

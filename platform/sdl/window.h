@@ -65,6 +65,8 @@ class Window {
   long framesSkipped() const;
   // Of the frames drawn, those that changed little and were shown only where they changed.
   long framesShownInPart() const;
+  // Of those, the ones drawn straight onto the back buffer, which held the frame before whole.
+  long framesDrawnStraight() const;
   void Minimise();
   // The rumble of the window's gamepads, as the game's vibration; it must not outlive the
   // window.

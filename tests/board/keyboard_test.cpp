@@ -80,6 +80,19 @@ TEST_F(KeyboardTest, TheFirstKeyShowsTheCursorAndATouchPutsItAway) {
   EXPECT_FALSE(game().keysInUse);
 }
 
+// Asked every frame, the answer is kept while nothing moves, and found again once a cell has.
+TEST_F(KeyboardTest, ACellOffItsPlaceIsNotTurnableUntilItIsBack) {
+  Play(1, 3, 1);
+  const int ci = Index(3, 2);
+  engine::Object& cell = game().cells[static_cast<size_t>(ci)]->object();
+  const engine::Vec3 home = cell.position();
+  ASSERT_TRUE(game().KeyTurnable(ci));
+  cell.SetPosition({home.x + 5, home.y, home.z});
+  EXPECT_FALSE(game().KeyTurnable(ci));
+  cell.SetPosition(home);
+  EXPECT_TRUE(game().KeyTurnable(ci));
+}
+
 // A turn by key and the same turn by touch: the same colours, step and clicks.
 TEST_F(KeyboardTest, AKeyTurnIsTheTouchTurn) {
   struct Way {

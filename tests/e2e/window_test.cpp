@@ -368,11 +368,15 @@ TEST_F(Window, ShowsAFramePresentedInPartsAsTheSameFramePresentedWhole) {
   EXPECT_TRUE(d.sameSize && d.differing == 0) << d.differing << " pixels differ";
   StopGame();
 
-  // Mesa's GL, which the virtual display has, can show part of a window.
+  // Mesa's GL, which the virtual display has, can show part of a window, and draw a frame that
+  // changed little straight onto its back buffer.
   const std::string err = ReadFile(dir_ / "game.err");
-  const size_t at = err.find(" of the frames drawn shown only where they changed");
-  ASSERT_NE(at, std::string::npos) << err;
-  EXPECT_GT(std::stol(err.substr(err.rfind(' ', at - 1) + 1)), 0) << err;
+  for (const char* counted : {" of the frames drawn shown only where they changed",
+                              " of them drawn straight onto the one before"}) {
+    const size_t at = err.find(counted);
+    ASSERT_NE(at, std::string::npos) << err;
+    EXPECT_GT(std::stol(err.substr(err.rfind(' ', at - 1) + 1)), 0) << counted << '\n' << err;
+  }
 }
 
 // A desktop game ends where a phone's would go to the background: Escape on the main menu asks

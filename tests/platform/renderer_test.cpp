@@ -296,6 +296,57 @@ TEST(Renderer, AKeptFrameRedrawnWhereItChangedShowsTheNewFrameWhole) {
   }
 }
 
+// A window that shows only the part of a frame that changed, on a back buffer that may hold
+// anything after a present: after every frame of a run it shows what a whole redraw of that
+// frame shows, whether the frame was drawn straight onto the back buffer (also back to what the
+// kept frame holds), drawn into the kept frame and copied out where it changed (also where the
+// window had gone ahead of the kept frame), or presented whole once the kept frame caught up.
+TEST(Renderer, AWindowShowingPartsShowsEveryFrameAsAWholeRedrawDoes) {
+  engine::Pictures pictures;
+  pictures.Register("ring", [] {
+    Bitmap b = Solid(16, 16, {200, 120, 40, 255});
+    for (int i = 0; i < 16; ++i) b.rgba[(i * 16 + i) * 4 + 3] = 0;
+    return b;
+  });
+  // A clock that ticks, a block that moves over more than a quarter of the screen, and a veil
+  // over more than half of it, which leaves the clock uncovered.
+  auto frame = [](Color clock, float blockX, bool veil = false) {
+    DrawList list = List(100, 100, {0.1f, 0.2f, 0.3f, 1});
+    list.commands.push_back(Quad("ring", {10, 10, 80, 80}, {1, 1, 1, 1}));
+    list.commands.push_back(Quad("", {blockX, 20, 30, 60}, {0, 0, 1, 0.5f}));
+    list.commands.push_back(Quad("", {30, 88, 10, 6}, clock));
+    if (veil) list.commands.push_back(Quad("", {0, 0, 100, 84}, {0, 0, 0, 0.5f}));
+    return list;
+  };
+  const Color red{1, 0, 0, 1}, green{0, 1, 0, 1}, white{1, 1, 1, 1};
+  struct Case {
+    const char* name;
+    std::vector<DrawList> frames;
+    long straight;  // frames drawn straight onto the back buffer
+  };
+  for (const Case& c : {
+           Case{"ticks", {frame(red, 5), frame(green, 5), frame(white, 5), frame(red, 5)}, 3},
+           Case{"a block moves after a tick", {frame(red, 5), frame(green, 5), frame(red, 40)}, 1},
+           Case{"a veil comes and goes after a tick",
+                {frame(red, 5), frame(green, 5), frame(green, 5, true), frame(white, 5, true),
+                 frame(white, 5)},
+                2},
+       }) {
+    engine::DrawAssets windowAssets(pictures), wholeAssets(pictures);
+    // Wider than the game, so that bars lie beside it; what differs in more than half of its
+    // pixels is presented whole, as the window does.
+    sdl::OffscreenRenderer window(140, 100, windowAssets, false, /*retained=*/true);
+    ASSERT_TRUE(window.ok()) << window.error();
+    for (size_t i = 0; i < c.frames.size(); ++i) {
+      sdl::OffscreenRenderer whole(140, 100, wholeAssets, false);
+      window.Present(c.frames[i], 140 * 100 / 2);
+      whole.Draw(c.frames[i]);
+      EXPECT_TRUE(window.Shown().rgba == whole.Read().rgba) << c.name << ", frame " << i;
+    }
+    EXPECT_EQ(window.stats().drawnStraight, c.straight) << c.name;
+  }
+}
+
 TEST(Renderer, PictureBlittedOftenAtOneSizeDrawsFromATintedCopyAsItWouldScaled) {
   // A smooth picture shrunk to 40 x 40 and tinted: once in a list it is scaled and tinted by the
   // blit, six times it comes from a copy made for that size and colour, with the same pixels
