@@ -62,8 +62,9 @@ const BundleFile* Find(const std::string& path) {
 // A folder is any path some file lies below.
 bool IsFolder(const std::string& path) {
   if (path == "/") return true;
+  const std::string below = path + '/';
   for (const BundleFile* f = quorila_bundle_files; f->path; ++f)
-    if (std::string_view(f->path).starts_with(path + '/')) return true;
+    if (std::string_view(f->path).starts_with(below)) return true;
   return false;
 }
 

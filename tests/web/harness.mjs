@@ -27,7 +27,7 @@ export const phone = {width: 412, height: 915, deviceScaleFactor: 2.625, isMobil
 const types = {".html": "text/html", ".js": "text/javascript", ".css": "text/css",
                ".wasm": "application/wasm",
                ".json": "application/json", ".webmanifest": "application/manifest+json",
-               ".png": "image/png", ".txt": "text/plain", ".data": "application/octet-stream"};
+               ".png": "image/png", ".txt": "text/plain"};
 
 // Where the page says it has painted once: the server holds the module the game needs to start
 // until then (see serve's holdStart), so a fast start cannot draw the game before the page's own
