@@ -130,7 +130,11 @@ export function launch() {
   // Sound only after a gesture, as on a phone: the first touch must start it.
   const args = ["--use-angle=swiftshader", "--enable-unsafe-swiftshader",
                 "--disable-background-networking", "--disable-component-update", "--disable-sync",
-                "--no-first-run", "--disable-quic"];
+                "--no-first-run", "--disable-quic",
+                // Every new window of this Chromium loads its address bar's popup as a page of its
+                // own, beside the page under test: hundreds of ms of another renderer's CPU and
+                // the GPU process's time in every start measured.
+                "--disable-features=WebUIOmniboxPopup,WebUIOmniboxAimPopup"];
   // Chromium will not run as root inside its sandbox.
   if (process.getuid?.() === 0) args.push("--no-sandbox");
   return puppeteer.launch({executablePath: process.env.CHROMIUM || "/usr/bin/chromium",
