@@ -240,7 +240,14 @@
   // has come, nor once the last one has gone and been said to be gone.
   const pads = new Map();  // a pad's index: its buttons as last handed on
   let padsWatched = false;
-  window.addEventListener("gamepadconnected", () => { padsWatched = true; });
+  // Listened for only once the game shows: the first gamepad listener wakes the browser's
+  // gamepad service, milliseconds on the page's thread, and no press could reach the game
+  // before then; a pad already there is told of as it would have been.
+  afterFirstFrame(() => {
+    window.addEventListener("gamepadconnected", () => { padsWatched = true; });
+    for (const type of ["gamepadconnected", "gamepaddisconnected"])
+      window.addEventListener(type, wake, {capture: true, passive: true});
+  });
   function readGamepads() {
     const seen = new Set();
     for (const pad of (navigator.getGamepads ? navigator.getGamepads() : [])) {
@@ -331,7 +338,7 @@
   }
   for (const type of ["touchstart", "touchmove", "touchend", "touchcancel", "mousedown",
                       "mousemove", "mouseup", "keydown", "popstate", "pageshow",
-                      "visibilitychange", "gamepadconnected", "gamepaddisconnected"])
+                      "visibilitychange"])
     window.addEventListener(type, wake, {capture: true, passive: true});
   canvas.addEventListener("webglcontextrestored", wake);
 
