@@ -228,7 +228,10 @@ test("a returning player's page and files come from the cache without the worker
       performance.getEntriesByType("navigation")[0],
       ...performance.getEntriesByType("resource").filter((r) => /\.(js|wasm|css)$/.test(r.name)),
     ].map((e) => [e.name.split("/").pop(), e.workerFinalSourceType]));
-    assert.equal(sources.length, 6, JSON.stringify(sources));
+    // The page's styles and own scripts are written into it: only the loader and the module
+    // are files of their own.
+    assert.deepEqual(sources.map(([file]) => file).sort(), ["", "quorila.js", "quorila.wasm"],
+                     JSON.stringify(sources));
     for (const [file, source] of sources) assert.equal(source, "cache", file || "the page");
     await startLevelByTouch(again);
   } finally {
