@@ -150,9 +150,9 @@ const traceCategories = ["devtools.timeline", "disabled-by-default-devtools.time
                          "blink.user_timing", "toplevel"];
 
 // Where a traced load's time went, in ms from its navigation: each file asked for and come,
-// each script run, the module compiled and instantiated, the game's
-// start and first frame (the page's own measures), the functions V8 compiled on their first
-// call, and how much of the wait the page's main thread was busy at all.
+// each script run (those written into the page together), the module compiled and
+// instantiated, the game's start and first frame (the page's own measures), the functions V8
+// compiled on their first call, and how much of the wait the page's main thread was busy at all.
 function phases({events, measures}) {
   const parse = events.find((e) => e.name === "ParseHTML" &&
                                    /^http/.test(e.args?.beginData?.url || ""));
@@ -178,9 +178,16 @@ function phases({events, measures}) {
     if (finished.has(id)) out[file + " came"] = at(finished.get(id).ts);
   }
   for (const e of main) {
-    const file = (e.args?.data?.url || "").split("/").pop();
-    if (e.name === "EvaluateScript" && e.ts >= nav && /\.js$/.test(file) && !out[file + " ran"])
+    if (e.name !== "EvaluateScript" || e.ts < nav) continue;
+    const url = e.args?.data?.url || "", file = url.split("/").pop();
+    if (/\.js$/.test(file) && !out[file + " ran"])
       [out[file + " ran"], out[file + " done"]] = [at(e.ts), end(e)];
+    // The page's own scripts, where the bundle has them written into it: from the first's start
+    // to the last's end.
+    if (url === parse.args.beginData.url) {
+      out["inline ran"] ??= at(e.ts);
+      out["inline done"] = end(e);
+    }
   }
   const compile = first("wasm.StartStreamingCompilation", mine);
   const compiled = first("wasm.FinishStreaming", mine);
@@ -250,7 +257,8 @@ try {
         const file = (n) => `${n} asked ${f(n + " asked")} came ${f(n + " came")}` +
                             (/js$/.test(n) ? ` ran ${span(n + " ran", n + " done")}` : "");
         console.log(`  ${target.name}, ${kind}, CPU ${rate}x, traced, ms from navigation:\n` +
-                    `    html ${f("html")}; ${["boot.js", "page.js", "quorila.js"].map(file).join("; ")}\n` +
+                    `    html ${f("html")}; inline scripts ran ${span("inline ran", "inline done")}; ` +
+                    `${["boot.js", "page.js", "quorila.js"].map(file).join("; ")}\n` +
                     `    ${file("quorila.wasm")}, compiled ${span("compile from", "compiled")}, ` +
                     `instantiated ${f("instantiated")}\n` +
                     `    quorila_start ${span("quorila-start from", "quorila-start")}, first frame ` +

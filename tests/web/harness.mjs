@@ -34,13 +34,16 @@ const types = {".html": "text/html", ".js": "text/javascript", ".css": "text/css
 // first paint and make that first paint unobservable.
 const paintedPath = "__painted";
 
-// Put in front of boot.js as served: the page's warnings, errors and uncaught failures kept in
-// sessionStorage, over reloads, for every engine alike (WebKit's driver cannot read the console);
-// and what the page showed in its first animation frame, as window.firstPaint.
-const logger = (holdStart) => `(function () {
+// Written into the page as served, the first script of its head, before its
+// Content-Security-Policy (which holds only for what follows it): the page's warnings, errors
+// and uncaught failures kept in sessionStorage, over reloads, for every engine alike (WebKit's
+// driver cannot read the console); and what the page showed in its first animation frame, as
+// window.firstPaint.
+const logger = (holdStart) => `<script>(function () {
   requestAnimationFrame(() => {
-    const loading = document.getElementById("loading"), r = loading.getBoundingClientRect();
-    window.firstPaint = {loading: getComputedStyle(loading).display !== "none" && r.width > 0,
+    const loading = document.getElementById("loading"), r = loading?.getBoundingClientRect();
+    window.firstPaint = {loading: !!loading && getComputedStyle(loading).display !== "none" &&
+                                  r.width > 0,
                          gameDrawn: !!(window.quorila && window.quorila.firstFrameAt)};
     ${holdStart ? `fetch("${paintedPath}").catch(() => {});` : ""}
   });
@@ -60,8 +63,10 @@ const logger = (holdStart) => `(function () {
   addEventListener("error", (e) => unless(e, "pageerror: " + e.message));
   addEventListener("unhandledrejection",
                    (e) => unless(e, "unhandled: " + ((e.reason && e.reason.message) || e.reason)));
-})();
+})();</script>
 `;
+// Where the logger goes: right after the character set, which must come first.
+const headStart = '<meta charset="utf-8">\n';
 
 // What the page logged since its session began.
 export const logged = (tab) =>
@@ -107,7 +112,10 @@ export function serve(folder = dist) {
     res.writeHead(200, {"Content-Type": types[path.extname(file)] || "application/octet-stream",
                         "Cache-Control": "no-cache"});
     const body = readFileSync(file);
-    res.end(path.basename(file) === "boot.js" ? logger(server.holdStart) + body : body);
+    // The game's page only (a page of the measures' has no such head).
+    const page = path.resolve(file) === path.resolve(root, "index.html");
+    res.end(page ? body.toString("utf8").replace(headStart, headStart + logger(server.holdStart))
+                 : body);
   };
   server.folder = folder;
   // While set, the module is sent only once the page has painted (see paintedPath).

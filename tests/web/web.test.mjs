@@ -228,7 +228,10 @@ test("a returning player's page and files come from the cache without the worker
       performance.getEntriesByType("navigation")[0],
       ...performance.getEntriesByType("resource").filter((r) => /\.(js|wasm|css)$/.test(r.name)),
     ].map((e) => [e.name.split("/").pop(), e.workerFinalSourceType]));
-    assert.equal(sources.length, 6, JSON.stringify(sources));
+    // The page's styles and own scripts are written into it: only the loader and the module
+    // are files of their own.
+    assert.deepEqual(sources.map(([file]) => file).sort(), ["", "quorila.js", "quorila.wasm"],
+                     JSON.stringify(sources));
     for (const [file, source] of sources) assert.equal(source, "cache", file || "the page");
     await startLevelByTouch(again);
   } finally {
@@ -377,20 +380,27 @@ test("hiding the page or the back button pauses the level; turning the phone doe
   await page.browserContext().close();
 });
 
-test("a browser without WebGL 2 is told so instead of a blank page", async () => {
-  const page = await freshPage(browser);
-  await page.evaluateOnNewDocument(() => {
-    const getContext = HTMLCanvasElement.prototype.getContext;
-    HTMLCanvasElement.prototype.getContext = function (type, ...rest) {
-      return type === "webgl2" ? null : getContext.call(this, type, ...rest);
-    };
-  });
-  await page.goto(base);
-  await page.waitForFunction(() => !document.getElementById("failure").hidden);
-  assert.equal(await page.$eval("#failure-text", (p) => p.textContent),
-               "This browser cannot run Quorila: it has no WebGL 2");
-  assert.equal(await page.$eval("#loading", (l) => l.hidden), true);
-  await page.browserContext().close();
+test("a browser without WebGL 2 or WebAssembly is told so instead of a blank page", async () => {
+  // What the browser lacks, made so before the page's first script runs.
+  const lacking = [
+    [() => {
+      const getContext = HTMLCanvasElement.prototype.getContext;
+      HTMLCanvasElement.prototype.getContext = function (type, ...rest) {
+        return type === "webgl2" ? null : getContext.call(this, type, ...rest);
+      };
+    }, "This browser cannot run Quorila: it has no WebGL 2"],
+    [() => { delete window.WebAssembly; }, "Quorila cannot start in this browser."],
+  ];
+  for (const [lack, line] of lacking) {
+    const page = await freshPage(browser);
+    await page.evaluateOnNewDocument(lack);
+    await page.goto(base);
+    await page.waitForFunction(() => !document.getElementById("failure").hidden);
+    assert.equal(await page.$eval("#failure-text", (p) => p.textContent), line);
+    assert.equal(await page.$eval("#loading", (l) => l.hidden), true);
+    assert.deepEqual(page.messages.filter((m) => m.startsWith("pageerror")), [], line);
+    await page.browserContext().close();
+  }
 });
 
 test("?dpr caps the canvas's device pixels; without it the canvas has the screen's", async () => {

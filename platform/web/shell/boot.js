@@ -10,6 +10,11 @@
   const notice = document.getElementById("notice");
   const UPDATED = "quorila.updated";
   let failed = false, canRestart = () => false;
+  // A quick start shows the loading picture still; only one that takes a while lights its cells
+  // in turn (page.css), from this long after the navigation.
+  const WAITING_AFTER_MS = 700;
+  const slowStart = setTimeout(() => loading.classList.add("waiting"),
+                             Math.max(0, WAITING_AFTER_MS - performance.now()));
   // The first frame shown, or the game given up: what may wait for the start waits for this.
   let settle;
   const settled = new Promise((resolve) => { settle = resolve; });
@@ -70,6 +75,7 @@
     letterbox,
     // The game drew its first frame: the page's own picture gives way.
     shown() {
+      clearTimeout(slowStart);
       loading.hidden = true;
       settle();
       const text = brief;
@@ -82,6 +88,7 @@
       if (failed) return;
       failed = true;
       console.error(detail || line);
+      clearTimeout(slowStart);
       loading.hidden = true;
       upright.classList.remove("shown");
       document.getElementById("failure-text").textContent = line;

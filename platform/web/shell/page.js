@@ -42,22 +42,26 @@
   }
 
   function compileModule(url) {
-    if (!window.WebAssembly) return Promise.reject(new Error("this browser has no WebAssembly"));
+    const module = window.WebAssembly ? compileStreaming(url)
+                                      : Promise.reject(new Error("this browser has no WebAssembly"));
+    // Handled where the module is instantiated, which may come after it failed.
+    module.catch(() => {});
+    return module;
+  }
+
+  function compileStreaming(url) {
     const whole = () => fetch(url, {credentials: "same-origin"}).then((response) => {
       if (!response.ok) throw new Error(url + ": HTTP " + response.status);
       return response.arrayBuffer();
     }).then((bytes) => WebAssembly.compile(bytes));
     // Streaming wants the server to call the file application/wasm; a host that does not still
     // gets the game, compiled once the whole file is in.
-    const module = WebAssembly.compileStreaming
+    return WebAssembly.compileStreaming
       ? WebAssembly.compileStreaming(fetch(url, {credentials: "same-origin"})).catch((e) => {
         if (e instanceof WebAssembly.CompileError) throw e;
         return whole();
       })
       : whole();
-    // Handled where the module is instantiated, which may come after it failed.
-    module.catch(() => {});
-    return module;
   }
 
   function canvasPixels() {
@@ -236,7 +240,14 @@
   // has come, nor once the last one has gone and been said to be gone.
   const pads = new Map();  // a pad's index: its buttons as last handed on
   let padsWatched = false;
-  window.addEventListener("gamepadconnected", () => { padsWatched = true; });
+  // Listened for only once the game shows: the first gamepad listener wakes the browser's
+  // gamepad service, milliseconds on the page's thread, and no press could reach the game
+  // before then; a pad already there is told of as it would have been.
+  afterFirstFrame(() => {
+    window.addEventListener("gamepadconnected", () => { padsWatched = true; });
+    for (const type of ["gamepadconnected", "gamepaddisconnected"])
+      window.addEventListener(type, wake, {capture: true, passive: true});
+  });
   function readGamepads() {
     const seen = new Set();
     for (const pad of (navigator.getGamepads ? navigator.getGamepads() : [])) {
@@ -327,7 +338,7 @@
   }
   for (const type of ["touchstart", "touchmove", "touchend", "touchcancel", "mousedown",
                       "mousemove", "mouseup", "keydown", "popstate", "pageshow",
-                      "visibilitychange", "gamepadconnected", "gamepaddisconnected"])
+                      "visibilitychange"])
     window.addEventListener(type, wake, {capture: true, passive: true});
   canvas.addEventListener("webglcontextrestored", wake);
 
@@ -454,6 +465,18 @@
     // The sound plugin's side: the audio context's state, sounds decoded, sounds started.
     get audio() { return {state: audio ? audio.state : "none", loaded: buffers.size, played}; },
   };
+
+  // The loader (asked for by the page's head) runs now, with Module set up for it. Without
+  // WebAssembly it would only fail on its first line: the page says why at once instead.
+  if (window.WebAssembly) {
+    const loader = document.createElement("script");
+    loader.src = "quorila.js";
+    loader.onerror = () => fail("Quorila cannot start in this browser.",
+                                "Quorila: quorila.js could not be loaded");
+    document.body.appendChild(loader);
+  } else {
+    compiled.catch((e) => fail("Quorila cannot start in this browser.", "Quorila: " + e));
+  }
 
   // An update waits for the intro or the main menu.
   boot.canRestart = () => {
