@@ -98,21 +98,38 @@ writeFileSync(path.join(blankPage, "index.html"), `<!doctype html>
 const shown = (page) => page.waitForFunction(
   () => window.quorila && window.quorila.firstFrameAt > 0, {timeout: 60000});
 
-// One cold load (a fresh profile) and its warm reload (the game's from its service worker),
-// with the CPU slowed down `rate` times; `traced` records a Chromium trace of the load named.
+// The three loads a player meets, with the CPU slowed down `rate` times: cold, the first visit
+// (a fresh profile); warm, a returning player opening the game again in a new tab, with the
+// game's service worker stopped as the browser stops an idle one; and a reload of that running
+// game, which also tears the running game down. `traced` records a Chromium trace of the load
+// named.
+const kinds = ["cold", "warm", "reload"];
 async function coldAndWarm(browser, {base: url, worker}, rate, traced) {
-  const page = await freshPage(browser);
-  const cdp = await page.createCDPSession();
-  await cdp.send("Emulation.setCPUThrottlingRate", {rate});
+  let page = await freshPage(browser);
+  const slow = async (tab) => {
+    const cdp = await tab.createCDPSession();
+    await cdp.send("Emulation.setCPUThrottlingRate", {rate});
+    return cdp;
+  };
+  let cdp = await slow(page);
   const times = {}, traces = {};
-  for (const kind of ["cold", "warm"]) {
+  for (const kind of kinds) {
     if (kind === "warm") {
-      // The worker's own caching done, so that the reload is the returning player's.
+      // The worker's own caching done, so that the next load is the returning player's.
       if (worker) await page.evaluate(() => navigator.serviceWorker.ready);
       await new Promise((r) => setTimeout(r, 300));
+      if (worker) {
+        await cdp.send("ServiceWorker.enable");
+        await cdp.send("ServiceWorker.stopAllWorkers");
+      }
+      const context = page.browserContext();
+      await page.close();
+      page = await context.newPage();
+      await page.setViewport(phone);
+      cdp = await slow(page);
     }
     if (traced === kind) await page.tracing.start({categories: traceCategories});
-    await (kind === "cold" ? page.goto(url) : page.reload());
+    await (kind === "reload" ? page.reload() : page.goto(url));
     await shown(page);
     times[kind] = await page.evaluate(() => window.quorila.firstFrameAt);
     if (traced === kind) {
@@ -123,6 +140,7 @@ async function coldAndWarm(browser, {base: url, worker}, rate, traced) {
           (m) => ({name: m.name, start: m.startTime, end: m.startTime + m.duration}))),
       };
     }
+    if (kind === "warm") await new Promise((r) => setTimeout(r, 300));
   }
   await page.browserContext().close();
   return {times, traces};
@@ -202,15 +220,14 @@ try {
   // The GPU process's start belongs to no page.
   await coldAndWarm(browser, targets[0], 1);
   for (const rate of [1, 4]) {
-    const times = targets.map(() => ({cold: [], warm: []}));
+    const times = targets.map(() => Object.fromEntries(kinds.map((k) => [k, []])));
     for (let round = 0; round < runs; ++round) {
       for (const [i, target] of targets.entries()) {
         const {times: t} = await coldAndWarm(browser, target, rate);
-        times[i].cold.push(t.cold);
-        times[i].warm.push(t.warm);
+        for (const kind of kinds) times[i][kind].push(t[kind]);
       }
     }
-    for (const kind of ["cold", "warm"]) {
+    for (const kind of kinds) {
       const floor = median(times[0][kind]);
       console.log(`navigation to first frame, ${kind}, CPU ${rate}x (median of ${runs}): ` +
                   targets.map((t, i) => {

@@ -209,6 +209,34 @@ test("a new build is taken on the first reload, and never in the middle of a lev
   await page.browserContext().close();
 });
 
+test("a returning player's page and files come from the cache without the worker's help",
+     async () => {
+  const page = await freshPage(browser);
+  await open(page, base);
+  await page.waitForFunction(() => !!navigator.serviceWorker.controller, {timeout: 20000});
+  const context = page.browserContext();
+  await page.close();
+  // With no server left, only the cache can answer; and the worker's fetch handler, had it
+  // answered, would leave the entries' router source empty.
+  const gone = mkdtempSync(path.join(scratch, "gone-"));
+  server.folder = gone;
+  try {
+    const again = await context.newPage();
+    await again.setViewport(phone);
+    await open(again, base);
+    const sources = await again.evaluate(() => [
+      performance.getEntriesByType("navigation")[0],
+      ...performance.getEntriesByType("resource").filter((r) => /\.(js|wasm|css)$/.test(r.name)),
+    ].map((e) => [e.name.split("/").pop(), e.workerFinalSourceType]));
+    assert.equal(sources.length, 6, JSON.stringify(sources));
+    for (const [file, source] of sources) assert.equal(source, "cache", file || "the page");
+    await startLevelByTouch(again);
+  } finally {
+    server.folder = dist;
+  }
+  await context.close();
+});
+
 test("the how-to names the keys only once a key is pressed", async () => {
   const page = await freshPage(browser);
   await open(page, base + "?seed=4");
