@@ -195,8 +195,9 @@ function phases({events, measures}) {
   const covered = (list) => {
     let total = 0, reach = nav;
     for (const e of list.sort((a, b) => a.ts - b.ts)) {
-      const to = Math.min(e.ts + (e.dur || 0), shownAt);
-      if (to > reach) total += to - Math.max(e.ts, reach);
+      // Clipped at the first frame: what starts after it adds nothing.
+      const from = Math.max(e.ts, reach), to = Math.min(e.ts + (e.dur || 0), shownAt);
+      if (to > from) total += to - from;
       reach = Math.max(reach, to);
     }
     return total / 1000;
