@@ -2,8 +2,8 @@
 
 #include <cctype>
 #include <cstring>
-#include <fstream>
-#include <iterator>
+
+#include "engine/file_bytes.h"
 
 namespace engine {
 
@@ -11,6 +11,8 @@ namespace {
 
 constexpr uint32_t kMagic = 0x950412de;
 constexpr uint32_t kMagicSwapped = 0xde120495;
+// A catalogue of every text of the game is tens of kilobytes.
+constexpr size_t kLargestCatalog = size_t{64} << 20;
 
 uint32_t Swap(uint32_t v) {
   return (v >> 24) | ((v >> 8) & 0xff00) | ((v << 8) & 0xff0000) | (v << 24);
@@ -362,12 +364,11 @@ bool Texts::Use(const std::string& code, std::string* why) {
     return true;
   }
   const std::string path = folder_ + "/" + code + "/LC_MESSAGES/" + domain_ + ".mo";
-  std::ifstream in(path, std::ios::binary);
-  if (folder_.empty() || !in) {
+  std::string bytes;
+  if (folder_.empty() || !ReadFileBytes(path, &bytes, kLargestCatalog)) {
     if (why) *why = "cannot read " + path;
     return false;
   }
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   std::string reason;
   std::optional<Catalog> catalog = Catalog::Parse(bytes, &reason);
   if (!catalog) {

@@ -4,14 +4,14 @@
 #include <array>
 #include <atomic>
 #include <cmath>
-#include <filesystem>
-#include <fstream>
 #include <limits>
 #include <mutex>
 #include <unordered_map>
 
 #define STB_TRUETYPE_IMPLEMENTATION
 #include <stb_truetype.h>
+
+#include "engine/file_bytes.h"
 
 namespace engine {
 
@@ -58,17 +58,11 @@ char32_t NextCodePoint(std::string_view s, size_t& i) {
   return cp;
 }
 
-// Read in one piece: a face is a quarter of a megabyte, read before the first frame.
+// A face is a quarter of a megabyte, read before the first frame; no font comes near this.
+constexpr size_t kLargestFont = size_t{64} << 20;
+
 bool ReadFile(const std::string& path, std::vector<unsigned char>* out) {
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(path, ec)) return false;
-  const auto size = std::filesystem::file_size(path, ec);
-  if (ec || size == 0) return false;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  out->resize(static_cast<size_t>(size));
-  in.read(reinterpret_cast<char*>(out->data()), static_cast<std::streamsize>(out->size()));
-  return in.gcount() == static_cast<std::streamsize>(out->size());
+  return ReadFileBytes(path, out, kLargestFont) && !out->empty();
 }
 
 uint32_t ReadU32(const unsigned char* p) {

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -72,13 +73,17 @@ quorila::Place PlaceAt(At at, Vec2 step = {0, 0}) {
   return place;
 }
 
-FixedPlace& PlaceOf(Object& o) {
+// The helpers that add a component to an item are kept out of line: the scene is built once, and
+// a copy of each at every one of the hundred items made the menus' building the largest function
+// the page runs, all of which the browser compiles before the first frame. For the same reason
+// the helpers take their names and texts as views, not as strings made at every call.
+[[gnu::noinline]] FixedPlace& PlaceOf(Object& o) {
   FixedPlace* place = o.Get<FixedPlace>();
   return place ? *place : o.Add<FixedPlace>();
 }
 
-// Before any rectangle of its own (Place with In).
-Object& Place(Object& o, At at) {
+// Before any rectangle of its own (Place with In). Out of line, as PlaceOf.
+[[gnu::noinline]] Object& Place(Object& o, At at) {
   static_cast<quorila::Place&>(PlaceOf(o)) = PlaceAt(at);
   return o;
 }
@@ -110,19 +115,20 @@ Object& Also(Object& o, At at) {
 }
 
 // The ways the item reads when the game fills it in (Fill::way from 0), each a text of the scene
-// with its colour; the game gives only the values.
-Object& Says(Object& o, std::vector<Saying> ways) {
+// with its colour; the game gives only the values. Out of line, as PlaceOf.
+[[gnu::noinline]] Object& Says(Object& o, std::vector<Saying> ways) {
   o.Add<Sayings>().ways = std::move(ways);
   return o;
 }
 
 // Items the screen makes as it is shown, named `word` and a number: copies of `prefab` under
 // `holder` (the screen itself when empty), the first at `at` and each next one `step` on.
-void AddRows(Object& screen, const std::string& word, Object* prefab, const std::string& holder,
-             At at, Vec2 step, std::vector<Saying> ways) {
+void AddRows(Object& screen, std::string_view word, Object* prefab, std::string_view holder, At at,
+             Vec2 step, std::vector<Saying> ways) {
   auto* rows = screen.Get<Rows>();
   if (!rows) rows = &screen.Add<Rows>();
-  rows->rows.push_back(Row{word, prefab, holder, PlaceAt(at, step), std::move(ways)});
+  rows->rows.push_back(
+      Row{std::string(word), prefab, std::string(holder), PlaceAt(at, step), std::move(ways)});
 }
 
 // TRANSLATORS: a month as the best results' dates abbreviate it ("05 Mar 2024, 17:09").
@@ -136,21 +142,21 @@ constexpr At kTitle{T, 0.5f, 0.78f, 0.06f};
 constexpr At kBack{I, 0.02f, 0.921f, 0.047f};
 
 // A UI object with a pivot; where it goes is decided by the game's layout at start-up.
-Object& Widget(Object& parent, const std::string& name, Vec2 pivot) {
-  Object& o = parent.AddChild(name);
+Object& Widget(Object& parent, std::string_view name, Vec2 pivot) {
+  Object& o = parent.AddChild(std::string(name));
   RectTransform rt;
   rt.pivot = pivot;
   o.SetRectTransform(rt);
   return o;
 }
 
-Object& Stretched(Object& parent, const std::string& name) {
-  Object& o = parent.AddChild(name);
+Object& Stretched(Object& parent, std::string_view name) {
+  Object& o = parent.AddChild(std::string(name));
   o.SetRectTransform(RectTransform::Stretch());
   return o;
 }
 
-engine::Label& AddLabel(Object& o, const std::string& text, HAlign h = HAlign::Center,
+engine::Label& AddLabel(Object& o, std::string_view text, HAlign h = HAlign::Center,
                         VAlign v = VAlign::Middle, bool bold = false, engine::Color color = kText) {
   auto& label = o.Add<engine::Label>();
   label.text = text;
@@ -162,7 +168,7 @@ engine::Label& AddLabel(Object& o, const std::string& text, HAlign h = HAlign::C
   return label;
 }
 
-Object& Text(Object& screen, const std::string& name, const std::string& text, Vec2 pivot = kCentre,
+Object& Text(Object& screen, std::string_view name, std::string_view text, Vec2 pivot = kCentre,
              bool bold = false) {
   Object& o = Widget(screen, name, pivot);
   AddLabel(o, text, HAlign::Center, VAlign::Middle, bold);
@@ -170,13 +176,13 @@ Object& Text(Object& screen, const std::string& name, const std::string& text, V
 }
 
 // A paragraph that wraps inside the rectangle the layout gives it.
-Object& Paragraph(Object& screen, const std::string& name, const std::string& text, VAlign v) {
+Object& Paragraph(Object& screen, std::string_view name, std::string_view text, VAlign v) {
   Object& o = Widget(screen, name, kBottomLeft);
   AddLabel(o, text, HAlign::Center, v).wrap = true;
   return o;
 }
 
-Object& Picture(Object& parent, const std::string& name, const std::string& picture, Vec2 pivot,
+Object& Picture(Object& parent, std::string_view name, std::string_view picture, Vec2 pivot,
                 float alignY = 0.5f) {
   Object& o = Widget(parent, name, pivot);
   auto& img = o.Add<engine::Image>();
@@ -206,8 +212,8 @@ void Plate(engine::Image& img) {
 
 // A button: its object is the pressable area and carries the background; its label stretches
 // over it.
-Object& MakeButton(Object& parent, const std::string& name, const std::string& caption,
-                   const std::string& background, Vec2 pivot, std::function<void()> onClick,
+Object& MakeButton(Object& parent, std::string_view name, std::string_view caption,
+                   std::string_view background, Vec2 pivot, std::function<void()> onClick,
                    engine::Color labelColor = kText, bool bold = true) {
   Object& o = Widget(parent, name, pivot);
   auto& img = o.Add<engine::Image>();
@@ -240,7 +246,7 @@ Object& BackButton(Object& screen, std::function<void()> onClick) {
   return o;
 }
 
-Object& Screen(Object& menu, const std::string& name, float backdropAlpha = 1) {
+Object& Screen(Object& menu, std::string_view name, float backdropAlpha = 1) {
   Object& screen = Stretched(menu, name);
   screen.SetActive(false);
   // Covers what lies beneath (the board, the status bar) and keeps presses from reaching it.
@@ -286,8 +292,9 @@ void BuildTemplates(engine::Player& player, Game& game) {
 }
 
 // An item of the status bar on its rectangle of the bar (fractions of its width and height) and
-// with its font size (a fraction of the bar's height).
-Object& OnBar(Object& item, float x, float y, float x2, float y2, float font = 0) {
+// with its font size (a fraction of the bar's height). Out of line, as PlaceOf.
+[[gnu::noinline]] Object& OnBar(Object& item, float x, float y, float x2, float y2,
+                                float font = 0) {
   auto& place = item.Add<BarPlace>();
   place.x = x, place.y = y, place.x2 = x2, place.y2 = y2, place.font = font;
   return item;
@@ -425,7 +432,7 @@ void BuildMenus(Object& menu, Game& g) {
           {0.14f, kNextRow.y}, {{Plain("%d")}, {Plain("%d"), kKeep, nullptr, LevelButtonDone}});
 
   // With the symbols setting on, each how-to picture shows them as a layer fitted over it.
-  auto symbolsLayer = [](Object& picture, const std::string& layer) {
+  auto symbolsLayer = [](Object& picture, std::string_view layer) {
     auto& img = Stretched(picture, "Symbols").Add<engine::Image>();
     img.picture = layer;
     img.keepAspect = true;
