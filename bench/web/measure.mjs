@@ -258,7 +258,8 @@ try {
                             (/js$/.test(n) ? ` ran ${span(n + " ran", n + " done")}` : "");
         console.log(`  ${target.name}, ${kind}, CPU ${rate}x, traced, ms from navigation:\n` +
                     `    html ${f("html")}; inline scripts ran ${span("inline ran", "inline done")}; ` +
-                    `${["boot.js", "page.js", "quorila.js"].map(file).join("; ")}\n` +
+                    `${["boot.js", "page.js", "quorila.js"].filter((n) => Number.isFinite(m[n + " asked"]))
+                          .map(file).join("; ")}\n` +
                     `    ${file("quorila.wasm")}, compiled ${span("compile from", "compiled")}, ` +
                     `instantiated ${f("instantiated")}\n` +
                     `    quorila_start ${span("quorila-start from", "quorila-start")}, first frame ` +
