@@ -108,11 +108,19 @@ TEST(ClockFormatNumberTest, PadsToMinimumDigits) {
 
 TEST(ClockSystemTest, UtcNowIsTheCurrentTimeWithFractions) {
   auto clock = MakeSystemClock();
-  double before = static_cast<double>(std::time(nullptr));
+  // Read beside the C library's own fine clock: std::time reads the kernel's coarse one, which
+  // may still be in the last second when the fine clock has already passed into the next.
+  const auto utc = [] {
+    std::timespec ts{};
+    std::timespec_get(&ts, TIME_UTC);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+  };
+  double before = utc();
   double now = clock->UtcNow();
-  double after = static_cast<double>(std::time(nullptr));
-  EXPECT_GE(now, before);
-  EXPECT_LT(now, after + 1.0);
+  double after = utc();
+  // Within a microsecond, as either sum rounds at this many seconds since 1970.
+  EXPECT_GE(now, before - 1e-6);
+  EXPECT_LE(now, after + 1e-6);
   // Whole-second truncation would make every reading an integer.
   bool sawFraction = false;
   for (int i = 0; i < 1000 && !sawFraction; ++i) {
