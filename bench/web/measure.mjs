@@ -104,7 +104,7 @@ const shown = (page) => page.waitForFunction(
 // game, which also tears the running game down. `traced` records a Chromium trace of the load
 // named.
 const kinds = ["cold", "warm", "reload"];
-async function coldAndWarm(browser, {base: url, worker}, rate, traced) {
+async function threeLoads(browser, {base: url, worker}, rate, traced) {
   let page = await freshPage(browser);
   const slow = async (tab) => {
     const cdp = await tab.createCDPSession();
@@ -226,12 +226,12 @@ try {
                    ...bundles.map((b, i) => ({name: label(b), base: i ? servers[i].base : base,
                                               worker: true}))];
   // The GPU process's start belongs to no page.
-  await coldAndWarm(browser, targets[0], 1);
+  await threeLoads(browser, targets[0], 1);
   for (const rate of [1, 4]) {
     const times = targets.map(() => Object.fromEntries(kinds.map((k) => [k, []])));
     for (let round = 0; round < runs; ++round) {
       for (const [i, target] of targets.entries()) {
-        const {times: t} = await coldAndWarm(browser, target, rate);
+        const {times: t} = await threeLoads(browser, target, rate);
         for (const kind of kinds) times[i][kind].push(t[kind]);
       }
     }
@@ -249,7 +249,7 @@ try {
       for (const kind of ["cold", "warm"]) {
         const all = [];
         for (let i = 0; i < 3; ++i)
-          all.push(phases((await coldAndWarm(browser, target, rate, kind)).traces[kind]));
+          all.push(phases((await threeLoads(browser, target, rate, kind)).traces[kind]));
         const keys = [...new Set(all.flatMap((p) => Object.keys(p)))];
         const m = Object.fromEntries(keys.map((k) => [k, median(all.map((p) => p[k] ?? NaN))]));
         const f = (k) => (Number.isFinite(m[k]) ? m[k].toFixed(1) : "-");
