@@ -214,14 +214,15 @@ function phases({events, measures}) {
   return out;
 }
 
-const {server, base} = await serve(bundles[0]);
+const {server, base} = await serve(bundles[0], {asPlayed: true});
 const browser = await launch();
 try {
   // Navigation to the first frame, the game's beside a blank WebGL 2 page's (one clear, shown):
   // cold and warm, at the machine's speed and with the CPU slowed down four times, as on a
   // modest phone. Each round loads every page once in turn; the medians are printed.
   const blank = await serve(blankPage);
-  const servers = [blank, ...await Promise.all(bundles.slice(1).map((b) => serve(b)))];
+  const servers = [blank, ...await Promise.all(bundles.slice(1).map(
+    (b) => serve(b, {asPlayed: true})))];
   const targets = [{name: "blank WebGL 2 page", base: blank.base},
                    ...bundles.map((b, i) => ({name: label(b), base: i ? servers[i].base : base,
                                               worker: true}))];

@@ -74,8 +74,9 @@ export const logged = (tab) =>
 
 // Serves `folder` (the bundle by default); `server.folder` may be changed to serve another build.
 // `stop()` takes the server off the network (offline, for any engine) and `resume()` puts it
-// back on the same address.
-export function serve(folder = dist) {
+// back on the same address. `asPlayed` serves the page byte for byte as a player gets it, without
+// the tests' logger, whose first-frame look at the page forces a style and layout of its own.
+export function serve(folder = dist, {asPlayed = false} = {}) {
   if (!existsSync(path.join(folder, "index.html")))
     throw new Error(`no web bundle in ${folder}: run ./make.sh web first`);
   let held = [];
@@ -113,7 +114,7 @@ export function serve(folder = dist) {
                         "Cache-Control": "no-cache"});
     const body = readFileSync(file);
     // The game's page only (a page of the measures' has no such head).
-    const page = path.resolve(file) === path.resolve(root, "index.html");
+    const page = !asPlayed && path.resolve(file) === path.resolve(root, "index.html");
     res.end(page ? body.toString("utf8").replace(headStart, headStart + logger(server.holdStart))
                  : body);
   };
