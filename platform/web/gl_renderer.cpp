@@ -1,6 +1,9 @@
 #include "platform/web/gl_renderer.h"
 
 #include <algorithm>
+#include <string>
+
+#include "platform/web/web_page.h"
 
 namespace quorila::web {
 
@@ -68,7 +71,31 @@ GLuint StartRendererProgram() {
 }
 
 GlRenderer::GlRenderer(engine::DrawAssets& assets, GLuint program)
-    : assets_(assets), program_(program) {
+    : assets_(assets), program_(program) {}
+
+bool GlRenderer::ReadyToDraw() {
+  if (readiness_ != Readiness::Unasked) return readiness_ == Readiness::Ready;
+  // The first question about the program waits for the GPU to link it: asked as late as can
+  // be, the link has run alongside the game's start and its first frame. Later answers about
+  // the program come from what this one brought back.
+  GLint linked = GL_FALSE;
+  glGetProgramiv(program_, GL_LINK_STATUS, &linked);
+  if (!linked) {
+    readiness_ = Readiness::Broken;
+    GLint length = 0;
+    glGetProgramiv(program_, GL_INFO_LOG_LENGTH, &length);
+    std::string log(static_cast<size_t>(std::max(length, 1)), '\0');
+    glGetProgramInfoLog(program_, length, nullptr, log.data());
+    log.resize(std::char_traits<char>::length(log.c_str()));
+    ShowNotice("Quorila cannot draw in this browser.",
+               "Quorila: this browser's WebGL 2 did not link the game's shaders" +
+                   (log.empty() ? std::string(".") : ": " + log));
+    return false;
+  }
+  readiness_ = Readiness::Ready;
+  screenUniform_ = glGetUniformLocation(program_, "screen");
+  coverageUniform_ = glGetUniformLocation(program_, "coverage");
+
   glGenVertexArrays(1, &vao_);
   glBindVertexArray(vao_);
   glGenBuffers(1, &vbo_);
@@ -88,6 +115,7 @@ GlRenderer::GlRenderer(engine::DrawAssets& assets, GLuint program)
   white_ = NewTexture();
   const uint8_t white[4] = {255, 255, 255, 255};
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+  return true;
 }
 
 GlRenderer::~GlRenderer() {
@@ -96,10 +124,12 @@ GlRenderer::~GlRenderer() {
       if (t) glDeleteTextures(1, &t);
   for (Page& page : pages_)
     if (page.texture) glDeleteTextures(1, &page.texture);
-  glDeleteTextures(1, &white_);
-  glDeleteBuffers(1, &vbo_);
-  glDeleteBuffers(1, &ibo_);
-  glDeleteVertexArrays(1, &vao_);
+  if (readiness_ == Readiness::Ready) {
+    glDeleteTextures(1, &white_);
+    glDeleteBuffers(1, &vbo_);
+    glDeleteBuffers(1, &ibo_);
+    glDeleteVertexArrays(1, &vao_);
+  }
   glDeleteProgram(program_);
 }
 
@@ -195,24 +225,27 @@ void GlRenderer::Draw(const engine::DrawList& list, const engine::Letterbox& box
 
   glViewport(0, 0, canvasWidth, canvasHeight);
   glDisable(GL_SCISSOR_TEST);
-  // The whole canvas in the bars' colour, then the view in the background's.
   const engine::Color bars = plan_.barColor, background = plan_.background;
-  glClearColor(bars.r, bars.g, bars.b, 1);
-  glClear(GL_COLOR_BUFFER_BIT);
-  const engine::PixelRect& view = plan_.view;
-  glEnable(GL_SCISSOR_TEST);
-  // GL counts rows from the bottom.
-  glScissor(view.x, canvasHeight - view.y - view.height, view.width, view.height);
+  if (!plan_.bars.empty()) {
+    // The whole canvas in the bars' colour, then the view in the background's, and what is
+    // drawn after it kept inside it. A view that fills the canvas is one clear.
+    glClearColor(bars.r, bars.g, bars.b, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    const engine::PixelRect& view = plan_.view;
+    glEnable(GL_SCISSOR_TEST);
+    // GL counts rows from the bottom.
+    glScissor(view.x, canvasHeight - view.y - view.height, view.width, view.height);
+  }
   glClearColor(background.r, background.g, background.b, 1);
   glClear(GL_COLOR_BUFFER_BIT);
 
-  // The first question about the program waits for the GPU to link it: asked as late as can
-  // be, the link has run alongside the game's start.
-  if (!uniformsFound_) {
-    screenUniform_ = glGetUniformLocation(program_, "screen");
-    coverageUniform_ = glGetUniformLocation(program_, "coverage");
-    uniformsFound_ = true;
-  }
+  if (!plan_.batches.empty() && ReadyToDraw()) DrawBatches(canvasWidth, canvasHeight);
+  glDisable(GL_SCISSOR_TEST);
+  assets_.glyphs.EndFrame();
+  SyncPages();
+}
+
+void GlRenderer::DrawBatches(int canvasWidth, int canvasHeight) {
   glUseProgram(program_);
   glUniform2f(screenUniform_, static_cast<float>(canvasWidth), static_cast<float>(canvasHeight));
   glBindVertexArray(vao_);
@@ -221,9 +254,6 @@ void GlRenderer::Draw(const engine::DrawList& list, const engine::Letterbox& box
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   for (const engine::PlanBatch& batch : plan_.batches)
     if (GLuint texture = TextureOf(batch.texture)) Submit(batch, texture);
-  glDisable(GL_SCISSOR_TEST);
-  assets_.glyphs.EndFrame();
-  SyncPages();
 }
 
 }  // namespace quorila::web
