@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 
 #include "platform/web/web_page.h"
 
@@ -43,6 +44,28 @@ GLuint Compile(GLenum kind, const char* source) {
   return shader;
 }
 
+// What the browser said of a shader or program, without the trailing line ends.
+std::string InfoLog(GLuint object, bool program) {
+  GLint length = 0;
+  (program ? glGetProgramiv : glGetShaderiv)(object, GL_INFO_LOG_LENGTH, &length);
+  std::string log(static_cast<size_t>(std::max(length, 1)), '\0');
+  (program ? glGetProgramInfoLog : glGetShaderInfoLog)(object, length, nullptr, log.data());
+  log.resize(log.find_last_not_of(std::string_view("\0\n\r ", 4)) + 1);
+  return log;
+}
+
+// Lets go of the program's shaders, first adding what their compiles said to `logs` if given.
+void LetShadersGo(GLuint program, std::string* logs) {
+  GLuint shaders[2] = {};
+  GLsizei count = 0;
+  glGetAttachedShaders(program, 2, &count, shaders);
+  for (GLsizei i = 0; i < count; ++i) {
+    if (std::string log = logs ? InfoLog(shaders[i], false) : ""; !log.empty())
+      *logs += (logs->empty() ? "" : "; ") + log;
+    glDeleteShader(shaders[i]);  // gone with the program
+  }
+}
+
 GLuint NewTexture() {
   GLuint t = 0;
   glGenTextures(1, &t);
@@ -63,8 +86,8 @@ GLuint StartRendererProgram() {
   glAttachShader(program, vs);
   glAttachShader(program, fs);
   glLinkProgram(program);
-  glDeleteShader(vs);
-  glDeleteShader(fs);
+  // The shaders stay until the renderer has asked how the link went: what went wrong is in
+  // their own logs.
   // Sent to the GPU now, not with the next command that waits.
   glFlush();
   return program;
@@ -82,16 +105,13 @@ bool GlRenderer::ReadyToDraw() {
   glGetProgramiv(program_, GL_LINK_STATUS, &linked);
   if (!linked) {
     readiness_ = Readiness::Broken;
-    GLint length = 0;
-    glGetProgramiv(program_, GL_INFO_LOG_LENGTH, &length);
-    std::string log(static_cast<size_t>(std::max(length, 1)), '\0');
-    glGetProgramInfoLog(program_, length, nullptr, log.data());
-    log.resize(std::char_traits<char>::length(log.c_str()));
+    std::string log = InfoLog(program_, true);
+    LetShadersGo(program_, &log);
     ShowNotice("Quorila cannot draw in this browser.",
-               "Quorila: this browser's WebGL 2 did not link the game's shaders" +
-                   (log.empty() ? std::string(".") : ": " + log));
+               "Quorila: this browser's WebGL 2 did not link the game's shaders: " + log);
     return false;
   }
+  LetShadersGo(program_, nullptr);
   readiness_ = Readiness::Ready;
   screenUniform_ = glGetUniformLocation(program_, "screen");
   coverageUniform_ = glGetUniformLocation(program_, "coverage");
@@ -130,6 +150,7 @@ GlRenderer::~GlRenderer() {
     glDeleteBuffers(1, &ibo_);
     glDeleteVertexArrays(1, &vao_);
   }
+  if (readiness_ == Readiness::Unasked) LetShadersGo(program_, nullptr);
   glDeleteProgram(program_);
 }
 

@@ -432,6 +432,29 @@ test("a localStorage that cannot be written: the game goes on and says so once",
   await page.browserContext().close();
 });
 
+test("shaders this WebGL 2 cannot link: the page says so once, and the game goes on", async () => {
+  const page = await freshPage(browser);
+  await page.evaluateOnNewDocument(() => {
+    const shaderSource = WebGL2RenderingContext.prototype.shaderSource;
+    WebGL2RenderingContext.prototype.shaderSource = function (shader, text) {
+      shaderSource.call(this, shader, text.replace("void main() {", "void main() { nowhere();"));
+    };
+  });
+  await open(page, base + "?seed=11");
+  // The intro's logo is the first quad, where the renderer finds out.
+  const snap = await mainMenu(page);
+  await frames(page, 5);
+  assert.equal(snap.game.activeMenu, "mMain");
+  const said = page.messages.filter((m) => m.includes("did not link"));
+  assert.equal(said.length, 1, page.messages.join("\n"));
+  assert.match(said[0], /nowhere/, "the browser's own reason");
+  const shown = await page.$eval("#notice", (n) => [n.textContent, getComputedStyle(n).display]);
+  assert.deepEqual(shown, ["Quorila cannot draw in this browser.", "block"]);
+  // Nothing is drawn with the broken program, so WebGL has nothing to complain of.
+  assert.deepEqual(page.messages.filter((m) => /INVALID|pageerror/.test(m)), []);
+  await page.browserContext().close();
+});
+
 test("links open in a new tab, mouse and keys drive the menus, back on the main menu leaves",
      async () => {
   const page = await freshPage(browser);
