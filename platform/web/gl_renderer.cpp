@@ -1,5 +1,7 @@
 #include "platform/web/gl_renderer.h"
 
+#include <emscripten/html5.h>
+
 #include <algorithm>
 #include <string>
 #include <string_view>
@@ -54,16 +56,8 @@ std::string InfoLog(GLuint object, bool program) {
   return log;
 }
 
-// Lets go of the program's shaders, first adding what their compiles said to `logs` if given.
-void LetShadersGo(GLuint program, std::string* logs) {
-  GLuint shaders[2] = {};
-  GLsizei count = 0;
-  glGetAttachedShaders(program, 2, &count, shaders);
-  for (GLsizei i = 0; i < count; ++i) {
-    if (std::string log = logs ? InfoLog(shaders[i], false) : ""; !log.empty())
-      *logs += (logs->empty() ? "" : "; ") + log;
-    glDeleteShader(shaders[i]);  // gone with the program
-  }
+bool ContextLost() {
+  return emscripten_is_webgl_context_lost(emscripten_webgl_get_current_context());
 }
 
 GLuint NewTexture() {
@@ -94,7 +88,19 @@ GLuint StartRendererProgram() {
 }
 
 GlRenderer::GlRenderer(engine::DrawAssets& assets, GLuint program)
-    : assets_(assets), program_(program) {}
+    : assets_(assets), program_(program) {
+  // A lost context answers nothing (and its objects are gone with it).
+  if (!ContextLost()) glGetAttachedShaders(program_, 2, &shaderCount_, shaders_);
+}
+
+void GlRenderer::LetShadersGo(std::string* logs) {
+  for (GLsizei i = 0; i < shaderCount_; ++i) {
+    if (std::string log = logs ? InfoLog(shaders_[i], false) : ""; !log.empty())
+      *logs += (logs->empty() ? "" : "; ") + log;
+    glDeleteShader(shaders_[i]);  // gone with the program
+  }
+  shaderCount_ = 0;
+}
 
 bool GlRenderer::ReadyToDraw() {
   if (readiness_ != Readiness::Unasked) return readiness_ == Readiness::Ready;
@@ -103,15 +109,17 @@ bool GlRenderer::ReadyToDraw() {
   // the program come from what this one brought back.
   GLint linked = GL_FALSE;
   glGetProgramiv(program_, GL_LINK_STATUS, &linked);
+  // A context lost meanwhile says nothing of the link; its restoring brings a new renderer.
+  if (!linked && ContextLost()) return false;
   if (!linked) {
     readiness_ = Readiness::Broken;
     std::string log = InfoLog(program_, true);
-    LetShadersGo(program_, &log);
+    LetShadersGo(&log);
     ShowNotice("Quorila cannot draw in this browser.",
                "Quorila: this browser's WebGL 2 did not link the game's shaders: " + log);
     return false;
   }
-  LetShadersGo(program_, nullptr);
+  LetShadersGo(nullptr);
   readiness_ = Readiness::Ready;
   screenUniform_ = glGetUniformLocation(program_, "screen");
   coverageUniform_ = glGetUniformLocation(program_, "coverage");
@@ -139,6 +147,9 @@ bool GlRenderer::ReadyToDraw() {
 }
 
 GlRenderer::~GlRenderer() {
+  // What a lost context held went with it, and the context given back in its place would only
+  // complain of every object named to it again.
+  if (!glIsProgram(program_)) return;
   for (auto& [picture, levels] : levels_)
     for (GLuint t : levels)
       if (t) glDeleteTextures(1, &t);
@@ -150,7 +161,7 @@ GlRenderer::~GlRenderer() {
     glDeleteBuffers(1, &ibo_);
     glDeleteVertexArrays(1, &vao_);
   }
-  if (readiness_ == Readiness::Unasked) LetShadersGo(program_, nullptr);
+  LetShadersGo(nullptr);
   glDeleteProgram(program_);
 }
 

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <map>
+#include <string>
 #include <vector>
 
 #include "engine/drawlist.h"
@@ -57,6 +58,8 @@ class GlRenderer {
 
   // Makes what quads are drawn with, once; false when the program did not link.
   bool ReadyToDraw();
+  // Lets go of the program's shaders, first adding what their compiles said to `logs` if given.
+  void LetShadersGo(std::string* logs);
   // The uploaded level of a prepared picture, made when first drawn with.
   GLuint LevelTexture(const engine::PreparedPicture& picture, int level);
   GLuint TextureOf(const engine::PlanTexture& texture);
@@ -70,6 +73,9 @@ class GlRenderer {
   std::map<const engine::PreparedPicture*, std::vector<GLuint>> levels_;
   std::vector<Page> pages_;
   GLuint program_ = 0, vao_ = 0, vbo_ = 0, ibo_ = 0, white_ = 0;
+  // Kept until the program's link is known: a failure's reasons are in their logs.
+  GLuint shaders_[2] = {};
+  GLsizei shaderCount_ = 0;
   GLint screenUniform_ = -1, coverageUniform_ = -1;
   enum class Readiness { Unasked, Ready, Broken } readiness_ = Readiness::Unasked;
   std::vector<Vertex> vertices_;
