@@ -79,9 +79,9 @@ GLuint StartRendererProgram() {
   GLuint fs = Compile(GL_FRAGMENT_SHADER, kFragmentShader);
   glAttachShader(program, vs);
   glAttachShader(program, fs);
-  glLinkProgram(program);
   // The shaders stay until the renderer has asked how the link went: what went wrong is in
   // their own logs.
+  glLinkProgram(program);
   // Sent to the GPU now, not with the next command that waits.
   glFlush();
   return program;
