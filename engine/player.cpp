@@ -102,13 +102,20 @@ void Player::WakeTree(Object& o) {
   });
 }
 
+namespace {
+void ShowInLanguage(const Texts& texts, Object& o) {
+  if (Label* label = o.Get<Label>(); label && !label->textId.empty())
+    label->text = std::string(texts.Get(label->textId));
+}
+}  // namespace
+
 void Player::Retranslate() {
-  auto show = [this](Object& o) {
-    if (Label* label = o.Get<Label>(); label && !label->textId.empty())
-      label->text = std::string(texts().Get(label->textId));
-  };
-  for (auto& root : roots_) Visit(*root, show);
-  for (auto& t : templates_) Visit(*t, show);
+  for (auto& root : roots_) Retranslate(*root);
+  for (auto& t : templates_) Retranslate(*t);
+}
+
+void Player::Retranslate(Object& subtree) {
+  Visit(subtree, [this](Object& o) { ShowInLanguage(texts(), o); });
 }
 
 void Player::Destroy(Object& object) {

@@ -31,6 +31,9 @@ void Game::Start() {
 }
 
 void Game::Update() {
+  // The screens the scene left for later are made once the first frame is out, unless something
+  // needed them sooner.
+  if (goMenu && player().frameCount() > 0) goMenu->BuildChildren();
   const engine::Input& input = player().input();
   // A touch or a click puts the keys' markers away until the next key.
   if (input.touchCount() > 0 && input.GetTouch(0).phase == engine::TouchPhase::Began)

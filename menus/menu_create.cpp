@@ -104,11 +104,28 @@ void Game::MenuCreate() {
   scrMenu.x = (W - scrMenu.width) * 0.5f;
   scrMenu.y = H - scrMenu.height;
 
+  if (goMenu->childrenLater()) {
+    // Once, however often the layout is asked for before the screens are made.
+    if (!menusMadeLater) {
+      menusMadeLater = true;
+      goMenu->BuildChildrenLater([this](engine::Object&) { MenusMade(); });
+    }
+    return;
+  }
   // Every item the scene placed, where the scene says.
   Visit(*goMenu, [this](engine::Object& o) {
     if (const FixedPlace* place = o.Get<FixedPlace>(); place && place->onCreate)
       MenuCreatePlaced(o);
   });
+}
+
+void Game::MenusMade() {
+  menusMadeLater = false;
+  // What the start did to the screens, in the same order, now that they are there: the symbols
+  // setting, the language in use, the layout.
+  SymbolsShowScreens();
+  player().Retranslate(*goMenu);
+  MenuCreate();
 }
 
 int Game::MenuFontSize(const std::string& path) const {
