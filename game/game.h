@@ -320,6 +320,8 @@ class Game : public engine::ComponentOf<Game> {
                              const std::string& text, int color);
 
   // ---- menu tree and intro (menus/menu_create.cpp) ----
+  // The intro's logo fades in until then, and stands still until 3.5 s.
+  static constexpr float kIntroLogoStill = 1.5f;
   // Sizes the menu rectangle and lays out every screen; screens the scene has not made yet are
   // laid out as they are made (MenusMade).
   void MenuCreate();

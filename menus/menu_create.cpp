@@ -149,7 +149,10 @@ void Game::GameIntro() {
     GameIntroOk();
     return;
   }
-  float alpha = t < 1.5f ? t / 1.5f : t < 3.5f ? 1.0f : t < 4.0f ? (4 - t) * 2 : 0.0f;
+  float alpha = t < kIntroLogoStill ? t / kIntroLogoStill
+                : t < 3.5f          ? 1.0f
+                : t < 4.0f          ? (4 - t) * 2
+                                    : 0.0f;
   picture.color.edit().a = alpha;
 }
 

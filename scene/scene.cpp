@@ -697,7 +697,8 @@ void BuildScene(engine::Player& player, const SceneOptions& options) {
   Object& menu = Stretched(canvas, "Menu");
   menu.SetActive(false);
   // The intro alone shows for the first seconds: the screens wait until the game first needs
-  // them (Game::Update asks for them on the second frame), so the first frame comes sooner.
+  // them (Game::Update asks for them once the intro's logo stands still), so the first frame
+  // comes sooner.
   menu.BuildChildrenLater([&game, options](Object& screens) {
     BuildMenus(screens, game);
     BuildKeysLines(screens, options);

@@ -49,27 +49,27 @@ TEST_F(MenuCreateTest, AboutScreenNamesTheVersion) {
   EXPECT_EQ(session.game().goMenu->Find("mAbout/Name")->Get<engine::Label>()->text, "Quorila 1.4");
 }
 
-// The intro alone shows at first: the screens are made on the second frame, or sooner where
-// something needs them, and then show what the start set: the symbols setting and the language
-// read from the store, and the layout. Either way they come out the same.
-TEST_F(MenuCreateTest, ScreensAreMadeOnTheSecondFrameOrAtTheirFirstNeed) {
+// The intro alone shows at first: the screens are made once its logo stands still, or sooner
+// where something needs them, and then show what the start set: the symbols setting and the
+// language read from the store, and the layout. Either way they come out the same.
+TEST_F(MenuCreateTest, ScreensAreMadeOnceTheLogoStandsStillOrAtTheirFirstNeed) {
   nlohmann::json objects[2];
   for (bool early : {false, true}) {
-    SCOPED_TRACE(early ? "needed at the start" : "left to the second frame");
+    SCOPED_TRACE(early ? "needed at the start" : "left to the intro");
     auto store = engine::MakeMemoryStore();
     store->SetInt("sy", 1);
     store->SetInt("la", LanguageSetting("de"));
     StartGame({.store = std::move(store)});
     if (early) {
       EXPECT_NE(Item("mMain/Play"), nullptr);
-    } else {
-      EXPECT_TRUE(game().goMenu->childrenLater());
-      Frames(1);
-      EXPECT_TRUE(game().goMenu->childrenLater()) << "not for the first frame";
-      Frames(1);
     }
+    EXPECT_EQ(game().goMenu->childrenLater(), !early);
+    Frames(1, 1.0f);
+    EXPECT_EQ(game().goMenu->childrenLater(), !early) << "not for the first frame";
+    Frames(1, 0.5f);
+    EXPECT_EQ(game().goMenu->childrenLater(), !early) << "nor while the logo fades in";
+    Frames(1);
     EXPECT_FALSE(game().goMenu->childrenLater());
-    Frames(early ? 2 : 0);
     EXPECT_EQ(Item("mHowTo/Img1/Symbols")->Get<engine::Image>()->color->a, 1);
     const engine::Label& play = *Item("mMain/Play")->GetInChildren<engine::Label>();
     EXPECT_EQ(play.text.get(), "Spielen");
