@@ -64,6 +64,8 @@ void CopyInto(const Object& from, Object& to) {
 }  // namespace
 
 Object& Player::Instantiate(const Object& original, Object& parent) {
+  // A copy is of the whole subtree, the children left for later too.
+  original.BuildChildren();
   Object& copy = parent.AddChild(original.name());
   std::function<void(const Object&, Object&)> clone = [&](const Object& from, Object& to) {
     CopyInto(from, to);

@@ -173,6 +173,10 @@ TEST(LaterChildren, MadeOnceAtTheFirstLookOfAnyKind) {
       {"GetInChildren", [](Object& o) { EXPECT_EQ(o.GetInChildren<Label>()->text, "inner"); }},
       {"AddChild", [](Object& o) { EXPECT_EQ(o.AddChild("Third").name(), "Third"); }},
       {"SetActive", [](Object& o) { o.SetActive(true); }},
+      {"Instantiate",
+       [](Object& o) {
+         EXPECT_NE(o.player().Instantiate(o, *o.parent()).Find("First/Inner"), nullptr);
+       }},
   };
   for (const auto& [what, look] : looks) {
     SCOPED_TRACE(what);
