@@ -5,7 +5,7 @@
 # QUORILA_HOST_TOOLS.
 
 set(QUORILA_HOST_TOOLS "" CACHE PATH
-    "Folder with the native make_sounds, make_icons and check_font_subset, and the screenshots in docs/")
+    "Folder with the native make_sounds, make_icons and check_font_subset, and docs/'s screenshots")
 set(QUORILA_WEB_DIST ${CMAKE_BINARY_DIR}/dist CACHE PATH "Where the bundle is written")
 if(NOT EXISTS ${QUORILA_HOST_TOOLS}/make_sounds OR NOT EXISTS ${QUORILA_HOST_TOOLS}/make_icons
    OR NOT EXISTS ${QUORILA_HOST_TOOLS}/check_font_subset
@@ -45,7 +45,6 @@ foreach(lang ${QUORILA_LANGUAGES})
   list(APPEND FONT_TEXTS ${CMAKE_SOURCE_DIR}/po/${lang}.po)
 endforeach()
 file(GLOB_RECURSE FONT_CODE CONFIGURE_DEPENDS
-     RELATIVE ${CMAKE_SOURCE_DIR}
      ${CMAKE_SOURCE_DIR}/engine/*.cpp ${CMAKE_SOURCE_DIR}/engine/*.h
      ${CMAKE_SOURCE_DIR}/game/*.cpp ${CMAKE_SOURCE_DIR}/game/*.h
      ${CMAKE_SOURCE_DIR}/board/*.cpp ${CMAKE_SOURCE_DIR}/board/*.h
@@ -57,7 +56,6 @@ file(GLOB_RECURSE FONT_CODE CONFIGURE_DEPENDS
      ${CMAKE_SOURCE_DIR}/diag/*.cpp ${CMAKE_SOURCE_DIR}/diag/*.h
      ${CMAKE_SOURCE_DIR}/scene/*.cpp ${CMAKE_SOURCE_DIR}/scene/*.h)
 list(SORT FONT_CODE)
-list(TRANSFORM FONT_CODE PREPEND ${CMAKE_SOURCE_DIR}/)
 set(_font_text_args)
 foreach(f ${FONT_TEXTS} ${FONT_CODE})
   list(APPEND _font_text_args --text-file=${f})
