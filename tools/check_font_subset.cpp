@@ -37,10 +37,10 @@ bool ReadLetters(const std::string& path, std::set<char32_t>* out, std::string* 
   const std::string s{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   for (size_t i = 0; i < s.size();) {
     const auto b0 = static_cast<unsigned char>(s[i]);
-    const int length = b0 < 0x80 ? 1 : b0 >= 0xF0 ? 4 : b0 >= 0xE0 ? 3 : b0 >= 0xC2 ? 2 : 0;
-    char32_t cp = length == 1 ? b0 : b0 & (0x7F >> length);
+    const size_t length = b0 < 0x80 ? 1 : b0 >= 0xF0 ? 4 : b0 >= 0xE0 ? 3 : b0 >= 0xC2 ? 2 : 0;
+    char32_t cp = length == 1 ? b0 : b0 & (0x7Fu >> length);
     bool valid = length > 0 && i + length <= s.size() && b0 <= 0xF4;
-    for (int k = 1; valid && k < length; ++k) {
+    for (size_t k = 1; valid && k < length; ++k) {
       const auto b = static_cast<unsigned char>(s[i + k]);
       valid = (b & 0xC0) == 0x80;
       cp = (cp << 6) | (b & 0x3F);
