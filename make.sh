@@ -20,9 +20,10 @@ cd "$(dirname "$0")"
 GAME_PACKAGES=(g++ cmake ninja-build pkg-config libsdl2-dev libsdl2-mixer-dev libsqlite3-dev
                libstb-dev nlohmann-json3-dev zlib1g-dev fonts-inter cmark-gfm gettext)
 # The tests check the installation, the window's icon and the Debian package too
-# (tools/test_install.sh, tests/e2e/window_test.cpp).
+# (tools/test_install.sh, tests/e2e/window_test.cpp), and the check of the web build's cut fonts
+# against cuts of their own (tests/tools/check_font_subset_test.cpp).
 TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool xauth x11-utils
-               desktop-file-utils appstream man-db dpkg-dev imagemagick lintian)
+               desktop-file-utils appstream man-db dpkg-dev imagemagick lintian libharfbuzz-bin)
 BENCH_PACKAGES=(libbenchmark-dev)
 # The web build (Emscripten, its JavaScript optimiser's parser, HarfBuzz's subsetter for the
 # fonts) and its browser tests in three engines: Chromium and Firefox driven by puppeteer-core

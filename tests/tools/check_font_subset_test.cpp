@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -33,9 +34,7 @@ RunResult Check(const std::vector<std::string>& args) {
 TEST(CheckFontSubsetTest, PassesTheWholeFaceAndFailsOneThatFallsShort) {
   const fs::path dir = TempDir("font-subset-texts");
   WriteFile(dir / "han.txt", "Play \xe4\xb8\x80\n");  // U+4E00, which Inter lacks
-  WriteFile(dir / "broken.txt",
-            "Pl\xff"
-            "ay\n");
+  WriteFile(dir / "broken.txt", std::string("Pl\xff") + "ay\n");
   const std::string regular = std::string(kInter) + "Inter-Regular.otf";
   const std::string ru = QUORILA_SOURCE_DIR "/po/ru.po";
   struct Case {
@@ -55,6 +54,33 @@ TEST(CheckFontSubsetTest, PassesTheWholeFaceAndFailsOneThatFallsShort) {
     const RunResult r = Check(c.args);
     EXPECT_EQ(r.status, c.status) << c.args[1] << " " << c.args[2] << "\n" << r.err;
     EXPECT_NE((r.out + r.err).find(c.said), std::string::npos) << r.out << r.err;
+  }
+  fs::remove_all(dir);
+}
+
+// The faults a real cut can have: a letter of a catalogue left out, and the kerning lost with
+// the positioning table.
+TEST(CheckFontSubsetTest, FailsACutThatLacksALetterOrTheKerning) {
+  if (std::string(QUORILA_HB_SUBSET).empty())
+    GTEST_SKIP() << "hb-subset (libharfbuzz-bin) is missing";
+  const fs::path dir = TempDir("font-subset-cuts");
+  const std::string regular = std::string(kInter) + "Inter-Regular.otf";
+  const std::string pl = QUORILA_SOURCE_DIR "/po/pl.po";
+  struct Case {
+    std::string cut;
+    std::string said;
+  } cases[] = {
+      {"--unicodes-=142", "lacks U+0142, used in " + pl + "\n"},
+      {"--drop-tables+=GPOS", "kerns U+"},
+  };
+  for (const Case& c : cases) {
+    const std::string out = (dir / "cut.otf").string();
+    const std::string command = std::string(QUORILA_HB_SUBSET) + " --font-file=" + regular +
+                                " --unicodes=20-7E,A0-17F " + c.cut + " --output-file=" + out;
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    const RunResult r = Check({regular, out, pl});
+    EXPECT_EQ(r.status, 1) << c.cut << "\n" << r.out;
+    EXPECT_NE(r.err.find(c.said), std::string::npos) << c.cut << "\n" << r.err;
   }
   fs::remove_all(dir);
 }
