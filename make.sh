@@ -20,15 +20,16 @@ cd "$(dirname "$0")"
 GAME_PACKAGES=(g++ cmake ninja-build pkg-config libsdl2-dev libsdl2-mixer-dev libsqlite3-dev
                libstb-dev nlohmann-json3-dev zlib1g-dev fonts-inter cmark-gfm gettext)
 # The tests check the installation, the window's icon and the Debian package too
-# (tools/test_install.sh, tests/e2e/window_test.cpp).
+# (tools/test_install.sh, tests/e2e/window_test.cpp), and the check of the web build's cut fonts
+# against cuts of their own (tests/tools/check_font_subset_test.cpp).
 TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool xauth x11-utils
-               desktop-file-utils appstream man-db dpkg-dev imagemagick lintian)
+               desktop-file-utils appstream man-db dpkg-dev imagemagick lintian libharfbuzz-bin)
 BENCH_PACKAGES=(libbenchmark-dev)
-# The web build (Emscripten, its JavaScript optimiser's parser) and its browser tests in three
-# engines: Chromium and Firefox driven by puppeteer-core (which npm installs from
-# tests/web/package-lock.json), WebKitGTK's MiniBrowser by its WebDriver; the last two need a
-# display, Xvfb's.
-WEB_PACKAGES=(emscripten node-acorn nodejs)
+# The web build (Emscripten, its JavaScript optimiser's parser, HarfBuzz's subsetter for the
+# fonts) and its browser tests in three engines: Chromium and Firefox driven by puppeteer-core
+# (which npm installs from tests/web/package-lock.json), WebKitGTK's MiniBrowser by its
+# WebDriver; the last two need a display, Xvfb's.
+WEB_PACKAGES=(emscripten node-acorn nodejs libharfbuzz-bin)
 WEB_TEST_PACKAGES=(chromium firefox-esr webkit2gtk-driver xvfb)
 CHECK_PACKAGES=(clang-format python3 git)
 # clang only recommends the runtimes of the sanitizers and libFuzzer.
@@ -64,7 +65,8 @@ build_web() {  # build_web [HOST_BUILD_DIR]
   if [ $# -eq 0 ]; then
     build "$host" make_sounds -DCMAKE_BUILD_TYPE=Release -DQUORILA_TESTS=OFF -DQUORILA_BENCH=OFF
   fi
-  cmake --build "$host" -j "$JOBS" --target make_sounds make_icons readme_screenshots
+  cmake --build "$host" -j "$JOBS" --target make_sounds make_icons check_font_subset \
+    readme_screenshots
   # Debian's emcc runs its JavaScript optimiser on the system's node modules.
   export NODE_PATH=/usr/share/nodejs
   emcmake cmake -S . -B build-web/wasm -G Ninja -DCMAKE_BUILD_TYPE=Release \

@@ -5,12 +5,14 @@
 # QUORILA_HOST_TOOLS.
 
 set(QUORILA_HOST_TOOLS "" CACHE PATH
-    "Folder with the native make_sounds and make_icons, and the screenshots in docs/")
+    "Folder with the native make_sounds, make_icons and check_font_subset, and docs/'s screenshots")
 set(QUORILA_WEB_DIST ${CMAKE_BINARY_DIR}/dist CACHE PATH "Where the bundle is written")
 if(NOT EXISTS ${QUORILA_HOST_TOOLS}/make_sounds OR NOT EXISTS ${QUORILA_HOST_TOOLS}/make_icons
+   OR NOT EXISTS ${QUORILA_HOST_TOOLS}/check_font_subset
    OR NOT EXISTS ${QUORILA_HOST_TOOLS}/docs/board.png)
   message(FATAL_ERROR "QUORILA_HOST_TOOLS must name a native build with make_sounds, "
-                      "make_icons and the screenshots (./make.sh web builds them)")
+                      "make_icons, check_font_subset and the screenshots (./make.sh web builds "
+                      "them)")
 endif()
 
 set(QUORILA_PAGES_DIR ${CMAKE_BINARY_DIR}/pages)
@@ -24,22 +26,65 @@ include(cmake/Pages.cmake)
 set(FONT_DIR /usr/share/fonts/opentype/inter)
 set(STAGE ${CMAKE_BINARY_DIR}/data)
 set(SOUND_STAGE ${CMAKE_BINARY_DIR}/sounds)
-set(STAGED ${STAGE}/fonts/Inter-Regular.otf ${STAGE}/fonts/Inter-SemiBold.otf)
+set(STAGED)
 set(SOUNDS ${SOUND_STAGE}/Rotate.wav ${SOUND_STAGE}/Match.wav ${SOUND_STAGE}/Win.wav)
-add_custom_command(
-  OUTPUT ${STAGED}
-  COMMAND ${CMAKE_COMMAND} -E make_directory ${STAGE}/fonts
-  COMMAND ${CMAKE_COMMAND} -E copy ${FONT_DIR}/Inter-Regular.otf ${FONT_DIR}/Inter-SemiBold.otf
-          ${STAGE}/fonts
-  COMMENT "Staging the fonts of the web bundle")
+# The faces carry only the letters the game can show, a fifth of the system's files, which hold
+# thousands it never draws: every text of the catalogues and of the code (the sources
+# themselves, so a new literal cannot be missed), and whole blocks besides as a margin: Latin-1,
+# Latin Extended-A, the Cyrillic of Russian and Ukrainian, general punctuation, arrows and the
+# minus. The engine reads no glyph substitutions, and without them no alternate forms are
+# carried; the missing glyph keeps its box. check_font_subset then fails the build for any
+# letter of the texts that is missing, or any letter that draws, advances or kerns otherwise
+# than in the system's face (the desktop and the headless runner read those).
+find_program(HB_SUBSET hb-subset REQUIRED NO_CMAKE_FIND_ROOT_PATH)
+set(FONT_MARGIN 20-7E,A0-17F,400-45F,490-491,2000-206F,20AC,2122,2190-2195,2212,FFFD)
+set(FONT_TEXTS ${CMAKE_SOURCE_DIR}/po/quorila.pot ${CMAKE_SOURCE_DIR}/game/languages.cpp)
+set(QUORILA_LOCALE_OUT ${STAGE}/locale)
+include(${CMAKE_SOURCE_DIR}/cmake/Locale.cmake)
+foreach(lang ${QUORILA_LANGUAGES})
+  list(APPEND FONT_TEXTS ${CMAKE_SOURCE_DIR}/po/${lang}.po)
+endforeach()
+file(GLOB_RECURSE FONT_CODE CONFIGURE_DEPENDS
+     ${CMAKE_SOURCE_DIR}/engine/*.cpp ${CMAKE_SOURCE_DIR}/engine/*.h
+     ${CMAKE_SOURCE_DIR}/game/*.cpp ${CMAKE_SOURCE_DIR}/game/*.h
+     ${CMAKE_SOURCE_DIR}/board/*.cpp ${CMAKE_SOURCE_DIR}/board/*.h
+     ${CMAKE_SOURCE_DIR}/cells/*.cpp ${CMAKE_SOURCE_DIR}/cells/*.h
+     ${CMAKE_SOURCE_DIR}/progress/*.cpp ${CMAKE_SOURCE_DIR}/progress/*.h
+     ${CMAKE_SOURCE_DIR}/menus/*.cpp ${CMAKE_SOURCE_DIR}/menus/*.h
+     ${CMAKE_SOURCE_DIR}/hud/*.cpp ${CMAKE_SOURCE_DIR}/hud/*.h
+     ${CMAKE_SOURCE_DIR}/sound/*.cpp ${CMAKE_SOURCE_DIR}/sound/*.h
+     ${CMAKE_SOURCE_DIR}/diag/*.cpp ${CMAKE_SOURCE_DIR}/diag/*.h
+     ${CMAKE_SOURCE_DIR}/scene/*.cpp ${CMAKE_SOURCE_DIR}/scene/*.h)
+list(SORT FONT_CODE)
+set(_font_text_args)
+foreach(f ${FONT_TEXTS} ${FONT_CODE})
+  list(APPEND _font_text_args --text-file=${f})
+endforeach()
+foreach(face Regular SemiBold)
+  set(_font ${STAGE}/fonts/Inter-${face}.otf)
+  set(_cut ${CMAKE_BINARY_DIR}/fonts-cut/Inter-${face}.otf)
+  # Cut outside the stage and moved in once checked, so a failed check leaves nothing there
+  # that looks done, or that cmake/WebFiles.cmake would link in.
+  add_custom_command(
+    OUTPUT ${_font}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${STAGE}/fonts ${CMAKE_BINARY_DIR}/fonts-cut
+    COMMAND ${HB_SUBSET} --font-file=${FONT_DIR}/Inter-${face}.otf --unicodes=${FONT_MARGIN}
+            ${_font_text_args} --drop-tables+=GSUB --notdef-outline
+            --output-file=${_cut}
+    COMMAND ${QUORILA_HOST_TOOLS}/check_font_subset ${FONT_DIR}/Inter-${face}.otf ${_cut}
+            ${FONT_TEXTS}
+    COMMAND ${CMAKE_COMMAND} -E rename ${_cut} ${_font}
+    DEPENDS ${FONT_DIR}/Inter-${face}.otf ${FONT_TEXTS} ${FONT_CODE}
+            ${QUORILA_HOST_TOOLS}/check_font_subset
+    COMMENT "Cutting the web bundle's Inter ${face} down to the game's letters")
+  list(APPEND STAGED ${_font})
+endforeach()
 add_custom_command(
   OUTPUT ${SOUNDS}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${SOUND_STAGE}
   COMMAND ${QUORILA_HOST_TOOLS}/make_sounds ${SOUND_STAGE}
   DEPENDS ${QUORILA_HOST_TOOLS}/make_sounds
   COMMENT "Making the sounds of the web bundle")
-set(QUORILA_LOCALE_OUT ${STAGE}/locale)
-include(${CMAKE_SOURCE_DIR}/cmake/Locale.cmake)
 list(APPEND STAGED ${QUORILA_CATALOGUES})
 add_custom_target(web_files DEPENDS ${STAGED} ${SOUNDS})
 set(BUNDLE_ASM ${CMAKE_BINARY_DIR}/bundle_files.s)

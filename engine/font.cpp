@@ -104,7 +104,10 @@ struct Font::Impl {
   stbtt_fontinfo info{};
   float unitScale = 0;  // pixels per font unit at 1 pixel per em
   int ascent = 0, descent = 0, lineGap = 0;
-  std::array<Glyph, kDirect> direct{};
+  // Read at the first glyph asked for, not when the face loads: the game's first frame shows no
+  // text, and the start need not wait for the table.
+  mutable std::once_flag directRead;
+  mutable std::array<Glyph, kDirect> direct{};
   // Two threads reading one pair at once store the same value.
   mutable std::array<std::atomic<int>, kKernSpan * kKernSpan> asciiKern;
   bool hasKerning = false;
@@ -120,8 +123,15 @@ struct Font::Impl {
     return g;
   }
 
+  const std::array<Glyph, kDirect>& Direct() const {
+    std::call_once(directRead, [this] {
+      for (char32_t cp = 0; cp < kDirect; ++cp) direct[cp] = Read(cp);
+    });
+    return direct;
+  }
+
   Glyph Lookup(char32_t cp) const {
-    if (cp < kDirect) return direct[cp];
+    if (cp < kDirect) return Direct()[cp];
     std::lock_guard lock(mutex);
     auto it = others.find(cp);
     if (it == others.end()) it = others.emplace(cp, Read(cp)).first;
@@ -135,7 +145,7 @@ struct Font::Impl {
     std::atomic<int>& kept = asciiKern[(a - kKernFirst) * kKernSpan + (b - kKernFirst)];
     int units = kept.load(std::memory_order_relaxed);
     if (units == kKernUnread) {
-      units = stbtt_GetGlyphKernAdvance(&info, direct[a].index, direct[b].index);
+      units = stbtt_GetGlyphKernAdvance(&info, Direct()[a].index, Direct()[b].index);
       kept.store(units, std::memory_order_relaxed);
     }
     return units;
@@ -156,7 +166,6 @@ struct Font::Impl {
   }
 
   void FillTables() {
-    for (char32_t cp = 0; cp < kDirect; ++cp) direct[cp] = Read(cp);
     hasKerning = info.kern != 0 || info.gpos != 0;
     for (std::atomic<int>& units : asciiKern) units.store(kKernUnread, std::memory_order_relaxed);
   }

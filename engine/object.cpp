@@ -24,6 +24,7 @@ std::string Object::Path() const {
 }
 
 Object& Object::AddChild(std::string name) {
+  BuildChildren();
   auto child = std::make_unique<Object>(*player_, std::move(name));
   child->parent_ = this;
   child->template_ = template_;
@@ -32,7 +33,20 @@ Object& Object::AddChild(std::string name) {
   return *children_.back();
 }
 
+void Object::BuildChildrenLater(std::function<void(Object&)> build) {
+  later_.push_back(std::move(build));
+}
+
+void Object::RunBuilders() const {
+  // Taken first: a builder that looks at the children it is making must not run itself again.
+  auto builders = std::move(later_);
+  later_.clear();
+  Object& self = const_cast<Object&>(*this);
+  for (auto& build : builders) build(self);
+}
+
 Object* Object::FindChild(std::string_view name) const {
+  BuildChildren();
   for (auto& c : children_)
     if (c->name_ == name && !c->destroyed_) return c.get();
   return nullptr;
@@ -49,6 +63,7 @@ Object* Object::Find(std::string_view path) const {
 }
 
 void Object::SetActive(bool active) {
+  if (active) BuildChildren();
   if (active_ == active) return;
   active_ = active;
   player_->NoteStructureChange();

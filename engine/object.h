@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -105,10 +106,27 @@ class Object {
   std::string Path() const;
 
   // --- hierarchy ---
-  size_t childCount() const { return children_.size(); }
-  Object& child(size_t i) const { return *children_[i]; }
+  size_t childCount() const {
+    BuildChildren();
+    return children_.size();
+  }
+  Object& child(size_t i) const {
+    BuildChildren();
+    return *children_[i];
+  }
   // Creates an empty child object.
   Object& AddChild(std::string name);
+  // Leaves the making of this object's children to `build`, run once, when they are first
+  // needed: their first look by index or name (a search, a snapshot, a click's path), a child
+  // added, or this object shown. Several builders run in the order given. A part of the scene
+  // that the first frames do not show need not hold up the first frame. The components they add
+  // after the player has started are woken and started as an instantiated copy's are.
+  void BuildChildrenLater(std::function<void(Object&)> build);
+  bool childrenLater() const { return !later_.empty(); }
+  // Makes the children now if they were left for later.
+  void BuildChildren() const {
+    if (!later_.empty()) RunBuilders();
+  }
   // The first direct child of that name, or null.
   Object* FindChild(std::string_view name) const;
   // The object at a path of child names below this one ("mPause/Resume"), or null.
@@ -172,6 +190,7 @@ class Object {
   template <class T>
   T* GetInChildren() const {
     if (auto* t = Get<T>()) return t;
+    BuildChildren();
     for (auto& ch : children_)
       if (auto* t = ch->GetInChildren<T>()) return t;
     return nullptr;
@@ -181,11 +200,15 @@ class Object {
   friend class Player;
   void Attach(std::unique_ptr<Component> c);
   Rect ParentRect() const;
+  void RunBuilders() const;
 
   Player* player_;
   std::string name_;
   Object* parent_ = nullptr;
   std::vector<std::unique_ptr<Object>> children_;
+  // The children's builders not yet run (see BuildChildrenLater). The children they make are as
+  // much the object's from the start as any other, so a const look may run them.
+  mutable std::vector<std::function<void(Object&)>> later_;
   std::vector<std::unique_ptr<Component>> components_;
   bool active_ = true;
   bool destroyed_ = false;

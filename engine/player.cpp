@@ -64,6 +64,8 @@ void CopyInto(const Object& from, Object& to) {
 }  // namespace
 
 Object& Player::Instantiate(const Object& original, Object& parent) {
+  // A copy is of the whole subtree, the children left for later too.
+  original.BuildChildren();
   Object& copy = parent.AddChild(original.name());
   std::function<void(const Object&, Object&)> clone = [&](const Object& from, Object& to) {
     CopyInto(from, to);
@@ -102,13 +104,20 @@ void Player::WakeTree(Object& o) {
   });
 }
 
+namespace {
+void ShowInLanguage(const Texts& texts, Object& o) {
+  if (Label* label = o.Get<Label>(); label && !label->textId.empty())
+    label->text = std::string(texts.Get(label->textId));
+}
+}  // namespace
+
 void Player::Retranslate() {
-  auto show = [this](Object& o) {
-    if (Label* label = o.Get<Label>(); label && !label->textId.empty())
-      label->text = std::string(texts().Get(label->textId));
-  };
-  for (auto& root : roots_) Visit(*root, show);
-  for (auto& t : templates_) Visit(*t, show);
+  for (auto& root : roots_) Retranslate(*root);
+  for (auto& t : templates_) Retranslate(*t);
+}
+
+void Player::Retranslate(Object& subtree) {
+  Visit(subtree, [this](Object& o) { ShowInLanguage(texts(), o); });
 }
 
 void Player::Destroy(Object& object) {

@@ -129,6 +129,8 @@ class Player {
   // Shows every label that names its text by a message id (Label::textId), in the objects and
   // the templates, in the language now in use.
   void Retranslate();
+  // The same for one object and everything below it.
+  void Retranslate(Object& subtree);
   Pictures& pictures() { return pictures_; }
   const Pictures& pictures() const { return pictures_; }
   Gui& gui() { return gui_; }

@@ -31,6 +31,10 @@ void Game::Start() {
 }
 
 void Game::Update() {
+  // The screens the scene left for later are made once the intro's logo stands still (from 1.5
+  // to 3.5 s), where a long frame shows nothing, or when the intro is over; sooner where
+  // something needs them.
+  if (goMenu && (state != StateIntro || state_time >= kIntroLogoStill)) goMenu->BuildChildren();
   const engine::Input& input = player().input();
   // A touch or a click puts the keys' markers away until the next key.
   if (input.touchCount() > 0 && input.GetTouch(0).phase == engine::TouchPhase::Began)

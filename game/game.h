@@ -320,7 +320,13 @@ class Game : public engine::ComponentOf<Game> {
                              const std::string& text, int color);
 
   // ---- menu tree and intro (menus/menu_create.cpp) ----
+  // The intro's logo fades in until then, and stands still until 3.5 s.
+  static constexpr float kIntroLogoStill = 1.5f;
+  // Sizes the menu rectangle and lays out every screen; screens the scene has not made yet are
+  // laid out as they are made (MenusMade).
   void MenuCreate();
+  void MenusMade();
+  bool menusMadeLater = false;
   // Places an item of a screen where the scene's FixedPlace on it says, with its own text or the
   // one of its Sayings that `fill` chooses, filled in (menus/fixed_place.h).
   void MenuCreatePlaced(engine::Object& o);
@@ -368,6 +374,7 @@ class Game : public engine::ComponentOf<Game> {
   void MenuSymbols(int val);
   // Shows the symbols setting everywhere it is seen: its value button, the cells, the how-to.
   void SymbolsShow();
+  void SymbolsShowScreens();
   // val 0 automatic, a LanguageSetting value that language, MenuLanguageStep steps on; stored at
   // once, and every screen is laid out again in the new language.
   void MenuLanguage(int val);

@@ -108,10 +108,8 @@ void Game::LevelsCreate() {
 
 void Game::AddPack(int pack, int width, int height) {
   while (static_cast<int>(packs.size()) <= pack - 1) packs.emplace_back();
-  IntList& entry = packs[pack - 1];
-  entry.clear();
-  entry.push_back(width);
-  entry.push_back(height);
+  // Assigned whole: one allocation for an entry, not one for each value pushed.
+  packs[pack - 1].assign({width, height});
 }
 
 void Game::AddLevel(int pack, int cols, int level, int fill, int min, int max) {
@@ -120,11 +118,7 @@ void Game::AddLevel(int pack, int cols, int level, int fill, int min, int max) {
   while (static_cast<int>(byColors.size()) <= cols - 2) byColors.emplace_back();
   IntList2& byLevel = byColors[cols - 2];
   while (static_cast<int>(byLevel.size()) <= level - 1) byLevel.emplace_back();
-  IntList& entry = byLevel[level - 1];
-  entry.clear();
-  entry.push_back(fill);
-  entry.push_back(min);
-  entry.push_back(max + 1);
+  byLevel[level - 1].assign({fill, min, max + 1});
 }
 
 void Game::SetLevel() {

@@ -104,11 +104,28 @@ void Game::MenuCreate() {
   scrMenu.x = (W - scrMenu.width) * 0.5f;
   scrMenu.y = H - scrMenu.height;
 
+  if (goMenu->childrenLater()) {
+    // Once, however often the layout is asked for before the screens are made.
+    if (!menusMadeLater) {
+      menusMadeLater = true;
+      goMenu->BuildChildrenLater([this](engine::Object&) { MenusMade(); });
+    }
+    return;
+  }
   // Every item the scene placed, where the scene says.
   Visit(*goMenu, [this](engine::Object& o) {
     if (const FixedPlace* place = o.Get<FixedPlace>(); place && place->onCreate)
       MenuCreatePlaced(o);
   });
+}
+
+void Game::MenusMade() {
+  menusMadeLater = false;
+  // What the start did to the screens, in the same order, now that they are there: the symbols
+  // setting, the language in use, the layout.
+  SymbolsShowScreens();
+  player().Retranslate(*goMenu);
+  MenuCreate();
 }
 
 int Game::MenuFontSize(const std::string& path) const {
@@ -132,7 +149,10 @@ void Game::GameIntro() {
     GameIntroOk();
     return;
   }
-  float alpha = t < 1.5f ? t / 1.5f : t < 3.5f ? 1.0f : t < 4.0f ? (4 - t) * 2 : 0.0f;
+  float alpha = t < kIntroLogoStill ? t / kIntroLogoStill
+                : t < 3.5f          ? 1.0f
+                : t < 4.0f          ? (4 - t) * 2
+                                    : 0.0f;
   picture.color.edit().a = alpha;
 }
 

@@ -97,9 +97,14 @@ void Game::MenuSymbols(int val) {
 }
 
 void Game::SymbolsShow() {
+  for (Cell* cell : cells) cell->RefreshSymbol();
+  // Screens not made yet show it as they are made (MenusMade).
+  if (!goMenu || !goMenu->childrenLater()) SymbolsShowScreens();
+}
+
+void Game::SymbolsShowScreens() {
   const bool on = game_symbols > 0;
   if (MenuItem("mSettings/SymbolsVal")) ShowValue(*this, "mSettings/SymbolsVal", on ? kOn : kOff);
-  for (Cell* cell : cells) cell->RefreshSymbol();
   // The how-to's pictures carry the symbols as a layer of their own.
   for (const char* path : {"mHowTo/Img1/Symbols", "mHowTo/Img2/Symbols", "mHowTo2/Img1/Symbols"})
     if (engine::Object* layer = MenuItem(path))

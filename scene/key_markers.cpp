@@ -97,7 +97,7 @@ void KeysLine(engine::Object& screen, const std::string& text, bool shown, float
 
 }  // namespace
 
-void BuildKeyMarkers(engine::Player& player, const SceneOptions& options) {
+void BuildKeyMarkers(engine::Player& player) {
   player.pictures().Register("hex_cursor", PaintHexCursor);
 
   // Over the cells and the lifted ring (the game puts it at z = -2), the size of a cell's slot.
@@ -120,13 +120,13 @@ void BuildKeyMarkers(engine::Player& player, const SceneOptions& options) {
   img.picture = "focus_ring";
   img.slice = {kRingSlice, kRingSlice, kRingSlice, kRingSlice};
   img.raycastTarget = false;
+}
 
-  engine::Object* menu = player.FindPath("Canvas/Menu");
-  if (!menu) return;
+void BuildKeysLines(engine::Object& menu, const SceneOptions& options) {
   // The first how-to keeps one line below its picture; the second has room above its foot.
-  KeysLine(*menu->FindChild("mHowTo"), N_("Arrows move, Q and E turn, Enter lets go."),
-           options.keys, 0.002f, 0.03f);
-  KeysLine(*menu->FindChild("mHowTo2"),
+  KeysLine(*menu.FindChild("mHowTo"), N_("Arrows move, Q and E turn, Enter lets go."), options.keys,
+           0.002f, 0.03f);
+  KeysLine(*menu.FindChild("mHowTo2"),
            N_("Gamepad: d-pad, shoulder buttons and A. Enter, Space or A starts; Escape or B "
               "pauses."),
            options.keys, 0.07f, 0.15f);

@@ -696,7 +696,13 @@ void BuildScene(engine::Player& player, const SceneOptions& options) {
   BuildStatusBar(Stretched(canvas, "State"), game);
   Object& menu = Stretched(canvas, "Menu");
   menu.SetActive(false);
-  BuildMenus(menu, game);
+  // The intro alone shows for the first seconds: the screens wait until the game first needs
+  // them (Game::Update asks for them once the intro's logo stands still), so the first frame
+  // comes sooner.
+  menu.BuildChildrenLater([&game, options](Object& screens) {
+    BuildMenus(screens, game);
+    BuildKeysLines(screens, options);
+  });
   Object& intro = Stretched(canvas, "Intro");
   auto& cover = Stretched(intro, "Cover").Add<engine::Image>();
   cover.picture = "pixel";
@@ -705,7 +711,7 @@ void BuildScene(engine::Player& player, const SceneOptions& options) {
   logo.picture = "logo";
   logo.keepAspect = true;
   logo.color.edit().a = 0;
-  BuildKeyMarkers(player, options);
+  BuildKeyMarkers(player);
   BuildPlayControls(player, game);
 }
 

@@ -18,9 +18,11 @@ struct SceneOptions {
 void BuildScene(engine::Player& player, const SceneOptions& options);
 
 // The markers of play by keys, the menu focus "KeyFocus" and the board cursor "KeyCursor", both
-// hidden until a key is used, and the how-to screens' lines that name the keys, shown from the
+// hidden until a key is used.
+void BuildKeyMarkers(engine::Player& player);
+// The how-to screens' lines that name the keys, under `menu`'s how-to screens, shown from the
 // start with `keys`.
-void BuildKeyMarkers(engine::Player& player, const SceneOptions& options);
+void BuildKeysLines(engine::Object& menu, const SceneOptions& options);
 
 class Game;
 

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/widgets.h"
@@ -157,6 +159,84 @@ TEST(Lifecycle, InstantiateCopiesSubtreeComponentsAndPlacement) {
   EXPECT_EQ(tmpl.GetInChildren<Label>()->text, "hi") << "the template is not shared";
   copy.Get<Button>()->Click();
   EXPECT_EQ(clicks, 1) << "handlers are copied with the button";
+}
+
+// Children left for later are made once, by their builders in order, at whichever first look
+// comes: every way of reaching them finds the whole subtree, and a child added goes after them.
+TEST(LaterChildren, MadeOnceAtTheFirstLookOfAnyKind) {
+  const std::vector<std::pair<const char*, std::function<void(Object&)>>> looks = {
+      {"childCount", [](Object& o) { EXPECT_EQ(o.childCount(), 2u); }},
+      {"child", [](Object& o) { EXPECT_EQ(o.child(1).name(), "Second"); }},
+      {"FindChild", [](Object& o) { EXPECT_NE(o.FindChild("First"), nullptr); }},
+      {"Find by path",
+       [](Object& o) { EXPECT_NE(o.player().FindPath("Canvas/Menu/First/Inner"), nullptr); }},
+      {"GetInChildren", [](Object& o) { EXPECT_EQ(o.GetInChildren<Label>()->text, "inner"); }},
+      {"AddChild", [](Object& o) { EXPECT_EQ(o.AddChild("Third").name(), "Third"); }},
+      {"SetActive", [](Object& o) { o.SetActive(true); }},
+      {"Instantiate",
+       [](Object& o) {
+         EXPECT_NE(o.player().Instantiate(o, *o.parent()).Find("First/Inner"), nullptr);
+       }},
+  };
+  for (const auto& [what, look] : looks) {
+    SCOPED_TRACE(what);
+    auto player = MakeBarePlayer();
+    Object& menu = player->CreateObject("Canvas").AddChild("Menu");
+    menu.SetActive(false);
+    std::vector<std::string> runs;
+    menu.BuildChildrenLater([&](Object& o) {
+      runs.push_back("first");
+      o.AddChild("First").AddChild("Inner").Add<Label>().text = "inner";
+    });
+    menu.BuildChildrenLater([&](Object& o) {
+      runs.push_back("second");
+      EXPECT_NE(o.FindChild("First"), nullptr) << "a later builder sees the earlier one's";
+      o.AddChild("Second");
+    });
+    player->Start();
+    player->Frame(0.1f);
+    EXPECT_TRUE(menu.childrenLater()) << "nothing looked yet";
+    look(menu);
+    EXPECT_FALSE(menu.childrenLater());
+    EXPECT_EQ(runs, (std::vector<std::string>{"first", "second"}));
+    ASSERT_GE(menu.childCount(), 2u);
+    EXPECT_EQ(menu.child(0).name(), "First");
+    EXPECT_EQ(menu.child(1).name(), "Second");
+    EXPECT_EQ(runs.size(), 2u) << "made once";
+  }
+}
+
+// Made after the start, their components wake and start as an instantiated copy's do; before
+// it, they belong to the initial scene. The walks of the whole scene (waking, translating) do
+// not make them.
+TEST(LaterChildren, ComponentsWakeAsTheyAreMadeAndWalksLeaveThemForLater) {
+  std::vector<std::string> log;
+  auto player = MakeBarePlayer();
+  Object& a = player->CreateObject("A");
+  a.Add<Probe>(&log, "a");
+  Object& later = player->CreateObject("Later");
+  later.BuildChildrenLater([&](Object& o) { o.AddChild("C").Add<Probe>(&log, "c"); });
+  player->Start();
+  player->Retranslate();
+  EXPECT_TRUE(later.childrenLater());
+  EXPECT_EQ(log, (std::vector<std::string>{"a:awake", "a:start"}));
+  log.clear();
+  player->Frame(0.1f);
+  EXPECT_TRUE(later.childrenLater()) << "a frame's updates do not make them";
+  later.BuildChildren();
+  EXPECT_EQ(log, (std::vector<std::string>{"a:update", "c:awake"}));
+  log.clear();
+  player->Frame(0.1f);
+  EXPECT_EQ(log, (std::vector<std::string>{"c:start", "a:update", "c:update"}));
+
+  log.clear();
+  auto before = MakeBarePlayer();
+  Object& early = before->CreateObject("Early");
+  early.BuildChildrenLater([&](Object& o) { o.AddChild("C").Add<Probe>(&log, "c"); });
+  before->CreateObject("B").Add<Probe>(&log, "b");
+  EXPECT_NE(early.FindChild("C"), nullptr);
+  before->Start();
+  EXPECT_EQ(log, (std::vector<std::string>{"c:awake", "b:awake", "c:start", "b:start"}));
 }
 
 TEST(Clicks, DeliveredOnReleaseOverTheSameButtonAndBlockedByWhatIsOnTop) {

@@ -3,7 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "app/snapshot.h"
 #include "fixture.h"
+#include "game/languages.h"
 #include "printers.h"
 
 namespace quorila::testing {
@@ -45,6 +47,37 @@ TEST_F(MenuCreateTest, AboutScreenNamesTheVersion) {
   session.UseRecordingJava();
   session.Start();
   EXPECT_EQ(session.game().goMenu->Find("mAbout/Name")->Get<engine::Label>()->text, "Quorila 1.4");
+}
+
+// The intro alone shows at first: the screens are made once its logo stands still, or sooner
+// where something needs them, and then show what the start set: the symbols setting and the
+// language read from the store, and the layout. Either way they come out the same.
+TEST_F(MenuCreateTest, ScreensAreMadeOnceTheLogoStandsStillOrAtTheirFirstNeed) {
+  nlohmann::json objects[2];
+  for (bool early : {false, true}) {
+    SCOPED_TRACE(early ? "needed at the start" : "left to the intro");
+    auto store = engine::MakeMemoryStore();
+    store->SetInt("sy", 1);
+    store->SetInt("la", LanguageSetting("de"));
+    StartGame({.store = std::move(store)});
+    if (early) {
+      EXPECT_NE(Item("mMain/Play"), nullptr);
+    }
+    EXPECT_EQ(game().goMenu->childrenLater(), !early);
+    Frames(1, 1.0f);
+    EXPECT_EQ(game().goMenu->childrenLater(), !early) << "not for the first frame";
+    Frames(1, 0.5f);
+    EXPECT_EQ(game().goMenu->childrenLater(), !early) << "nor while the logo fades in";
+    Frames(1);
+    EXPECT_FALSE(game().goMenu->childrenLater());
+    EXPECT_EQ(Item("mHowTo/Img1/Symbols")->Get<engine::Image>()->color->a, 1);
+    const engine::Label& play = *Item("mMain/Play")->GetInChildren<engine::Label>();
+    EXPECT_EQ(play.text.get(), "Spielen");
+    EXPECT_GT(play.fontSize.get(), 0);
+    EXPECT_GT(Item("mMain/Play")->ScreenRect().width, 0);
+    objects[early] = Snapshot(session())["objects"];
+  }
+  EXPECT_EQ(objects[0], objects[1]);
 }
 
 TEST_F(MenuCreateTest, IntroFadesTheLogoInAndOut) {

@@ -187,8 +187,10 @@ test("a new build is taken on the first reload, and never in the middle of a lev
     await page.waitForFunction(() => document.title === "Quorila next" && window.quorila &&
                                      window.quorila.firstFrameAt > 0, {timeout: 30000});
     assert.deepEqual(await page.evaluate(() => caches.keys()), ["quorila-next"]);
-    const notice = await page.$eval("#notice", (n) => [n.textContent, getComputedStyle(n).display]);
-    assert.deepEqual(notice, ["Quorila has been updated.", "block"]);
+    // The line comes with the game on the screen.
+    await page.waitForFunction(() => getComputedStyle(document.getElementById("notice")).display ===
+                                     "block", {timeout: 5000});
+    assert.equal(await page.$eval("#notice", (n) => n.textContent), "Quorila has been updated.");
 
     // Another build while a level is played: the level goes on, the main menu takes the build.
     await startLevelByTouch(page);

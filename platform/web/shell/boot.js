@@ -24,12 +24,10 @@
     notice.style.display = "block";
   }
 
-  // A line of our own that stays for a few seconds of the game, unless something more lasting is
-  // said meanwhile.
-  let brief = null;
-  function sayBriefly(text) {
-    say(text);
-    brief = text;
+  // What waits for the first frame, or the failure, to be on the screen: after the browser's
+  // next frame has shown it.
+  function afterShown(job) {
+    settled.then(() => requestAnimationFrame(() => setTimeout(job)));
   }
 
   // A copy that cannot start is no copy worth keeping: the retry fetches the game afresh.
@@ -51,15 +49,24 @@
     if (failed && reason && /^Aborted\(/.test(String(reason.message))) event.preventDefault();
   });
 
-  // The updated page says so once, after the reload that brought it.
-  try {
-    if (sessionStorage.getItem(UPDATED)) {
+  // The updated page says so once, after the reload that brought it, and only once the game is
+  // on the screen: the page's first look at session storage waits on the browser, which the start
+  // need not. Anything the game itself has said meanwhile stands.
+  afterShown(() => {
+    try {
+      if (!sessionStorage.getItem(UPDATED)) return;
       sessionStorage.removeItem(UPDATED);
-      sayBriefly("Quorila has been updated.");
+    } catch (e) {
+      return;  // without session storage the update is simply not announced
     }
-  } catch (e) {
-    // Without session storage the update is simply not announced.
-  }
+    const line = "Quorila has been updated.";
+    if (notice.style.display === "block") return;
+    say(line);
+    // For a few seconds of the game, unless something more lasting is said meanwhile.
+    if (!failed) setTimeout(() => {
+      if (notice.textContent === line) notice.style.display = "none";
+    }, 5000);
+  });
 
   // A phone on its side: the board stays upright in the middle, and the strip beside it says
   // why. `side` is the letterbox's width left of the board, in CSS pixels.
@@ -78,10 +85,6 @@
       clearTimeout(slowStart);
       loading.hidden = true;
       settle();
-      const text = brief;
-      if (text) setTimeout(() => {
-        if (notice.textContent === text) notice.style.display = "none";
-      }, 5000);
     },
     // The game cannot start: one line to the player, the whole story in the console.
     fail(line, detail) {

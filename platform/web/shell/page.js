@@ -301,10 +301,12 @@
   canvas.addEventListener("webglcontextrestored", () => {
     if (started) Module._quorila_context_restored(game);
   });
-  new ResizeObserver(() => {
+  // Watched only once the game shows: until then the resize listener and the start's own fit
+  // size the canvas, and the first observation, which comes at once, catches any change since.
+  afterFirstFrame(() => new ResizeObserver(() => {
     fit();
     wake();
-  }).observe(canvas);
+  }).observe(canvas));
 
   // --- the frames ---
   // The game runs a frame on every animation frame while something moves or the player acts. A
