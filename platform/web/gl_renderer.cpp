@@ -1,6 +1,12 @@
 #include "platform/web/gl_renderer.h"
 
+#include <emscripten/html5.h>
+
 #include <algorithm>
+#include <string>
+#include <string_view>
+
+#include "platform/web/web_page.h"
 
 namespace quorila::web {
 
@@ -40,6 +46,20 @@ GLuint Compile(GLenum kind, const char* source) {
   return shader;
 }
 
+// What the browser said of a shader or program, without the trailing line ends.
+std::string InfoLog(GLuint object, bool program) {
+  GLint length = 0;
+  (program ? glGetProgramiv : glGetShaderiv)(object, GL_INFO_LOG_LENGTH, &length);
+  std::string log(static_cast<size_t>(std::max(length, 1)), '\0');
+  (program ? glGetProgramInfoLog : glGetShaderInfoLog)(object, length, nullptr, log.data());
+  log.resize(log.find_last_not_of(std::string_view("\0\n\r ", 4)) + 1);
+  return log;
+}
+
+bool ContextLost() {
+  return emscripten_is_webgl_context_lost(emscripten_webgl_get_current_context());
+}
+
 GLuint NewTexture() {
   GLuint t = 0;
   glGenTextures(1, &t);
@@ -59,9 +79,9 @@ GLuint StartRendererProgram() {
   GLuint fs = Compile(GL_FRAGMENT_SHADER, kFragmentShader);
   glAttachShader(program, vs);
   glAttachShader(program, fs);
+  // The shaders stay until the renderer has asked how the link went: what went wrong is in
+  // their own logs.
   glLinkProgram(program);
-  glDeleteShader(vs);
-  glDeleteShader(fs);
   // Sent to the GPU now, not with the next command that waits.
   glFlush();
   return program;
@@ -69,6 +89,41 @@ GLuint StartRendererProgram() {
 
 GlRenderer::GlRenderer(engine::DrawAssets& assets, GLuint program)
     : assets_(assets), program_(program) {
+  // A lost context answers nothing (and its objects are gone with it).
+  if (!ContextLost()) glGetAttachedShaders(program_, 2, &shaderCount_, shaders_);
+}
+
+void GlRenderer::LetShadersGo(std::string* logs) {
+  for (GLsizei i = 0; i < shaderCount_; ++i) {
+    if (std::string log = logs ? InfoLog(shaders_[i], false) : ""; !log.empty())
+      *logs += (logs->empty() ? "" : "; ") + log;
+    glDeleteShader(shaders_[i]);  // gone with the program
+  }
+  shaderCount_ = 0;
+}
+
+bool GlRenderer::ReadyToDraw() {
+  if (readiness_ != Readiness::Unasked) return readiness_ == Readiness::Ready;
+  // The first question about the program waits for the GPU to link it: asked as late as can
+  // be, the link has run alongside the game's start and its first frame. Later answers about
+  // the program come from what this one brought back.
+  GLint linked = GL_FALSE;
+  glGetProgramiv(program_, GL_LINK_STATUS, &linked);
+  // A context lost meanwhile says nothing of the link; its restoring brings a new renderer.
+  if (!linked && ContextLost()) return false;
+  if (!linked) {
+    readiness_ = Readiness::Broken;
+    std::string log = InfoLog(program_, true);
+    LetShadersGo(&log);
+    ShowNotice("Quorila cannot draw in this browser.",
+               "Quorila: this browser's WebGL 2 did not link the game's shaders: " + log);
+    return false;
+  }
+  LetShadersGo(nullptr);
+  readiness_ = Readiness::Ready;
+  screenUniform_ = glGetUniformLocation(program_, "screen");
+  coverageUniform_ = glGetUniformLocation(program_, "coverage");
+
   glGenVertexArrays(1, &vao_);
   glBindVertexArray(vao_);
   glGenBuffers(1, &vbo_);
@@ -88,18 +143,25 @@ GlRenderer::GlRenderer(engine::DrawAssets& assets, GLuint program)
   white_ = NewTexture();
   const uint8_t white[4] = {255, 255, 255, 255};
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+  return true;
 }
 
 GlRenderer::~GlRenderer() {
+  // What a lost context held went with it, and the context given back in its place would only
+  // complain of every object named to it again.
+  if (!glIsProgram(program_)) return;
   for (auto& [picture, levels] : levels_)
     for (GLuint t : levels)
       if (t) glDeleteTextures(1, &t);
   for (Page& page : pages_)
     if (page.texture) glDeleteTextures(1, &page.texture);
-  glDeleteTextures(1, &white_);
-  glDeleteBuffers(1, &vbo_);
-  glDeleteBuffers(1, &ibo_);
-  glDeleteVertexArrays(1, &vao_);
+  if (readiness_ == Readiness::Ready) {
+    glDeleteTextures(1, &white_);
+    glDeleteBuffers(1, &vbo_);
+    glDeleteBuffers(1, &ibo_);
+    glDeleteVertexArrays(1, &vao_);
+  }
+  LetShadersGo(nullptr);
   glDeleteProgram(program_);
 }
 
@@ -195,24 +257,27 @@ void GlRenderer::Draw(const engine::DrawList& list, const engine::Letterbox& box
 
   glViewport(0, 0, canvasWidth, canvasHeight);
   glDisable(GL_SCISSOR_TEST);
-  // The whole canvas in the bars' colour, then the view in the background's.
   const engine::Color bars = plan_.barColor, background = plan_.background;
-  glClearColor(bars.r, bars.g, bars.b, 1);
-  glClear(GL_COLOR_BUFFER_BIT);
-  const engine::PixelRect& view = plan_.view;
-  glEnable(GL_SCISSOR_TEST);
-  // GL counts rows from the bottom.
-  glScissor(view.x, canvasHeight - view.y - view.height, view.width, view.height);
+  if (!plan_.bars.empty()) {
+    // The whole canvas in the bars' colour, then the view in the background's, and what is
+    // drawn after it kept inside it. A view that fills the canvas is one clear.
+    glClearColor(bars.r, bars.g, bars.b, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    const engine::PixelRect& view = plan_.view;
+    glEnable(GL_SCISSOR_TEST);
+    // GL counts rows from the bottom.
+    glScissor(view.x, canvasHeight - view.y - view.height, view.width, view.height);
+  }
   glClearColor(background.r, background.g, background.b, 1);
   glClear(GL_COLOR_BUFFER_BIT);
 
-  // The first question about the program waits for the GPU to link it: asked as late as can
-  // be, the link has run alongside the game's start.
-  if (!uniformsFound_) {
-    screenUniform_ = glGetUniformLocation(program_, "screen");
-    coverageUniform_ = glGetUniformLocation(program_, "coverage");
-    uniformsFound_ = true;
-  }
+  if (!plan_.batches.empty() && ReadyToDraw()) DrawBatches(canvasWidth, canvasHeight);
+  glDisable(GL_SCISSOR_TEST);
+  assets_.glyphs.EndFrame();
+  SyncPages();
+}
+
+void GlRenderer::DrawBatches(int canvasWidth, int canvasHeight) {
   glUseProgram(program_);
   glUniform2f(screenUniform_, static_cast<float>(canvasWidth), static_cast<float>(canvasHeight));
   glBindVertexArray(vao_);
@@ -221,9 +286,6 @@ void GlRenderer::Draw(const engine::DrawList& list, const engine::Letterbox& box
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   for (const engine::PlanBatch& batch : plan_.batches)
     if (GLuint texture = TextureOf(batch.texture)) Submit(batch, texture);
-  glDisable(GL_SCISSOR_TEST);
-  assets_.glyphs.EndFrame();
-  SyncPages();
 }
 
 }  // namespace quorila::web

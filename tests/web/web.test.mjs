@@ -66,6 +66,7 @@ test("the same seed and screen give the headless runner's board and screenshots"
   await page.screenshot({path: shots.board + "-restored.png"});
   const restored = difference(`${shots.board}-restored.png`, `${shots.board}-headless.png`);
   assert.ok(restored < 0.03, `after the context came back the board differs by ${restored}`);
+  assert.deepEqual(page.messages.filter((m) => m.startsWith("WebGL")), [], "nothing for WebGL to complain of");
 
   // A mistake in a script is the headless runner's one-line message.
   const mistake = await page.evaluate(() => {
@@ -431,6 +432,56 @@ test("a localStorage that cannot be written: the game goes on and says so once",
   const shown = await page.$eval("#notice", (n) => [n.textContent, getComputedStyle(n).display]);
   assert.match(shown[0], /cannot be saved/);
   assert.notEqual(shown[1], "none");
+  await page.browserContext().close();
+});
+
+test("shaders this WebGL 2 cannot link: the page says so once, and the game goes on", async () => {
+  const page = await freshPage(browser);
+  await page.evaluateOnNewDocument(() => {
+    const shaderSource = WebGL2RenderingContext.prototype.shaderSource;
+    WebGL2RenderingContext.prototype.shaderSource = function (shader, text) {
+      shaderSource.call(this, shader, text.replace("void main() {", "void main() { nowhere();"));
+    };
+  });
+  await open(page, base + "?seed=11");
+  // The intro's logo is the first quad, where the renderer finds out.
+  const snap = await mainMenu(page);
+  await frames(page, 5);
+  assert.equal(snap.game.activeMenu, "mMain");
+  const said = page.messages.filter((m) => m.includes("did not link"));
+  assert.equal(said.length, 1, page.messages.join("\n"));
+  assert.match(said[0], /nowhere/, "the browser's own reason");
+  const shown = await page.$eval("#notice", (n) => [n.textContent, getComputedStyle(n).display]);
+  assert.deepEqual(shown, ["Quorila cannot draw in this browser.", "block"]);
+  // Nothing is drawn with the broken program, so WebGL has nothing to complain of.
+  assert.deepEqual(page.messages.filter((m) => /INVALID|pageerror/.test(m)), []);
+  await page.browserContext().close();
+});
+
+test("a context lost before anything is drawn with it is no shader failure; once back, it draws",
+     async () => {
+  const page = await freshPage(browser, {width: 540, height: 960, deviceScaleFactor: 2});
+  // Lost right after the first frame, which only clears, and given back a moment later.
+  await page.evaluateOnNewDocument(() => {
+    addEventListener("DOMContentLoaded", () => window.quorila.ready.then(() => {
+      const lose = document.getElementById("game").getContext("webgl2")
+        .getExtension("WEBGL_lose_context");
+      lose.loseContext();
+      window.lostAfter = window.quorila.framesRun;
+      setTimeout(() => lose.restoreContext(), 500);
+    }));
+  });
+  await open(page, base + "?seed=7&screen=1080x1920");
+  await mainMenu(page);
+  await frames(page, 3);
+  assert.equal(await page.evaluate(() => window.lostAfter), 1);
+  const shot = path.join(scratch, "lost-menu");
+  await page.screenshot({path: shot + "-web.png"});
+  headless(["--seed", "7", "--screen", "1080x1920"], `frames 330\nscreenshot ${shot}-headless.png\n`);
+  const d = difference(`${shot}-web.png`, `${shot}-headless.png`);
+  assert.ok(d < 0.02, `the main menu after the context came back differs by ${d}`);
+  assert.equal(await page.$eval("#notice", (n) => getComputedStyle(n).display), "none");
+  assert.deepEqual(page.messages.filter((m) => /WebGL|link|pageerror/.test(m)), []);
   await page.browserContext().close();
 });
 
