@@ -64,10 +64,10 @@ void CopyInto(const Object& from, Object& to) {
 }  // namespace
 
 Object& Player::Instantiate(const Object& original, Object& parent) {
-  // A copy is of the whole subtree, the children left for later too.
-  original.BuildChildren();
   Object& copy = parent.AddChild(original.name());
   std::function<void(const Object&, Object&)> clone = [&](const Object& from, Object& to) {
+    // A copy is of the whole subtree, children left for later at any depth too.
+    from.BuildChildren();
     CopyInto(from, to);
     to.localRotation_ = from.localRotation_;
     for (auto& c : from.components_) {

@@ -177,6 +177,11 @@ TEST(LaterChildren, MadeOnceAtTheFirstLookOfAnyKind) {
        [](Object& o) {
          EXPECT_NE(o.player().Instantiate(o, *o.parent()).Find("First/Inner"), nullptr);
        }},
+      {"Instantiate of an ancestor",
+       [](Object& o) {
+         Object& copy = o.player().Instantiate(*o.parent(), o.player().CreateObject("Elsewhere"));
+         EXPECT_NE(copy.Find("Menu/First/Inner"), nullptr);
+       }},
   };
   for (const auto& [what, look] : looks) {
     SCOPED_TRACE(what);
