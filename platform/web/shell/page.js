@@ -407,6 +407,15 @@
   fit();
   canvas.getContext("webgl2", {alpha: false, antialias: false, depth: false, stencil: false,
                                premultipliedAlpha: false});
+  // The game's store is the origin's local storage, whose first use waits on the browser while
+  // it reads the origin's entries in; asked for now, that wait falls while the module is still
+  // on its way, not in the game's start. (A browser that refuses the storage tells the game
+  // itself.)
+  try {
+    void window.localStorage.length;
+  } catch (e) {
+    // The store reports it.
+  }
 
   window.Module = {
     canvas,
