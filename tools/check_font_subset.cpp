@@ -8,15 +8,16 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <map>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "engine/file_bytes.h"
 #include "engine/font.h"
+#include "engine/utf8.h"
 
 namespace {
 
@@ -29,27 +30,19 @@ std::string Named(char32_t cp) {
 // The code points of a UTF-8 file, but for the control characters; false at the first byte
 // that is not UTF-8, since a text the game would show as U+FFFD is a fault of its own.
 bool ReadLetters(const std::string& path, std::set<char32_t>* out, std::string* why) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  std::string s;
+  if (!engine::ReadFileBytes(path, &s, size_t{64} << 20)) {
     *why = "cannot read " + path;
     return false;
   }
-  const std::string s{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  constexpr std::string_view kWrittenReplacement = "\xEF\xBF\xBD";
   for (size_t i = 0; i < s.size();) {
-    const auto b0 = static_cast<unsigned char>(s[i]);
-    const size_t length = b0 < 0x80 ? 1 : b0 >= 0xF0 ? 4 : b0 >= 0xE0 ? 3 : b0 >= 0xC2 ? 2 : 0;
-    char32_t cp = length == 1 ? b0 : b0 & (0x7Fu >> length);
-    bool valid = length > 0 && i + length <= s.size() && b0 <= 0xF4;
-    for (size_t k = 1; valid && k < length; ++k) {
-      const auto b = static_cast<unsigned char>(s[i + k]);
-      valid = (b & 0xC0) == 0x80;
-      cp = (cp << 6) | (b & 0x3F);
-    }
-    if (!valid) {
-      *why = path + " is not UTF-8 at byte " + std::to_string(i);
+    const size_t at = i;
+    const char32_t cp = engine::utf8::NextCodePoint(s, i);
+    if (cp == engine::utf8::kReplacement && s.compare(at, i - at, kWrittenReplacement) != 0) {
+      *why = path + " is not UTF-8 at byte " + std::to_string(at);
       return false;
     }
-    i += length;
     if (cp >= 0x20 && cp != 0x7F) out->insert(cp);
   }
   return true;
